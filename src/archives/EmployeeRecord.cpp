@@ -1,0 +1,25 @@
+#include "EmployeeRecord.h"
+
+namespace orv {
+
+namespace {
+#define ORV_DEF(n, o, w) FieldDef{#n, o, w},
+constexpr FieldDef kFields[] = {ORV_EMPLOYEE_FIELDS(ORV_DEF)};
+#undef ORV_DEF
+static_assert(sizeof(kFields) / sizeof(kFields[0]) == Emp::FieldCount);
+static_assert(Emp::FieldCount == 46);
+static_assert(kFields[Emp::Desc03].offset + kFields[Emp::Desc03].width == EmployeeView::Size);
+// Each field starts where the previous one ends: no gaps, no overlaps.
+constexpr bool contiguous()
+{
+    for (int i = 1; i < Emp::FieldCount; ++i)
+        if (kFields[i].offset != kFields[i - 1].offset + kFields[i - 1].width)
+            return false;
+    return kFields[0].offset == 0;
+}
+static_assert(contiguous());
+} // namespace
+
+const FieldDef& EmployeeView::def(Emp::Field f) { return kFields[f]; }
+
+} // namespace orv

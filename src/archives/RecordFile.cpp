@@ -1,0 +1,213 @@
+#include "RecordFile.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+int g_lockTimeoutMs = 5000;
+
+QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Holds a whole-file fcntl lock for one operation. fcntl locks are advisory,
+// per process, and honoured by NFS and SMB mounts, so workstations sharing the
+// program folder serialise their writes.
+class FileLock {
+public:
+    FileLock(int fd, short type) : fd_(fd)
+    {
+        struct flock fl{};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        const int stepMs = 10;
+        for (int waited = 0;; waited += stepMs) {
+            if (::fcntl(fd_, F_SETLK, &fl) == 0) {
+                held_ = true;
+                return;
+            }
+            if ((errno != EACCES && errno != EAGAIN) || waited >= g_lockTimeoutMs)
+                return;
+            QThread::msleep(stepMs);
+        }
+    }
+    ~FileLock()
+    {
+        if (!held_)
+            return;
+        struct flock fl{};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        ::fcntl(fd_, F_SETLK, &fl);
+    }
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+bool writeAll(int fd, const char* p, qint64 n, qint64 offset)
+{
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd, p, static_cast<size_t>(n), offset);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (w == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= w;
+        offset += w;
+    }
+    return true;
+}
+
+bool readAll(int fd, char* p, qint64 n, qint64 offset)
+{
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, p, static_cast<size_t>(n), offset);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (r == 0) {
+            errno = EIO; // the file shrank under us
+            return false;
+        }
+        p += r;
+        n -= r;
+        offset += r;
+    }
+    return true;
+}
+
+} // namespace
+
+void RecordFile::setLockTimeoutMs(int ms) { g_lockTimeoutMs = ms; }
+
+RecordFile::RecordFile(QString path, int recordSize) : path_(std::move(path)), size_(recordSize) {}
+
+RecordFile::~RecordFile() { close(); }
+
+Status RecordFile::open()
+{
+    close();
+    const QByteArray name = QFile::encodeName(path_);
+    fd_ = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT)
+        fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        return {errno == ENOENT || errno == EROFS ? IoError::CannotCreate : IoError::CannotOpen, sysError()};
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close();
+        return {IoError::CannotOpen, QStringLiteral("not a regular file")};
+    }
+    return {};
+}
+
+void RecordFile::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+qint64 RecordFile::count() const
+{
+    if (fd_ < 0)
+        return 0;
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0)
+        return 0;
+    return st.st_size / size_;
+}
+
+Status RecordFile::read(qint64 pos, char* out) const
+{
+    if (fd_ < 0)
+        return {IoError::CannotRead, QStringLiteral("not open")};
+    FileLock lock(fd_, F_RDLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    if (pos < 0 || pos >= count())
+        return {IoError::OutOfRange};
+    if (!readAll(fd_, out, size_, pos * size_))
+        return {IoError::CannotRead, sysError()};
+    return {};
+}
+
+Status RecordFile::rewrite(qint64 pos, const char* record)
+{
+    if (fd_ < 0)
+        return {IoError::CannotWrite, QStringLiteral("not open")};
+    FileLock lock(fd_, F_WRLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    if (pos < 0 || pos >= count())
+        return {IoError::OutOfRange};
+    if (!writeAll(fd_, record, size_, pos * size_))
+        return {IoError::CannotWrite, sysError()};
+    return {};
+}
+
+Status RecordFile::append(const char* record, qint64* pos)
+{
+    if (fd_ < 0)
+        return {IoError::CannotWrite, QStringLiteral("not open")};
+    FileLock lock(fd_, F_WRLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    // The end as found under the lock; a trailing partial record is overwritten.
+    const qint64 at = count();
+    if (!writeAll(fd_, record, size_, at * size_)) {
+        const int saved = errno;
+        // Leave no partial record behind: drop whatever part of ours was written.
+        if (::ftruncate(fd_, at * size_) != 0) {
+        }
+        errno = saved;
+        return {IoError::CannotWrite, sysError()};
+    }
+    if (pos)
+        *pos = at;
+    return {};
+}
+
+Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) const
+{
+    if (fd_ < 0)
+        return {IoError::CannotRead, QStringLiteral("not open")};
+    FileLock lock(fd_, F_RDLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    const qint64 total = count();
+    // Stream in chunks: memory stays flat whatever the archive's size.
+    const qint64 perChunk = qMax<qint64>(1, (256 * 1024) / size_);
+    std::vector<char> buf(static_cast<size_t>(perChunk * size_));
+    for (qint64 pos = 0; pos < total;) {
+        const qint64 n = qMin(perChunk, total - pos);
+        if (!readAll(fd_, buf.data(), n * size_, pos * size_))
+            return {IoError::CannotRead, sysError()};
+        for (qint64 i = 0; i < n; ++i)
+            if (!visit(buf.data() + i * size_, pos + i))
+                return {};
+        pos += n;
+    }
+    return {};
+}
+
+} // namespace orv

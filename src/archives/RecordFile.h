@@ -1,0 +1,45 @@
+#pragma once
+// A file of fixed-size records, shared by the employee and attendance archives.
+// Each operation is meant to run inside one user action: open, work, close.
+// Writes hold an operating-system lock (fcntl, which also works on network
+// shares) for the length of one record, so several workstations on one folder
+// never tear or interleave records.
+#include "Status.h"
+
+#include <QString>
+#include <functional>
+
+namespace orv {
+
+class RecordFile {
+public:
+    RecordFile(QString path, int recordSize);
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // Opens for reading and writing, creating the file empty when absent.
+    Status open();
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+    const QString& path() const { return path_; }
+
+    // Whole records only: a trailing partial record is not counted.
+    qint64 count() const;
+    Status read(qint64 pos, char* out) const;
+    Status rewrite(qint64 pos, const char* record);
+    // Writes at the record boundary of the file as found under the lock.
+    Status append(const char* record, qint64* pos = nullptr);
+    // Streams every whole record; `visit` returns false to stop early.
+    Status scan(const std::function<bool(const char* record, qint64 pos)>& visit) const;
+
+    // How long a write waits for another workstation's lock.
+    static void setLockTimeoutMs(int ms);
+
+private:
+    QString path_;
+    int size_;
+    int fd_ = -1;
+};
+
+} // namespace orv

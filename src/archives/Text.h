@@ -1,0 +1,42 @@
+#pragma once
+// Text rules shared by every file and screen: the Windows-1252 code page,
+// trimming, ASCII-only casing and the "dd/mm/yyyy" date form.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+namespace orv {
+
+// One byte per character; a character the code page cannot hold becomes '?'.
+QByteArray toCp1252(QStringView text);
+// Appends to `out` without reallocating per character (hot path of exports).
+void appendCp1252(QByteArray& out, QStringView text);
+QString fromCp1252(QByteArrayView bytes);
+
+// Removes characters with code 32 or less at both ends.
+QString trimmed(QStringView text);
+QByteArrayView trimmedBytes(QByteArrayView bytes);
+
+// Change only a-z / A-Z; accented letters stay as they are.
+QString asciiUpper(QStringView text);
+QString asciiLower(QStringView text);
+
+// True when `text` is a real calendar date written exactly "dd/mm/yyyy".
+bool IsDate(QStringView text);
+// Parses a "dd/mm/yyyy" text; an invalid QDate when IsDate is false.
+QDate parseDate(QStringView text);
+QString formatDate(const QDate& date); // "dd/mm/yyyy"
+QString formatTime(const QTime& time); // "hh:mm:ss"
+
+// True when every character is a digit 0-9 (and the text is not empty).
+bool IsStrANumber(QStringView text);
+
+// The program-wide format settings: short date "dd/mm/yyyy", decimal comma.
+struct FormatSettings {
+    static constexpr const char* ShortDateFormat = "dd/MM/yyyy";
+    static constexpr QChar DecimalSeparator = u',';
+    static constexpr QChar DateSeparator = u'/';
+};
+
+} // namespace orv
