@@ -1,0 +1,68 @@
+#include "archives/Text.h"
+
+#include <QTest>
+
+using namespace orv;
+
+class TestText : public QObject {
+    Q_OBJECT
+private slots:
+    void codepage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ascii") << "Rossi" << QByteArray("Rossi") << "Rossi";
+        QTest::newRow("accents") << QString::fromUtf8("àèìòù") << QByteArray("\xE0\xE8\xEC\xF2\xF9") << QString::fromUtf8("àèìòù");
+        QTest::newRow("euro and quotes") << QString::fromUtf8("€ “x”") << QByteArray("\x80 \x93x\x94")
+                                         << QString::fromUtf8("€ “x”");
+        QTest::newRow("outside") << QString::fromUtf8("Ω猫") << QByteArray("??") << "??";
+        QTest::newRow("astral is one ?") << QString::fromUtf8("a😀b") << QByteArray("a?b") << "a?b";
+    }
+    void codepage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, back);
+        QCOMPARE(toCp1252(text), bytes);
+        QCOMPARE(fromCp1252(bytes), back);
+    }
+
+    void trimmingAndCase()
+    {
+        QCOMPARE(trimmed(QString::fromUtf8("\t \x01 Né \r\n")), QString::fromUtf8("Né"));
+        QCOMPARE(trimmed(u"   "), QString());
+        QCOMPARE(asciiUpper(QString::fromUtf8("rossi à é")), QString::fromUtf8("ROSSI à é"));
+        QCOMPARE(asciiLower(QString::fromUtf8("ROSSI À É")), QString::fromUtf8("rossi À É"));
+    }
+
+    void isDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "14/12/2026" << true;
+        QTest::newRow("leap day") << "29/02/2024" << true;
+        QTest::newRow("not leap") << "29/02/2025" << false;
+        QTest::newRow("century not leap") << "29/02/1900" << false;
+        QTest::newRow("400 leap") << "29/02/2000" << true;
+        QTest::newRow("31 april") << "31/04/2026" << false;
+        QTest::newRow("month 13") << "01/13/2026" << false;
+        QTest::newRow("day 0") << "00/01/2026" << false;
+        QTest::newRow("one-digit day") << "1/01/2026" << false;
+        QTest::newRow("dashes") << "01-01-2026" << false;
+        QTest::newRow("blank") << "" << false;
+        QTest::newRow("trailing blank") << "01/01/2026 " << false;
+        QTest::newRow("letters") << "0a/01/2026" << false;
+    }
+    void isDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(IsDate(text), valid);
+        if (valid)
+            QCOMPARE(formatDate(parseDate(text)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestText)
+#include "tst_text.moc"
