@@ -1,0 +1,101 @@
+#include "ClockIn.h"
+
+#include "archives/AttendanceArchive.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/Text.h"
+
+namespace orv {
+
+LookupResult lookupPassword(const QString& folder, const QString& typed)
+{
+    LookupResult result;
+    if (typed.size() != PasswordLength) {
+        result.outcome = LookupOutcome::WrongLength;
+        return result;
+    }
+
+    const QString wanted = trimmed(typed);
+    // Compare raw bytes so the scan decodes nothing but the matching cards.
+    // A typed text that does not survive the code page round trip falls back
+    // to comparing decoded texts.
+    const QByteArray wantedBytes = toCp1252(wanted);
+    const bool bytesExact = fromCp1252(wantedBytes) == wanted;
+
+    EmployeeArchive archive(folder);
+    Status st = archive.open();
+    if (!st) {
+        result.outcome = LookupOutcome::Failed;
+        result.status = st;
+        return result;
+    }
+    Identity who;
+    st = archive.scan([&](const EmployeeView& card, qint64) {
+        const bool match = bytesExact ? trimmedBytes(card.bytes(Emp::Password)) == QByteArrayView(wantedBytes)
+                                      : card.Password() == wanted;
+        if (match) // no early stop: a later card with the same password wins
+            who = {card.Cognome(), card.Nome(), card.CodFisc(), card.Recapito(), card.Assunzione(), card.Scadenza()};
+        return true;
+    });
+    archive.close();
+
+    if (!st) {
+        result.outcome = LookupOutcome::Failed;
+        result.status = st;
+        return result;
+    }
+    if (who.cognome.isEmpty()) {
+        result.outcome = LookupOutcome::NoMatch;
+        return result;
+    }
+    result.outcome = LookupOutcome::Found;
+    result.who = who;
+    return result;
+}
+
+Stamp stampOf(const QDateTime& when)
+{
+    const QDate d = when.date();
+    return {formatDate(d), formatTime(when.time()), QString::number(d.year()).rightJustified(4, u'0')};
+}
+
+AttendanceRecord makeRecord(const Operation& op)
+{
+    AttendanceRecord r;
+    r.set(Att::Cognome, op.who.cognome);
+    r.set(Att::Nome, op.who.nome);
+    r.set(Att::CodFisc, op.who.codFisc);
+    r.set(Att::Recapito, op.who.recapito);
+    r.set(Att::Assunzione, op.who.assunzione);
+    r.set(Att::Scadenza, op.who.scadenza);
+    r.set(Att::Operazione, op.operazione);
+    r.set(Att::Mensa, op.mensa);
+    r.set(Att::Attivita, op.attivita);
+    r.set(Att::Note, op.note);
+    r.set(Att::Data, op.when.data);
+    r.set(Att::Ore, op.when.ore);
+    return r;
+}
+
+SaveOutcome saveOperation(const QString& folder, const Operation& op, Status* status)
+{
+    Status st;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    if (trimmed(op.attivita).isEmpty()) {
+        outcome = SaveOutcome::NoActivity;
+    } else {
+        AttendanceArchive archive(folder, op.who.codFisc, op.when.anno);
+        st = archive.open();
+        if (st)
+            st = archive.append(makeRecord(op));
+        archive.close();
+        if (st.error == IoError::BadName)
+            outcome = SaveOutcome::BadFiscalCode;
+        else if (!st)
+            outcome = SaveOutcome::Failed;
+    }
+    if (status)
+        *status = st;
+    return outcome;
+}
+
+} // namespace orv
