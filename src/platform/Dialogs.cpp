@@ -1,0 +1,96 @@
+#include "Dialogs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace orv {
+
+namespace {
+
+class MessageBoxDialogs : public DialogSeam {
+public:
+    bool show(QWidget* parent, DialogKind kind, const QString& text) override
+    {
+        QMessageBox box(parent);
+        box.setText(text);
+        switch (kind) {
+        case DialogKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            box.setWindowTitle(QStringLiteral("Attenzione"));
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case DialogKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(QStringLiteral("Errore"));
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case DialogKind::Information:
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(QStringLiteral("Informazione"));
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case DialogKind::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(QStringLiteral("Conferma"));
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case DialogKind::Message:
+            box.setWindowTitle(QStringLiteral("Orvalis"));
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        }
+        if (auto* b = box.button(QMessageBox::Cancel))
+            b->setText(QStringLiteral("Annulla"));
+        if (auto* b = box.button(QMessageBox::Yes))
+            b->setText(QStringLiteral("Sì"));
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+MessageBoxDialogs& production()
+{
+    static MessageBoxDialogs d;
+    return d;
+}
+
+DialogSeam*& installed()
+{
+    static DialogSeam* seam = &production();
+    return seam;
+}
+
+} // namespace
+
+void warning(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Warning, text); }
+void error(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Error, text); }
+void information(QWidget* parent, const QString& text)
+{
+    installed()->show(parent, DialogKind::Information, text);
+}
+bool confirm(QWidget* parent, const QString& text)
+{
+    return installed()->show(parent, DialogKind::Confirmation, text);
+}
+void message(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Message, text); }
+
+ScriptedDialogs::ScriptedDialogs() : previous_(installed()) { installed() = this; }
+ScriptedDialogs::~ScriptedDialogs() { installed() = previous_; }
+
+bool ScriptedDialogs::show(QWidget*, DialogKind kind, const QString& text)
+{
+    shown.append({kind, text});
+    if (kind != DialogKind::Confirmation)
+        return false;
+    return answers.isEmpty() ? true : answers.takeFirst();
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const Shown& s : shown)
+        out << s.text;
+    return out;
+}
+
+} // namespace orv

@@ -1,0 +1,59 @@
+#pragma once
+// Message dialogs. Every screen goes through these five functions; nothing
+// outside src/platform/ touches QMessageBox.
+//
+//   warning / error / information: modal, buttons OK and Cancel, answer ignored.
+//   confirm: Yes and No; true for Yes.
+//   message: the plain box with a single OK.
+//
+// Tests install a ScriptedDialogs (RAII): nothing is shown, every dialog is
+// recorded in `shown`, and confirmations take their answers from `answers`
+// (front first; Yes when the queue is empty).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace orv {
+
+enum class DialogKind { Warning, Error, Information, Confirmation, Message };
+
+void warning(QWidget* parent, const QString& text);
+void error(QWidget* parent, const QString& text);
+void information(QWidget* parent, const QString& text);
+bool confirm(QWidget* parent, const QString& text);
+void message(QWidget* parent, const QString& text);
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    // Returns true for Yes (confirmations); the value is ignored otherwise.
+    virtual bool show(QWidget* parent, DialogKind kind, const QString& text) = 0;
+};
+
+class ScriptedDialogs : public DialogSeam {
+public:
+    struct Shown {
+        DialogKind kind;
+        QString text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    bool show(QWidget* parent, DialogKind kind, const QString& text) override;
+
+    QStringList texts() const; // the texts of `shown`, in order
+    void clear() { shown.clear(); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+
+private:
+    DialogSeam* previous_;
+};
+
+} // namespace orv

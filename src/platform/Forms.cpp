@@ -1,0 +1,44 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace orv {
+
+Forms::Forms() = default;
+
+Forms::~Forms()
+{
+    for (qsizetype i = owned_.size() - 1; i >= 0; --i)
+        delete owned_[i];
+}
+
+void Forms::adopt(Form id, QWidget* window, bool owned)
+{
+    widgets_[int(id)] = window;
+    if (owned && window && !owned_.contains(window))
+        owned_.append(window);
+}
+
+QWidget* Forms::widget(Form id) const { return widgets_[int(id)]; }
+
+bool Forms::switchTo(Form to, QWidget* from)
+{
+    QWidget* target = widget(to);
+    if (!target)
+        return false;
+    target->show();
+    target->raise();
+    target->activateWindow();
+    if (from && from != target)
+        from->hide();
+    return true;
+}
+
+void Forms::terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+} // namespace orv

@@ -1,0 +1,458 @@
+#include "WidgetKit.h"
+
+#include "Fonts.h"
+#include "archives/Text.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSvgRenderer>
+
+namespace orv {
+
+// ---------------------------------------------------------------- FocusHighlight
+
+namespace {
+
+class HighlightFollower : public QObject {
+public:
+    HighlightFollower(QWidget* field, QWidget* eff) : QObject(field), field_(field), eff_(eff) { place(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!eff_)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            place();
+            eff_->show();
+            break;
+        case QEvent::FocusOut:
+            eff_->hide();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            place();
+            break;
+        case QEvent::Hide:
+            eff_->hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const int m = FocusHighlight::Margin;
+        eff_->setGeometry(field_->geometry().adjusted(-m, -m, m, m));
+        eff_->stackUnder(field_);
+    }
+
+    QWidget* field_;
+    QPointer<QWidget> eff_;
+};
+
+} // namespace
+
+void FocusHighlight::attach(QWidget* field, QWidget* eff)
+{
+    eff->setAttribute(Qt::WA_TransparentForMouseEvents);
+    eff->setFocusPolicy(Qt::NoFocus);
+    auto* follower = new HighlightFollower(field, eff);
+    field->installEventFilter(follower);
+    eff->setVisible(field->hasFocus());
+}
+
+QWidget* FocusHighlight::create(QWidget* field, const QColor& color)
+{
+    auto* eff = new QWidget(field->parentWidget());
+    QString base = field->objectName();
+    for (const char* prefix : {"txt", "cbo", "lst", "mem"})
+        if (base.startsWith(QLatin1String(prefix))) {
+            base = base.mid(3);
+            break;
+        }
+    eff->setObjectName(QStringLiteral("eff") + base);
+    eff->setAutoFillBackground(true);
+    QPalette pal = eff->palette();
+    pal.setColor(QPalette::Window, color);
+    eff->setPalette(pal);
+    attach(field, eff);
+    return eff;
+}
+
+// ---------------------------------------------------------------- EnterChain
+
+namespace {
+
+class EnterLink : public QObject {
+public:
+    EnterLink(QWidget* from, QWidget* to) : QObject(from), to_(to) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !to_)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        to_->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> to_;
+};
+
+} // namespace
+
+void EnterChain::link(QWidget* from, QWidget* to) { from->installEventFilter(new EnterLink(from, to)); }
+
+void EnterChain::install(const QList<QWidget*>& order, bool wrap)
+{
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        link(order[i], order[i + 1]);
+    if (wrap && order.size() > 1)
+        link(order.last(), order.first());
+}
+
+// ---------------------------------------------------------------- KeyFilters
+
+namespace {
+
+void normaliseUpper(QLineEdit* field)
+{
+    const QString text = field->text();
+    const QString upper = trimmed(asciiUpper(text));
+    if (upper == text)
+        return;
+    const int pos = field->cursorPosition();
+    field->setText(upper);
+    field->setCursorPosition(qMin(pos, int(upper.size())));
+}
+
+void keepDigits(QLineEdit* field)
+{
+    const QString text = field->text();
+    QString digits;
+    digits.reserve(text.size());
+    for (QChar c : text)
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    if (digits == text)
+        return;
+    const int pos = field->cursorPosition();
+    field->setText(digits);
+    field->setCursorPosition(qMin(pos, int(digits.size())));
+}
+
+class UpperOnRelease : public QObject {
+public:
+    explicit UpperOnRelease(QLineEdit* field) : QObject(field), field_(field) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            normaliseUpper(field_);
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+};
+
+class DigitKeys : public QObject {
+public:
+    explicit DigitKeys(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        switch (k->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return false;
+        default:
+            break;
+        }
+        const bool digit = k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && k->text().size() == 1
+            && k->text()[0].isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        return !digit;
+    }
+};
+
+class NoTypingKeys : public QObject {
+public:
+    explicit NoTypingKeys(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        return !text.isEmpty() && text[0].isPrint();
+    }
+};
+
+} // namespace
+
+void KeyFilters::upperCaseOnRelease(QLineEdit* field)
+{
+    field->installEventFilter(new UpperOnRelease(field));
+    QObject::connect(field, &QLineEdit::textEdited, field, [field] { normaliseUpper(field); });
+}
+
+void KeyFilters::digitsOnly(QLineEdit* field)
+{
+    field->installEventFilter(new DigitKeys(field));
+    QObject::connect(field, &QLineEdit::textEdited, field, [field] { keepDigits(field); });
+}
+
+void KeyFilters::noTyping(QComboBox* combo)
+{
+    combo->setEditable(false);
+    auto* filter = new NoTypingKeys(combo);
+    combo->installEventFilter(filter);
+    combo->view()->installEventFilter(filter);
+}
+
+// ---------------------------------------------------------------- StatusHints
+
+StatusHints::StatusHints(QLabel* status) : QObject(status), status_(status) {}
+
+void StatusHints::add(QWidget* command, const QString& hint)
+{
+    hints_.append({command, hint});
+    command->installEventFilter(this);
+}
+
+void StatusHints::add(const QList<QPair<QWidget*, QString>>& table)
+{
+    for (const auto& [w, hint] : table)
+        add(w, hint);
+}
+
+void StatusHints::addBackground(QWidget* background)
+{
+    backgrounds_.append(background);
+    background->setMouseTracking(true);
+    background->installEventFilter(this);
+}
+
+QString StatusHints::hintOf(const QWidget* command) const
+{
+    for (const auto& [w, hint] : hints_)
+        if (w == command)
+            return hint;
+    return {};
+}
+
+bool StatusHints::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        for (const auto& [w, hint] : hints_)
+            if (w == watched) {
+                status_->setText(hint);
+                return false;
+            }
+    }
+    if (event->type() == QEvent::MouseMove) {
+        auto* bg = qobject_cast<QWidget*>(watched);
+        if (!bg || !backgrounds_.contains(bg))
+            return false;
+        // Moves over children reach the background too: only the background
+        // itself, or a child that is not a command, empties the status.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (QWidget* under = bg->childAt(at); under && under != bg; under = under->parentWidget())
+            for (const auto& entry : hints_)
+                if (entry.first == under)
+                    return false;
+        status_->clear();
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- ClickableImage
+
+ClickableImage::ClickableImage(const QString& resource, const QString& name, QWidget* parent) : QLabel(parent)
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setResource(resource);
+}
+
+void ClickableImage::setResource(const QString& resource)
+{
+    resource_ = resource;
+    delete svg_;
+    svg_ = nullptr;
+    if (resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        svg_ = new QSvgRenderer(resource, this);
+    } else if (!resource.isEmpty()) {
+        setPixmap(QPixmap(resource));
+        setScaledContents(true);
+    }
+    update();
+}
+
+void ClickableImage::setClickable(bool on)
+{
+    clickable_ = on;
+    if (on)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void ClickableImage::paintEvent(QPaintEvent* event)
+{
+    if (svg_ && svg_->isValid()) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg_->render(&p, QRectF(rect()));
+        return;
+    }
+    QLabel::paintEvent(event);
+}
+
+void ClickableImage::mousePressEvent(QMouseEvent* event)
+{
+    if (!clickable_ || event->button() != Qt::LeftButton)
+        return QLabel::mousePressEvent(event);
+    down_ = true;
+    emit pressed();
+}
+
+void ClickableImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!down_ || event->button() != Qt::LeftButton)
+        return QLabel::mouseReleaseEvent(event);
+    down_ = false;
+    emit released();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// ---------------------------------------------------------------- LinkLabel
+
+LinkLabel::LinkLabel(const QString& text, const QString& name, QWidget* parent) : QLabel(text, parent)
+{
+    setObjectName(name);
+    QFont f = appFont(QStringLiteral("Tahoma"), 14);
+    f.setUnderline(true);
+    setFont(f);
+    setCursor(Qt::PointingHandCursor);
+    setColor(Rest);
+}
+
+void LinkLabel::setColor(const QColor& c)
+{
+    color_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, c);
+    setPalette(pal);
+}
+
+void LinkLabel::pairWith(ClickableImage* icon)
+{
+    connect(icon, &ClickableImage::pressed, this, [this] { setColor(Pressed); });
+    connect(icon, &ClickableImage::released, this, [this] { setColor(Rest); });
+    connect(icon, &ClickableImage::clicked, this, &LinkLabel::clicked);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QLabel::mousePressEvent(event);
+    down_ = true;
+    setColor(Pressed);
+    emit pressed();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!down_ || event->button() != Qt::LeftButton)
+        return QLabel::mouseReleaseEvent(event);
+    down_ = false;
+    setColor(Rest);
+    emit released();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// ---------------------------------------------------------------- GradientBackground
+
+GradientBackground::GradientBackground(QWidget* window, const QColor& top, const QColor& bottom)
+    : QObject(window), top_(top), bottom_(bottom)
+{
+}
+
+GradientBackground* GradientBackground::apply(QWidget* window, const QColor& top, const QColor& bottom)
+{
+    auto* g = new GradientBackground(window, top, bottom);
+    window->installEventFilter(g);
+    window->update();
+    return g;
+}
+
+bool GradientBackground::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        auto* w = static_cast<QWidget*>(watched);
+        QPainter p(w);
+        QLinearGradient g(0, 0, 0, w->height());
+        g.setColorAt(0, top_);
+        g.setColorAt(1, bottom_);
+        p.fillRect(w->rect(), g);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- DesignPanel
+
+DesignPanel::DesignPanel(const QSize& design, QWidget* window, const QString& name) : QWidget(window)
+{
+    setObjectName(name);
+    setFixedSize(design);
+    window->setMinimumSize(design);
+    window->installEventFilter(this);
+    centre();
+}
+
+bool DesignPanel::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        centre();
+    return false;
+}
+
+void DesignPanel::centre()
+{
+    const QWidget* w = parentWidget();
+    move(qMax(0, (w->width() - width()) / 2), qMax(0, (w->height() - height()) / 2));
+}
+
+void setFixedClientSize(QWidget* window, const QSize& size) { window->setFixedSize(size); }
+
+} // namespace orv

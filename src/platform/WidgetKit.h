@@ -1,0 +1,186 @@
+#pragma once
+// The pieces every screen shares. Each is attached with one call and owned by
+// the widget it serves (no manual cleanup).
+//
+//   FocusHighlight  the "eff" shape: 4 px larger than its field on every side,
+//                   behind it, visible only while the field has the focus.
+//   EnterChain      Enter/Return in a control moves the focus to the next one of
+//                   a fixed order. It never saves anything.
+//   KeyFilters      upper-casing fields, digit-only fields, list-only combos.
+//   StatusHints     hovering a command writes its hint into a status label;
+//                   moving over a background empties it.
+//   ClickableImage  a picture from an SVG resource, hand cursor, clicked().
+//   LinkLabel       underlined link text with its rest/pressed colours.
+//   GradientBackground  vertical gradient painted behind a window's contents.
+//   DesignPanel     a fixed design-size panel kept centred in a (maximised) window.
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QSvgRenderer;
+
+namespace orv {
+
+class FocusHighlight {
+public:
+    static constexpr int Margin = 4;
+    static inline const QColor Yellow = QColor(0xFF, 0xFF, 0x00);
+
+    // Places `eff` 4 px around `field`, stacks it under the field, hides it, and
+    // shows it while the field has the focus. Follows the field's moves/resizes.
+    // Both must share the same parent.
+    static void attach(QWidget* field, QWidget* eff);
+    // Creates the shape in the field's parent, named "eff" + the field's name
+    // without its "txt"/"cbo"/"lst" prefix (txtCognome -> effCognome), attaches it
+    // and returns it.
+    static QWidget* create(QWidget* field, const QColor& color = Yellow);
+};
+
+class EnterChain {
+public:
+    // Enter (Return or the keypad's Enter) in order[i] moves the focus to
+    // order[i + 1]. With `wrap`, Enter in the last goes back to the first;
+    // otherwise the last control is left alone. The key is consumed.
+    static void install(const QList<QWidget*>& order, bool wrap = false);
+    // One link of a chain: Enter in `from` focuses `to`.
+    static void link(QWidget* from, QWidget* to);
+};
+
+class KeyFilters {
+public:
+    // The text becomes its trimmed ASCII upper-case form on every key release
+    // and after every edit (so pasted or dropped text too). Accented letters
+    // stay as they are.
+    static void upperCaseOnRelease(QLineEdit* field);
+    // Keys: digits, Backspace, Delete, Left, Right (plus Tab and Enter, which
+    // belong to the window's navigation). Every other key is discarded. Text
+    // arriving otherwise (context-menu paste, drop) keeps only its digits.
+    static void digitsOnly(QLineEdit* field);
+    // A non-editable combo whose value comes from its list: typed characters
+    // are discarded (no type-ahead). Arrow keys still move through the list.
+    static void noTyping(QComboBox* combo);
+};
+
+class StatusHints : public QObject {
+    Q_OBJECT
+public:
+    // `status` is the label that shows the hints; the object is owned by it.
+    explicit StatusHints(QLabel* status);
+
+    // Hovering `command` shows `hint`.
+    void add(QWidget* command, const QString& hint);
+    void add(const QList<QPair<QWidget*, QString>>& table);
+    // Moving the mouse over `background` empties the status text (turns on
+    // mouse tracking on it). Typically the window and its design panel.
+    void addBackground(QWidget* background);
+
+    QString hintOf(const QWidget* command) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* status_;
+    QList<QPair<QWidget*, QString>> hints_;
+    QList<QWidget*> backgrounds_;
+};
+
+class ClickableImage : public QLabel {
+    Q_OBJECT
+public:
+    // `resource` is an SVG (":/shell/logo.svg") painted to fill the widget,
+    // sharp at any size; other image formats are scaled. Hand cursor.
+    // `name` becomes the objectName (the control name, e.g. "imgGuida").
+    ClickableImage(const QString& resource, const QString& name, QWidget* parent = nullptr);
+    void setResource(const QString& resource);
+    QString resource() const { return resource_; }
+    // Without the hand cursor and click (a plain picture, e.g. a logo).
+    void setClickable(bool on);
+
+signals:
+    void pressed();
+    void released();
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString resource_;
+    QSvgRenderer* svg_ = nullptr;
+    bool clickable_ = true;
+    bool down_ = false;
+};
+
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    static inline const QColor Rest = QColor(0x00, 0x00, 0x8B);    // dark blue
+    static inline const QColor Pressed = QColor(0xFF, 0xA5, 0x00); // orange
+
+    // Underlined Tahoma 14, dark blue, hand cursor.
+    LinkLabel(const QString& text, const QString& name, QWidget* parent = nullptr);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& c);
+    // The icon beside the link: pressing it colours the link too, and its click
+    // is the link's click.
+    void pairWith(ClickableImage* icon);
+
+signals:
+    void pressed();  // mouse button down on the link (colour: orange)
+    void released(); // button up (colour: dark blue)
+    void clicked();  // after released, when the button went up on the link
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor color_;
+    bool down_ = false;
+};
+
+class GradientBackground : public QObject {
+    Q_OBJECT
+public:
+    // Paints `top` to `bottom` behind everything else of `window` (owned by it).
+    static GradientBackground* apply(QWidget* window, const QColor& top, const QColor& bottom);
+
+    QColor top() const { return top_; }
+    QColor bottom() const { return bottom_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    GradientBackground(QWidget* window, const QColor& top, const QColor& bottom);
+    QColor top_;
+    QColor bottom_;
+};
+
+class DesignPanel : public QWidget {
+    Q_OBJECT
+public:
+    // A child of `window` of exactly `design` size, kept centred in it; place the
+    // controls in it at their design coordinates. The window's minimum size is
+    // the panel's, so nothing is ever cut.
+    DesignPanel(const QSize& design, QWidget* window, const QString& name = QStringLiteral("panDesign"));
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void centre();
+};
+
+// A fixed-size window's client area: `size` exactly, not resizable.
+void setFixedClientSize(QWidget* window, const QSize& size);
+
+} // namespace orv
