@@ -28,6 +28,9 @@ QString cardLine(const EmployeeView& card);
 int compareCardLines(QStringView a, QStringView b);
 inline bool cardLineLess(QStringView a, QStringView b) { return compareCardLines(a, b) < 0; }
 void sortCardLines(QStringList& lines);
+// The same order for lines still in Windows-1252, decoded once sorted: the
+// fast path of the scans, which sort up to the whole archive.
+QStringList sortedCardLines(QList<QByteArray>&& lines);
 
 // True when `needle` occurs in `hay` with ASCII letters folded; other
 // characters (accented capitals too) must be equal. An empty needle never matches.

@@ -1,0 +1,107 @@
+#include "EmployeeSearch.h"
+
+#include "CardLine.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/Text.h"
+
+namespace orv {
+
+const std::array<SearchField, SearchFieldCount> SearchFields = {{
+    {"txtCognome", u"Cognome:", Emp::Cognome},
+    {"txtNome", u"Nome:", Emp::Nome},
+    {"txtComuneNasc", u"Comune di nascita:", Emp::ComuneNasc},
+    {"txtComuneRes", u"Comune di residenza:", Emp::ComuneRes},
+    {"txtCodFisc", u"Codice fiscale:", Emp::CodFisc},
+    {"txtIva", u"Partita IVA:", Emp::Iva},
+    {"txtUfficio", u"Ufficio:", Emp::Ufficio},
+    {"txtMansioni", u"Mansioni:", Emp::Mansioni},
+    {"txtQualifiche", u"Qualifiche e titoli di studio:", Emp::Qualifiche},
+    {"txtNote", u"Note:", Emp::Note},
+}};
+
+bool encodeExact(QStringView text, QByteArray& out)
+{
+    out = toCp1252(text);
+    if (out.size() != text.size()) // a character beyond the 16-bit range
+        return false;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (out[i] != '?' || c == u'?')
+            continue;
+        // The five bytes Windows-1252 leaves undefined decode to themselves.
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            out[i] = static_cast<char>(c);
+        else
+            return false;
+    }
+    return true;
+}
+
+EmployeeSearch::EmployeeSearch(const QStringList& typed)
+{
+    for (int i = 0; i < SearchFieldCount && i < typed.size(); ++i) {
+        if (!trimmed(typed[i]).isEmpty())
+            ++count_;
+        QByteArray bytes;
+        if (encodeExact(typed[i], bytes))
+            needles_[i] = bytes;
+    }
+}
+
+int EmployeeSearch::matchCount(const EmployeeView& card) const
+{
+    int m = 0;
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        if (needles_[i].isEmpty())
+            continue;
+        if (containsAsciiFolded(trimmedBytes(card.bytes(SearchFields[i].field)), needles_[i]))
+            ++m;
+    }
+    return m;
+}
+
+Status searchArchive(const QString& folder, const EmployeeSearch& search, QStringList& lines)
+{
+    lines.clear();
+    EmployeeArchive archive(folder);
+    Status st = archive.open();
+    if (!st)
+        return st;
+    QList<QByteArray> found;
+    st = archive.scan([&](const EmployeeView& card, qint64) {
+        if (search.accepts(card))
+            found.append(cardLineBytes(card));
+        return true;
+    });
+    archive.close();
+    if (!st)
+        return st;
+    lines = sortedCardLines(std::move(found));
+    return {};
+}
+
+Status findCardByLine(const QString& folder, QStringView entry, qint64& pos, EmployeeRecord& card)
+{
+    pos = -1;
+    QByteArray wanted;
+    const bool representable = encodeExact(trimmed(entry), wanted);
+    EmployeeArchive archive(folder);
+    Status st = archive.open();
+    if (!st)
+        return st;
+    if (representable) {
+        st = archive.scan([&](const EmployeeView& view, qint64 p) {
+            if (trimmedBytes(cardLineBytes(view)) == QByteArrayView(wanted)) {
+                pos = p;
+                card = EmployeeRecord(view);
+            }
+            return true;
+        });
+    }
+    archive.close();
+    if (!st)
+        pos = -1;
+    return st;
+}
+
+} // namespace orv
