@@ -1,0 +1,121 @@
+// The printed card: 24 rows from the screen texts, title and dated footer.
+#include "registry/SchedaReport.h"
+#include "platform/report/ReportPrinter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orv;
+
+namespace {
+QString fullText(Emp::Field f)
+{
+    static const QHash<int, QString> v = {
+        {Emp::Cognome, " ROSSI "}, {Emp::Nome, "Mario"}, {Emp::CodFisc, "RSSMRA80A01H501U"},
+        {Emp::Sesso, "M"}, {Emp::DataNasc, "01/01/1980"}, {Emp::ComuneNasc, "Roma"}, {Emp::ProvNasc, "RM"},
+        {Emp::Iva, "12345678903"}, {Emp::Indirizzo, "Via Appia 1"}, {Emp::Cap, "00100"},
+        {Emp::ComuneRes, "Latina"}, {Emp::ProvRes, "LT"}, {Emp::Stato, "Coniugato"},
+        {Emp::Recapito, "333 1234567"}, {Emp::TelCasa, "06 1234"}, {Emp::TelCel, "333 1234567"},
+        {Emp::TelUff, "06 9876"}, {Emp::Fax, "06 5555"}, {Emp::Email, "mario@example.it"},
+        {Emp::Qualifiche, "Diploma"}, {Emp::Iban, "IT60X0542811101000000123456"},
+        {Emp::Intestatario, "Mario Rossi"}, {Emp::Carta, "4111111111111111"}, {Emp::ScadeCarta, "12/2030"},
+        {Emp::TipoDoc, "Carta d'identità"}, {Emp::NumDoc, "AB123"}, {Emp::DataSca, "01/01/2030"},
+        {Emp::Contratto, "Indeterminato"}, {Emp::Compensi, "1500"}, {Emp::Assunzione, "01/03/2014"},
+        {Emp::Scadenza, "01/03/2030"}, {Emp::Password, "20140301093005"}, {Emp::Ufficio, "Contabilità"},
+        {Emp::Mansioni, "Impiegato"}, {Emp::Note, "nessuna"}, {Emp::Banca, "NON STAMPATA"},
+        {Emp::Familiari, "NON STAMPATO"}};
+    return v.value(f);
+}
+QString emptyText(Emp::Field) { return {}; }
+} // namespace
+
+class TestScheda : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsOfAnEmptyCardKeepTheirSeparators()
+    {
+        const QList<SchedaRow> rows = Scheda::rows(emptyText);
+        QCOMPARE(rows.size(), 24);
+        QCOMPARE(rows[0].label, QString("Cognome e nome:"));
+        QCOMPARE(rows[23].label, QString("Note:"));
+        QCOMPARE(rows[0].value, QString(" "));
+        QCOMPARE(rows[2].value, QString(" "));
+        QCOMPARE(rows[3].value, QString("  Stato civile: "));
+        QCOMPARE(rows[6].value, QString(" "));
+        QCOMPARE(rows[15].value, QString("N.   Scadenza: "));
+        QCOMPARE(rows[16].value, QString("  -  Intestatario C/C: "));
+        QCOMPARE(rows[17].value, QString("Tipo:   N.   Scadenza: "));
+        QCOMPARE(rows[18].value, QString("  Assunzione:   Scadenza: "));
+        QCOMPARE(rows[7].value, QString());
+    }
+
+    void rowsOfAFullCard()
+    {
+        const QList<SchedaRow> rows = Scheda::rows(fullText);
+        QStringList values;
+        for (const SchedaRow& r : rows)
+            values << r.value;
+        const QStringList expected = {
+            "ROSSI Mario", "01/01/1980", "Roma RM", "M  Stato civile: Coniugato", "333 1234567", "Via Appia 1",
+            "Latina LT", "20140301093005", "06 1234", "06 9876", "333 1234567", "06 5555", "mario@example.it",
+            "RSSMRA80A01H501U", "12345678903", "N. 4111111111111111  Scadenza: 12/2030",
+            "IT60X0542811101000000123456  -  Intestatario C/C: Mario Rossi",
+            "Tipo: Carta d'identità  N. AB123  Scadenza: 01/01/2030",
+            "Indeterminato  Assunzione: 01/03/2014  Scadenza: 01/03/2030", "1500", "Contabilità", "Impiegato",
+            "Diploma", "nessuna"};
+        QCOMPARE(values, expected);
+        QVERIFY(!values.join('|').contains("NON STAMPAT"));
+    }
+
+    void preparedSheetHasTitleRowsAndFooter()
+    {
+        report::Report r = Scheda::makeTemplate();
+        const QDateTime now(QDate(2014, 3, 1), QTime(9, 30, 5));
+        Scheda::fill(r, Scheda::rows(fullText), now);
+        const report::PreparedReport p = r.prepare(now);
+        QCOMPARE(p.pages.size(), 1);
+        const report::PreparedPage& page = p.pages.first();
+        QCOMPARE(page.orientation, QPageLayout::Portrait);
+        QCOMPARE(page.paper, QPageSize::A4);
+        QCOMPARE(page.find("txtTitolo")->text, QString("SCHEDA INFORMATIVA DEL DIPENDENTE"));
+        QCOMPARE(page.find("txtCalce")->text, QString("Stampa eseguita in data 01/03/2014 alle ore 09:30:05"));
+        QVERIFY(page.find("imgLogo"));
+        for (int n = 1; n <= 24; ++n) {
+            const auto* label = page.find(Scheda::labelObject(n));
+            const auto* value = page.find(Scheda::valueObject(n));
+            QVERIFY(label && value);
+            QCOMPARE(label->rect.top(), (2.4 + (n - 1)) * 10);
+            QCOMPARE(value->rect.top(), label->rect.top());
+            QCOMPARE(value->rect.width(), 128.0);
+        }
+        QCOMPARE(page.find("titCampo08")->text, QString("Password di accesso:"));
+        QCOMPARE(page.find("txtCampo08")->text, QString("20140301093005"));
+    }
+
+    void pdfShowsTheSheet()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        report::Report r = Scheda::makeTemplate();
+        const QDateTime now(QDate(2014, 3, 1), QTime(9, 30, 5));
+        Scheda::fill(r, Scheda::rows(fullText), now);
+        report::RecordingPrinter printer;
+        printer.pdfPath = dir.filePath("scheda.pdf");
+        QVERIFY(report::printReport(r.prepare(now), nullptr));
+        QProcess proc;
+        proc.start("pdftotext", {"-layout", printer.pdfPath, "-"});
+        QVERIFY(proc.waitForFinished(30000));
+        const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+        for (const char* s : {"SCHEDA INFORMATIVA DEL DIPENDENTE", "Cognome e nome:", "ROSSI Mario",
+                              "Password di accesso:", "20140301093005", "Tipo: Carta d'identità",
+                              "Stampa eseguita in data 01/03/2014 alle ore 09:30:05"})
+            QVERIFY2(text.contains(QString::fromUtf8(s)), s);
+        QCOMPARE(text.count(QChar('\f')), 1);
+    }
+};
+
+QTEST_MAIN(TestScheda)
+#include "tst_scheda.moc"
