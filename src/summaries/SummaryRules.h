@@ -1,0 +1,145 @@
+#pragma once
+// The summaries' rules, free of widgets: the request checks, the month and day
+// lists, the fixed-width summary line, the interval scan, the search through
+// the lines, the printout lines and the rows of the attendance export.
+#include "archives/AttendanceRecord.h"
+#include "archives/Status.h"
+#include "registry/FindInList.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace orv {
+
+// ---- request ---------------------------------------------------------------
+
+struct MonthItem {
+    const char16_t* name; // as listed: "Gennaio"
+    int number;           // 1..12
+};
+extern const MonthItem SummaryMonths[12];
+
+QStringList summaryMonthItems(); // "Gennaio" ... "Dicembre"
+QStringList summaryDayItems();   // "01" ... "31"
+// 1..12 for a month name (trimmed, compared in lower case), 0 for anything else.
+int summaryMonthNumber(QStringView text);
+// True for "01" ... "31" after trimming.
+bool isSummaryDayItem(QStringView text);
+
+// The fields of the request screen, as typed.
+struct SummaryRequestInput {
+    QString anno;         // txtAnno, untrimmed
+    QString tipologia;    // txtTipologia, untrimmed
+    QString giornoInizio; // txtGiornoInizio
+    QString meseInizio;   // txtMeseInizio
+    QString giornoFine;   // txtGiornoFine
+    QString meseFine;     // txtMeseFine
+    QString annoInizio;   // lblAnnoInizio
+    QString annoFine;     // lblAnnoFine
+};
+
+// Which field a refused request sends the focus to.
+enum class RequestField { None, Anno, Tipologia, GiornoInizio, MeseInizio, GiornoFine, MeseFine };
+
+struct RequestCheck {
+    enum class Kind { Ok, Warning, Message };
+    Kind kind = Kind::Ok;
+    QString text;
+    RequestField focus = RequestField::None;
+    QString dataInizio; // built start "dd/mm/yyyy" (may be set even when refused)
+    QString dataFine;
+    bool ok() const { return kind == Kind::Ok; }
+};
+
+// The summary request, first failing check wins.
+RequestCheck checkSummaryRequest(const SummaryRequestInput& in);
+// The export request: year and fiscal code only.
+RequestCheck checkExportRequest(const QString& anno, const QString& tipologia);
+
+namespace SummaryText {
+inline constexpr const char16_t* AnnoQuattroCifre = u"Attenzione: indicare l'anno solare utilizzando quattro cifre.";
+inline constexpr const char16_t* CodFiscSediciCifre =
+    u"Attenzione: indicare il codice fiscale del dipendente utilizzando sedici cifre.";
+inline constexpr const char16_t* CodFiscCaratteri =
+    u"Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.";
+inline constexpr const char16_t* FileNonAccessibile = u"Attenzione: il file di archivio non risulta accessibile.";
+inline constexpr const char16_t* RicercaNonApplicabile =
+    u"Ricerca non applicabile: la lista non contiene nessuna voce.";
+inline constexpr const char16_t* StampaNonApplicabile =
+    u"Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce.";
+inline constexpr const char16_t* ConfermaStampa = u"Si vuole stampare il presente riepilogo?";
+inline constexpr const char16_t* NessunDipendente = u"- - -";
+} // namespace SummaryText
+
+// ---- summary ---------------------------------------------------------------
+
+// "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
+QString summaryLine(const AttendanceView& op);
+// "Cognome Nome (codice fiscale: CF)"
+QString summaryEmployee(const AttendanceView& op);
+// "Dal   <start>   al   <end>"
+QString summaryInterval(QStringView start, QStringView end);
+
+// yyyymmdd of a trimmed "dd/mm/yyyy" that is a real date, 0 otherwise.
+int summaryDateKey(QByteArrayView data);
+
+struct SummaryResult {
+    Status status;           // failure to name, open or read the file
+    QStringList lines;       // the operations of the interval, in file order
+    QString employee;        // from the last line listed; "- - -" when none
+    qint64 unreadable = 0;   // operations skipped because their date could not be read
+};
+
+// Reads the attendance file of `codFisc` and `year` in `folder` (created empty
+// when absent) and lists the operations dated from `start` to `end` inclusive.
+// An operation whose date cannot be read is skipped and counted, so one bad
+// record never hides the ones after it.
+SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringView year, QStringView start,
+                           QStringView end);
+
+QString unreadableNotice(qint64 count);
+
+// ---- search ----------------------------------------------------------------
+
+// "Trova" of every summary view: one finder for the rest of the run, so the
+// last key carries over from one summary to the next.
+FindInList& summaryFinder();
+
+// ---- printout --------------------------------------------------------------
+
+QString summaryPrintTitle(QStringView employee);
+QStringList summaryPrintLines(const QStringList& lines, QStringView interval, QStringView total);
+
+// ---- attendance export -----------------------------------------------------
+
+inline constexpr int GridColumnCount = 9;
+inline constexpr int GridDesignRows = 10;
+struct GridColumn {
+    const char16_t* title;
+    int width;
+};
+extern const GridColumn AttendanceGridColumns[GridColumnCount];
+
+// A grid row: "N." then the eight export cells. The design rows are all empty.
+using GridRow = QStringList;
+
+// Fills `rows` from the attendance file; with no operations, ten empty rows.
+// On a failure the rows read so far stay.
+Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, std::vector<GridRow>& rows);
+// Writes the grid (columns 1..8, trimmed) to `path` as the attendance export.
+Status writeAttendanceExport(const QString& path, const std::vector<GridRow>& rows);
+
+namespace ExportText {
+inline constexpr const char16_t* Conferma =
+    u"L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    u"archivio.\r\n\r\nSi vuole esportare i dati adesso?";
+inline constexpr const char16_t* Apri =
+    u"Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?";
+inline constexpr const char16_t* Fallita =
+    u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    u"aperto.";
+inline constexpr const char16_t* InfoIniziale = u"Esportazione archivio in Microsoft Excel.";
+} // namespace ExportText
+
+} // namespace orv
