@@ -2,6 +2,7 @@
 
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
+#include "archives/Text.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "Text.h"
 
+
 namespace orv {
 
 Status AttendanceArchive::fileName(const QString& folder, QStringView codFisc, QStringView year, QString& out)
@@ -48,12 +49,15 @@ Status AttendanceArchive::scan(const std::function<bool(const AttendanceView&, q
 
 Status AttendanceArchive::readAll(std::vector<AttendanceRecord>& out) const
 {
+    static_assert(sizeof(AttendanceRecord) == AttendanceRecord::Size);
     out.clear();
-    out.reserve(static_cast<size_t>(count()));
-    return scan([&](const AttendanceView& v, qint64) {
-        out.emplace_back(v);
-        return true;
+    Status st = file_.readAllInto([&](qint64 n) {
+        out.resize(static_cast<size_t>(n));
+        return reinterpret_cast<char*>(out.data());
     });
+    if (!st)
+        out.clear();
+    return st;
 }
 
 } // namespace orv

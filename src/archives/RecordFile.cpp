@@ -151,6 +151,20 @@ Status RecordFile::read(qint64 pos, char* out) const
     return {};
 }
 
+Status RecordFile::readAllInto(const std::function<char*(qint64)>& place) const
+{
+    if (fd_ < 0)
+        return {IoError::CannotRead, QStringLiteral("not open")};
+    FileLock lock(fd_, F_RDLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    const qint64 n = count();
+    char* out = place(n);
+    if (n > 0 && !readAll(fd_, out, n * size_, 0))
+        return {IoError::CannotRead, sysError()};
+    return {};
+}
+
 Status RecordFile::rewrite(qint64 pos, const char* record)
 {
     if (fd_ < 0)

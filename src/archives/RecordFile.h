@@ -27,6 +27,8 @@ public:
     // Whole records only: a trailing partial record is not counted.
     qint64 count() const;
     Status read(qint64 pos, char* out) const;
+    // Every whole record in one read, into the buffer that `place(count)` returns.
+    Status readAllInto(const std::function<char*(qint64 count)>& place) const;
     Status rewrite(qint64 pos, const char* record);
     // Writes at the record boundary of the file as found under the lock.
     Status append(const char* record, qint64* pos = nullptr);

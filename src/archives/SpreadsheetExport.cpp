@@ -117,6 +117,52 @@ void appendRow(QByteArray& out, std::span<const QString> cells, qsizetype column
     out.append("</tr>", 5);
 }
 
+// Bytes already in Windows-1252, escaped on the way.
+void appendEscapedBytes(QByteArray& out, QByteArrayView text)
+{
+    bool special = false;
+    for (char c : text)
+        special |= (c == '&') | (c == '<') | (c == '>') | (c == '"');
+    if (!special) {
+        out.append(text);
+        return;
+    }
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* rep = nullptr;
+        switch (text[i]) {
+        case '&': rep = "&amp;"; break;
+        case '<': rep = "&lt;"; break;
+        case '>': rep = "&gt;"; break;
+        case '"': rep = "&quot;"; break;
+        default: continue;
+        }
+        out.append(text.sliced(from, i - from));
+        out.append(rep);
+        from = i + 1;
+    }
+    out.append(text.sliced(from));
+}
+
+constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
+
+template <class View, class Field>
+void appendBytesRow(QByteArray& out, const View& v, std::initializer_list<Field> fields, Field first, Field second)
+{
+    out.append("<tr>", 4);
+    out.append(kCellStart, sizeof(kCellStart) - 1);
+    appendEscapedBytes(out, trimmedBytes(v.bytes(first)));
+    out.append(' ');
+    appendEscapedBytes(out, trimmedBytes(v.bytes(second)));
+    out.append("</td>", 5);
+    for (Field f : fields) {
+        out.append(kCellStart, sizeof(kCellStart) - 1);
+        appendEscapedBytes(out, trimmedBytes(v.bytes(f)));
+        out.append("</td>", 5);
+    }
+    out.append("</tr>", 5);
+}
+
 QString joinName(const QString& surname, const QString& name) { return surname + u' ' + name; }
 
 } // namespace
@@ -158,7 +204,7 @@ SpreadsheetWriter::SpreadsheetWriter(const QString& path, QStringView sheetName,
         d->failed = true;
         d->error = d->file.errorString();
     }
-    d->buf.reserve(1 << 20);
+    d->buf.reserve(2 << 20);
     appendHead(d->buf, sheetName, columns);
 }
 
@@ -177,12 +223,30 @@ void SpreadsheetWriter::flushIfLarge()
         d->failed = true;
         d->error = d->file.errorString();
     }
-    d->buf.clear();
+    d->buf.resize(0); // keeps the capacity for the next chunk
 }
 
 void SpreadsheetWriter::addRow(std::span<const QString> cells)
 {
     appendRow(d->buf, cells, d->columns);
+    flushIfLarge();
+}
+
+void SpreadsheetWriter::addEmployeeRow(const EmployeeView& c)
+{
+    using namespace Emp;
+    appendBytesRow(d->buf, c,
+                   {CodFisc, DataNasc, ComuneNasc, Iva, Indirizzo, ComuneRes, Recapito, TelCel, Email, Qualifiche,
+                    Iban, Intestatario, Pagamento, Ufficio, Mansioni, Note, TipoDoc, NumDoc, DataSca, Contratto,
+                    Compensi, Assunzione, Scadenza, Password},
+                   Cognome, Nome);
+    flushIfLarge();
+}
+
+void SpreadsheetWriter::addAttendanceRow(const AttendanceView& o)
+{
+    using namespace Att;
+    appendBytesRow(d->buf, o, {CodFisc, Operazione, Data, Ore, Mensa, Attivita, Note}, Cognome, Nome);
     flushIfLarge();
 }
 

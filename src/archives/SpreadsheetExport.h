@@ -34,6 +34,9 @@ public:
     ~SpreadsheetWriter();
     void addRow(std::span<const QString> cells);
     void addRow(const QStringList& cells) { addRow(std::span<const QString>(cells.data(), cells.size())); }
+    // A card straight from its bytes (no decoding): the fast path of the archive export.
+    void addEmployeeRow(const EmployeeView& card);
+    void addAttendanceRow(const AttendanceView& op);
     Status finish();
 
 private:

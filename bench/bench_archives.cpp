@@ -1,0 +1,141 @@
+// Archive floors and the archive benchmarks. Every ratio is read against the
+// raw-I/O floor of the same bytes in the same run.
+#include "BenchData.h"
+
+#include "archives/AttendanceArchive.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/SpreadsheetExport.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Peak resident memory since the last reset, in KiB (Linux: clear_refs 5 resets VmHWM).
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long statusKib(const char* key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string k;
+    long v = 0;
+    while (f >> k) {
+        if (k == key) {
+            f >> v;
+            return v;
+        }
+        f.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void BM_RawRead(benchmark::State& state)
+{
+    const QString path = bench::employeeArchive(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::rawRead(path));
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_RawRead)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Opening the archive and looking for a password that no card holds.
+void BM_EmployeeScan(benchmark::State& state)
+{
+    const QString path = bench::employeeArchive(int(state.range(0)));
+    const QString folder = path.left(path.lastIndexOf(u'/') + 1);
+    const QByteArray key("19991231235959");
+    long growth = 0;
+    for (auto _ : state) {
+        resetPeak();
+        const long before = statusKib("VmRSS:");
+        orv::EmployeeArchive a(folder);
+        if (!a.open())
+            state.SkipWithError("open");
+        qint64 found = -1;
+        a.scan([&](const orv::EmployeeView& v, qint64 pos) {
+            if (v.bytes(orv::Emp::Password) == key)
+                found = pos;
+            return true;
+        });
+        a.close();
+        benchmark::DoNotOptimize(found);
+        growth = std::max(growth, statusKib("VmHWM:") - before);
+    }
+    state.counters["peak_growth_KiB"] = double(growth);
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_EmployeeScan)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadAttendance(benchmark::State& state)
+{
+    const QString path = bench::attendancePath(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::rawRead(path));
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+BENCHMARK(BM_RawReadAttendance)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_AttendanceReadAll(benchmark::State& state)
+{
+    const QString folder = bench::attendanceFolder(int(state.range(0)));
+    std::vector<orv::AttendanceRecord> all; // a window reuses its buffer from one summary to the next
+    for (auto _ : state) {
+        orv::AttendanceArchive a(folder, u"RSSMRA80A01H501U", u"2025");
+        if (!a.open())
+            state.SkipWithError("open");
+        a.readAll(all);
+        benchmark::DoNotOptimize(all.data());
+    }
+}
+BENCHMARK(BM_AttendanceReadAll)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The export of n cards; its size is the floor's size.
+qint64 exportSize(int n)
+{
+    static std::map<int, qint64> sizes;
+    if (!sizes.count(n)) {
+        const QString out = bench::folder() + QStringLiteral("size.xls");
+        orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
+        for (int i = 0; i < n; ++i)
+            w.addRow(orv::employeeExportRow(bench::makeCard(i).view()));
+        w.finish();
+        sizes[n] = QFile(out).size();
+    }
+    return sizes[n];
+}
+
+// Rows are built from the archive's cards as the export window does.
+void BM_SpreadsheetWrite(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString path = bench::employeeArchive(n);
+    const QString folder = path.left(path.lastIndexOf(u'/') + 1);
+    const QString out = bench::folder() + QStringLiteral("Dipendenti.xls");
+    for (auto _ : state) {
+        orv::EmployeeArchive a(folder);
+        a.open();
+        orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
+        a.scan([&](const orv::EmployeeView& v, qint64) {
+            w.addEmployeeRow(v);
+            return true;
+        });
+        if (!w.finish())
+            state.SkipWithError("write");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(out).size());
+}
+BENCHMARK(BM_SpreadsheetWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RawWrite(benchmark::State& state)
+{
+    const qint64 bytes = exportSize(int(state.range(0)));
+    const QString out = bench::folder() + QStringLiteral("raw.bin");
+    for (auto _ : state)
+        bench::rawWrite(out, bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_RawWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
