@@ -1,0 +1,314 @@
+// The attendance entry window on a real program folder: preparation, saving,
+// refusals and failures, and the bytes that reach the attendance file.
+#include "AttendanceFixture.h"
+
+#include "archives/AttendanceRecord.h"
+#include "archives/Text.h"
+#include "attendance/Rilevazioni.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace orv;
+
+namespace {
+
+const QString Saved = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
+const QString NoActivity =
+    QStringLiteral("Attenzione: per registrare l'operazione è necessario indicare l'attività svolta.");
+const QString NoAccess =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+
+const QString Code = QStringLiteral("RSSMRA80A01H501U");
+const QString File2025 = QStringLiteral("RSSMRA80A01H501U_2025.rpd");
+const QString Long60 = QStringLiteral("Manutenzione straordinaria degli impianti di riscaldamento ab");
+
+std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code)
+{
+    auto e = std::make_unique<TfrmRilevazioni>();
+    e->lblCognome->setText(QStringLiteral("Rossi"));
+    e->lblNome->setText(QStringLiteral("Mario"));
+    e->lblCodFisc->setText(codFisc);
+    e->lblRecapito->setText(QStringLiteral("333 1234567"));
+    e->lblAssunzione->setText(QStringLiteral("01/02/2020"));
+    e->lblScadenza->setText(QStringLiteral("31/12/2027"));
+    e->show();
+    return e;
+}
+
+QByteArray field(const QByteArray& record, Att::Field f)
+{
+    const FieldDef& d = AttendanceView::def(f);
+    return record.mid(d.offset + 1, static_cast<unsigned char>(record[d.offset]));
+}
+
+} // namespace
+
+class TestRilevazioni : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void preparesTheScreen();
+    void withoutActivityListOffersNothing();
+    void save_data();
+    void save();
+    void recordBytes();
+    void failedSaveThenSavedStoresOneRecord();
+    void badFiscalCodeWritesNothing();
+    void cancelTouchesNothing();
+    void stampIsTheOpeningInstant();
+    void keysDoNotChangeTheActivity();
+
+private:
+    std::unique_ptr<orvtest::AttendanceFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<FixedClock> clock_;
+};
+
+void TestRilevazioni::init()
+{
+    folder_ = std::make_unique<orvtest::AttendanceFolder>();
+    folder_->writeActivities(QByteArray("Magazzino\n  Attivit\xE0 d'ufficio \n\n") + toCp1252(Long60) + "\n");
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
+}
+
+void TestRilevazioni::cleanup()
+{
+    clock_.reset();
+    dialogs_.reset();
+    folder_.reset();
+}
+
+void TestRilevazioni::preparesTheScreen()
+{
+    auto e = openEntry();
+    QCOMPARE(e->windowTitle(), u" Rilevazione presenza del dipendente"_qs);
+    QCOMPARE(e->size(), QSize(770, 546));
+    QCOMPARE(e->cboOperazione->currentText(), u"INGRESSO"_qs);
+    QCOMPARE(e->cboMensa->currentText(), u"No"_qs);
+    QCOMPARE(e->cboMensa->itemText(0), u"Sì"_qs);
+    QCOMPARE(e->lstRecords->currentIndex(), -1);
+    QCOMPARE(e->lstRecords->currentText(), QString());
+    // The lines as the file holds them: not trimmed, the empty one kept.
+    QStringList items;
+    for (int i = 0; i < e->lstRecords->count(); ++i)
+        items << e->lstRecords->itemText(i);
+    QCOMPARE(items, (QStringList{u"Magazzino"_qs, u"  Attività d'ufficio "_qs, QString(), Long60}));
+    QCOMPARE(e->lblData->text(), u"07/03/2025"_qs);
+    QCOMPARE(e->lblOre->text(), u"08:05:09"_qs);
+    QCOMPARE(e->lblAnno->text(), u"2025"_qs);
+    QCOMPARE(e->txtNote->maxLength(), 40);
+    QCOMPARE(e->lblRecapito->text(), u"333 1234567"_qs);
+    QCOMPARE(e->lblRigo04->text(), u"Telefono:"_qs);
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void TestRilevazioni::withoutActivityListOffersNothing()
+{
+    QVERIFY(QFile::remove(folder_->file(QLatin1String(ActivityList::FileName))));
+    auto e = openEntry();
+    QCOMPARE(e->lstRecords->count(), 0);
+    QVERIFY(dialogs_->shown.isEmpty());
+    e->btnSalva->click();
+    QCOMPARE(dialogs_->texts(), QStringList{NoActivity});
+    QVERIFY(folder_->attendanceFiles().isEmpty());
+}
+
+void TestRilevazioni::save_data()
+{
+    QTest::addColumn<int>("activity"); // index chosen in the list, -1 for none
+    QTest::addColumn<int>("operazione");
+    QTest::addColumn<int>("mensa");
+    QTest::addColumn<QByteArray>("stored"); // empty: refused
+    QTest::addColumn<QByteArray>("storedOperazione");
+    QTest::addColumn<QByteArray>("storedMensa");
+
+    QTest::newRow("defaults") << 0 << -1 << -1 << QByteArray("Magazzino") << QByteArray("INGRESSO")
+                              << QByteArray("No");
+    QTest::newRow("exit with canteen") << 0 << 1 << 0 << QByteArray("Magazzino") << QByteArray("USCITA")
+                                       << QByteArray("S\xEC");
+    QTest::newRow("line with blanks, trimmed") << 1 << -1 << -1 << QByteArray("Attivit\xE0 d'ufficio")
+                                               << QByteArray("INGRESSO") << QByteArray("No");
+    QTest::newRow("over 50 characters, cut") << 3 << -1 << -1 << toCp1252(Long60.left(50)) << QByteArray("INGRESSO")
+                                             << QByteArray("No");
+    QTest::newRow("empty line") << 2 << -1 << -1 << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("nothing chosen") << -1 << 1 << 0 << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestRilevazioni::save()
+{
+    QFETCH(int, activity);
+    QFETCH(int, operazione);
+    QFETCH(int, mensa);
+    QFETCH(QByteArray, stored);
+
+    auto e = openEntry();
+    e->lstRecords->setCurrentIndex(activity);
+    if (operazione >= 0)
+        e->cboOperazione->setCurrentIndex(operazione);
+    if (mensa >= 0)
+        e->cboMensa->setCurrentIndex(mensa);
+    e->btnSalva->click();
+
+    if (stored.isEmpty()) {
+        QCOMPARE(dialogs_->texts(), QStringList{NoActivity});
+        QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
+        QVERIFY(e->isVisible());
+        QVERIFY(folder_->attendanceFiles().isEmpty()); // not even created
+        return;
+    }
+    QCOMPARE(dialogs_->texts(), QStringList{Saved});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Information);
+    QVERIFY(!e->isVisible());
+    QCOMPARE(e->result(), int(QDialog::Accepted));
+    const QByteArray bytes = folder_->read(File2025);
+    QCOMPARE(bytes.size(), 316);
+    QCOMPARE(field(bytes, Att::Attivita), stored);
+    QTEST(field(bytes, Att::Operazione), "storedOperazione");
+    QTEST(field(bytes, Att::Mensa), "storedMensa");
+    QCOMPARE(e->lblOperazione->text(), QString::fromLatin1(field(bytes, Att::Operazione)));
+}
+
+void TestRilevazioni::recordBytes()
+{
+    auto e = openEntry();
+    e->lblCognome->setText(u"  D'Angelo "_qs);
+    e->lstRecords->setCurrentIndex(1);
+    e->cboOperazione->setCurrentIndex(1);
+    e->cboMensa->setCurrentIndex(0);
+    QTest::keyClicks(e->txtNote, u"Uscita per visita medica, rientro alle 15 circa"_qs);
+    QCOMPARE(e->txtNote->text().size(), 40);
+    e->btnSalva->click();
+
+    QByteArray expected(316, '\0');
+    auto put = [&](int offset, const QByteArray& text) {
+        expected[offset] = char(text.size());
+        expected.replace(offset + 1, text.size(), text);
+    };
+    put(0, "D'Angelo");
+    put(51, "Mario");
+    put(102, "RSSMRA80A01H501U");
+    put(119, "333 1234567");
+    put(170, "01/02/2020");
+    put(181, "31/12/2027");
+    put(192, "USCITA");
+    put(201, "S\xEC");
+    put(204, "Attivit\xE0 d'ufficio");
+    put(255, "Uscita per visita medica, rientro alle 1");
+    put(296, "07/03/2025");
+    put(307, "08:05:09");
+    QCOMPARE(folder_->read(File2025), expected);
+}
+
+void TestRilevazioni::failedSaveThenSavedStoresOneRecord()
+{
+    // A folder where the file should be: it can be neither opened nor created.
+    QVERIFY(QDir(folder_->path()).mkdir(File2025));
+    auto e = openEntry();
+    e->lstRecords->setCurrentIndex(0);
+    e->cboOperazione->setCurrentIndex(1);
+    QTest::keyClicks(e->txtNote, u"Turno serale"_qs);
+    e->btnSalva->click();
+
+    QCOMPARE(dialogs_->texts(), QStringList{NoAccess});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Error);
+    QVERIFY(e->isVisible()); // kept open with every choice, for another try
+    QCOMPARE(e->lstRecords->currentText(), u"Magazzino"_qs);
+    QCOMPARE(e->cboOperazione->currentText(), u"USCITA"_qs);
+    QCOMPARE(e->txtNote->text(), u"Turno serale"_qs);
+
+    QVERIFY(QDir(folder_->path()).rmdir(File2025));
+    e->btnSalva->click();
+    QCOMPARE(dialogs_->texts(), (QStringList{NoAccess, Saved}));
+    const QByteArray bytes = folder_->read(File2025);
+    QCOMPARE(bytes.size(), 316);
+    QCOMPARE(field(bytes, Att::Operazione), QByteArray("USCITA"));
+    QCOMPARE(field(bytes, Att::Note), QByteArray("Turno serale"));
+}
+
+void TestRilevazioni::badFiscalCodeWritesNothing()
+{
+    const QString codes[] = {u"RSSMRA80A01H501U/.."_qs, u"../RSSMRA80A01H5"_qs, u"rssmra80a01h501u"_qs, QString()};
+    for (const QString& code : codes) {
+        dialogs_->clear();
+        auto e = openEntry(code);
+        e->lstRecords->setCurrentIndex(0);
+        e->btnSalva->click();
+        QCOMPARE(dialogs_->shown.size(), 1);
+        QCOMPARE(dialogs_->shown[0].kind, DialogKind::Error);
+        QVERIFY(dialogs_->shown[0].text.contains(u"codice fiscale"_qs));
+        QVERIFY(e->isVisible());
+    }
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QLatin1String(ActivityList::FileName)});
+    QVERIFY(!QFile::exists(folder_->path() + u"../RSSMRA80A01H5_2025.rpd"_qs));
+}
+
+void TestRilevazioni::cancelTouchesNothing()
+{
+    auto e = openEntry();
+    e->lstRecords->setCurrentIndex(0);
+    QTest::keyClicks(e->txtNote, u"niente"_qs);
+    e->btnAnnulla->click();
+    QVERIFY(!e->isVisible());
+    QCOMPARE(e->result(), int(QDialog::Rejected));
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(folder_->attendanceFiles().isEmpty());
+}
+
+void TestRilevazioni::stampIsTheOpeningInstant()
+{
+    // Opened in the last second of a year, saved in the next: the opening counts.
+    clock_->set(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
+    auto late = openEntry();
+    clock_->advanceSecs(30);
+    late->lstRecords->setCurrentIndex(0);
+    late->btnSalva->click();
+
+    auto early = openEntry();
+    early->lstRecords->setCurrentIndex(0);
+    early->cboOperazione->setCurrentIndex(1);
+    early->btnSalva->click();
+
+    QCOMPARE(folder_->attendanceFiles(),
+             (QStringList{u"RSSMRA80A01H501U_2024.rpd"_qs, u"RSSMRA80A01H501U_2025.rpd"_qs}));
+    const QByteArray a = folder_->read(u"RSSMRA80A01H501U_2024.rpd"_qs);
+    const QByteArray b = folder_->read(u"RSSMRA80A01H501U_2025.rpd"_qs);
+    QCOMPARE(a.size(), 316);
+    QCOMPARE(b.size(), 316);
+    QCOMPARE(field(a, Att::Data), QByteArray("31/12/2024"));
+    QCOMPARE(field(a, Att::Ore), QByteArray("23:59:59"));
+    QCOMPARE(field(b, Att::Data), QByteArray("01/01/2025"));
+    QCOMPARE(field(b, Att::Ore), QByteArray("00:00:29"));
+}
+
+void TestRilevazioni::keysDoNotChangeTheActivity()
+{
+    auto e = openEntry();
+    for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_M, Qt::Key_Space, Qt::Key_PageDown, Qt::Key_Return})
+        QTest::keyClick(e->lstRecords, Qt::Key(key));
+    QTest::keyClick(e->lstRecords, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClicks(e->lstRecords, u"Magazzino"_qs);
+    QCOMPARE(e->lstRecords->currentIndex(), -1);
+    QVERIFY(e->isVisible());
+
+    e->lstRecords->setCurrentIndex(0);
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(e->lstRecords, Qt::Key(key));
+    QCOMPARE(e->lstRecords->currentText(), u"Magazzino"_qs);
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+QTEST_MAIN(TestRilevazioni)
+#include "tst_rilevazioni.moc"
