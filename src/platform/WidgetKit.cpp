@@ -4,6 +4,8 @@
 #include "archives/Text.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -331,6 +333,9 @@ void ClickableImage::paintEvent(QPaintEvent* event)
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         svg_->render(&p, QRectF(rect()));
+        p.end();
+        if (!text().isEmpty())
+            QLabel::paintEvent(event); // a caption painted as real text over the picture
         return;
     }
     QLabel::paintEvent(event);
@@ -454,5 +459,36 @@ void DesignPanel::centre()
 }
 
 void setFixedClientSize(QWidget* window, const QSize& size) { window->setFixedSize(size); }
+
+void removeTitleBarButtons(QWidget* window)
+{
+    const Qt::WindowFlags kind = window->windowFlags() & Qt::WindowType_Mask;
+    window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
+                  const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(font);
+    if (color.isValid()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, color);
+        label->setPalette(pal);
+    }
+    return label;
+}
 
 } // namespace orv

@@ -94,6 +94,8 @@ class ClickableImage : public QLabel {
 public:
     // `resource` is an SVG (":/shell/logo.svg") painted to fill the widget,
     // sharp at any size; other image formats are scaled. Hand cursor.
+    // The label's text, if any, is painted over the SVG as real text (use
+    // setText, setFont, setAlignment, setWordWrap, setMargin as on any QLabel).
     // `name` becomes the objectName (the control name, e.g. "imgGuida").
     ClickableImage(const QString& resource, const QString& name, QWidget* parent = nullptr);
     void setResource(const QString& resource);
@@ -182,5 +184,13 @@ private:
 
 // A fixed-size window's client area: `size` exactly, not resizable.
 void setFixedClientSize(QWidget* window, const QSize& size);
+// A title bar without buttons (no close box, no minimise/maximise), so the
+// window can be left only through its own commands.
+void removeTitleBarButtons(QWidget* window);
+// Centres a top-level window on its screen's available area.
+void centreOnScreen(QWidget* window);
+// A plain label at a design place, in `font`; named `name`.
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
+                  const QColor& color = QColor());
 
 } // namespace orv

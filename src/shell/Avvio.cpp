@@ -1,0 +1,200 @@
+#include "Avvio.h"
+
+#include "BuildSettings.h"
+#include "Info.h"
+#include "Splash.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace orv {
+
+namespace {
+
+const QColor MenuBlue(0xBC, 0xCA, 0xE5);
+const QColor PanelBlue(0xBB, 0xD6, 0xED);
+const QColor Ink(0x1F, 0x3A, 0x68);
+
+QWidget* filled(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(place);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    return w;
+}
+
+QWidget* rule(QWidget* parent, const QString& name, int top)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setGeometry(12, top, 970, 12);
+    GradientBackground::apply(w, QColor(0x22, 0x22, 0x22), Qt::white);
+    return w;
+}
+
+ClickableImage* picture(QWidget* parent, const QString& resource, const QString& name, const QRect& place)
+{
+    auto* img = new ClickableImage(resource, name, parent);
+    img->setGeometry(place);
+    return img;
+}
+
+struct Area {
+    const char* name; // Dipendenti, Rilevazione, Riepilogo
+    const char* caption;
+    const char* explanation;
+    int left;
+};
+
+const Area areas[] = {
+    {"Dipendenti", "Anagrafica Dipendenti",
+     "Crea e aggiorna le schede dei dipendenti, cerca in archivio, controlla i contratti scaduti, stampa le schede "
+     "ed esporta l'archivio in Excel.",
+     24},
+    {"Rilevazione", "Rilevazione Presenze",
+     "Apre il registro delle presenze: ogni dipendente registra il proprio ingresso e la propria uscita con la "
+     "password personale di 14 cifre.",
+     360},
+    {"Riepilogo", "Riepilogo Presenze",
+     "Visualizza, stampa ed esporta in Excel gli ingressi e le uscite di ogni dipendente per qualsiasi intervallo "
+     "dell'anno.",
+     694},
+};
+
+} // namespace
+
+TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmAvvio"));
+    setWindowTitle(QStringLiteral(" Orvalis"));
+    setMinimumSize(ClientWidth, ClientHeight);
+    GradientBackground::apply(this, Qt::white, MenuBlue);
+
+    panMenu = new DesignPanel({995, 692}, this, QStringLiteral("panMenu"));
+    QWidget* p = panMenu;
+    filled(p, QStringLiteral("shpSfondo"), {4, 4, 986, 685}, PanelBlue);
+    filled(p, QStringLiteral("shpTestata"), {12, 12, 970, 132}, Qt::white);
+
+    imgInfo = picture(p, QStringLiteral(":/shell/info.svg"), QStringLiteral("imgInfo"), {18, 18, 30, 30});
+    auto* logo = picture(p, QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), {54, 17, 92, 94});
+    auto* title = picture(p, QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"), {150, 28, 819, 43});
+    title->setText(QStringLiteral("Orvalis"));
+    title->setFont(appFont(QStringLiteral("Verdana"), 34, true));
+    title->setAlignment(Qt::AlignCenter);
+    auto* subtitle =
+        picture(p, QStringLiteral(":/shell/menu_sottotitolo.svg"), QStringLiteral("imgSottotitolo"), {212, 76, 697, 34});
+    subtitle->setText(QStringLiteral("Anagrafica dei dipendenti e rilevazione delle presenze"));
+    subtitle->setFont(appFont(QStringLiteral("Verdana"), 17, true));
+    subtitle->setAlignment(Qt::AlignCenter);
+    auto* strip = picture(p, QStringLiteral(":/shell/menu_fascia.svg"), QStringLiteral("imgFascia"), {17, 116, 961, 22});
+    strip->setText(QStringLiteral("Scegliere l'area di lavoro con un clic sull'immagine, sul pulsante o sulla descrizione"));
+    strip->setFont(appFont(QStringLiteral("Tahoma"), 12));
+    strip->setAlignment(Qt::AlignCenter);
+    for (ClickableImage* deco : {logo, title, subtitle, strip}) {
+        deco->setClickable(false);
+        QPalette pal = deco->palette();
+        pal.setColor(QPalette::WindowText, deco == strip ? QColor(Qt::white) : Ink);
+        deco->setPalette(pal);
+    }
+    imgGuida = picture(p, QStringLiteral(":/shell/guida.svg"), QStringLiteral("imgGuida"), {946, 82, 29, 28});
+
+    rule(p, QStringLiteral("shpRigaAlta"), 150);
+
+    ClickableImage** large[] = {&imgDipendenti, &imgRilevazione, &imgRiepilogo};
+    ClickableImage** buttons[] = {&btnDipendenti, &btnRilevazione, &btnRiepilogo};
+    ClickableImage** infos[] = {&infDipendenti, &infRilevazione, &infRiepilogo};
+    void (TfrmAvvio::*handlers[])() = {&TfrmAvvio::imgDipendentiClick, &TfrmAvvio::imgRilevazioneClick,
+                                       &TfrmAvvio::imgRiepilogoClick};
+    for (int i = 0; i < 3; ++i) {
+        const Area& a = areas[i];
+        const QString name = QString::fromLatin1(a.name);
+        const QString lower = name.toLower();
+        *large[i] = picture(p, QStringLiteral(":/shell/area_%1.svg").arg(lower), QStringLiteral("img") + name,
+                            {a.left, 194, 276, 228});
+        *buttons[i] = picture(p, QStringLiteral(":/shell/pulsante.svg"), QStringLiteral("btn") + name,
+                              {a.left, 430, 276, 34});
+        (*buttons[i])->setText(QString::fromUtf8(a.caption));
+        (*buttons[i])->setFont(appFont(QStringLiteral("Verdana"), 15, true));
+        (*buttons[i])->setAlignment(Qt::AlignCenter);
+        QPalette white = (*buttons[i])->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        (*buttons[i])->setPalette(white);
+        *infos[i] = picture(p, QStringLiteral(":/shell/descrizione.svg"), QStringLiteral("inf") + name,
+                            {a.left, 472, 276, 116});
+        (*infos[i])->setText(QString::fromUtf8(a.explanation));
+        (*infos[i])->setFont(appFont(QStringLiteral("Verdana"), 12));
+        (*infos[i])->setWordWrap(true);
+        (*infos[i])->setAlignment(Qt::AlignCenter);
+        (*infos[i])->setMargin(12);
+        QPalette ink = (*infos[i])->palette();
+        ink.setColor(QPalette::WindowText, Ink);
+        (*infos[i])->setPalette(ink);
+        for (ClickableImage* img : {*large[i], *buttons[i], *infos[i]})
+            connect(img, &ClickableImage::clicked, this, handlers[i]);
+    }
+
+    rule(p, QStringLiteral("shpRigaBassa"), 621);
+    filled(p, QStringLiteral("shpPiede"), {12, 640, 970, 40}, Qt::white);
+    imgCopyright = picture(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"), {22, 650, 23, 22});
+    imgSito = picture(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
+    imgSito->setText(build::makerWeb());
+    imgSito->setFont(appFont(QStringLiteral("Tahoma"), 15, true));
+    imgSito->setAlignment(Qt::AlignCenter);
+    QPalette ink = imgSito->palette();
+    ink.setColor(QPalette::WindowText, Ink);
+    imgSito->setPalette(ink);
+    imgEsci = picture(p, QStringLiteral(":/shell/esci.svg"), QStringLiteral("imgEsci"), {960, 653, 17, 18});
+
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgInfo, &ClickableImage::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgCopyright, &ClickableImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgSito, &ClickableImage::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(imgEsci, &ClickableImage::clicked, this, &TfrmAvvio::imgEsciClick);
+
+    // Maximised; sized to the screen as well, for sessions without a window manager.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().expandedTo(minimumSize()));
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TfrmAvvio::imgDipendentiClick() { forms_.switchTo(Form::Anagrafica, this); }
+void TfrmAvvio::imgRilevazioneClick() { forms_.switchTo(Form::Accesso, this); }
+void TfrmAvvio::imgRiepilogoClick() { forms_.switchTo(Form::MenuRiepilogo, this); }
+void TfrmAvvio::imgGuidaClick() { showHelp(this, HelpTopic::Avvio); }
+
+void TfrmAvvio::imgInfoClick()
+{
+    auto* info = new TfrmInfo(this);
+    runModal(info);
+    delete info;
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    auto* splash = new TfrmSplash(this);
+    runModal(splash);
+    delete splash;
+}
+
+void TfrmAvvio::imgSitoClick() { TMisc::Open(build::makerWeb()); }
+
+void TfrmAvvio::imgEsciClick() { close(); }
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    forms_.terminate();
+}
+
+} // namespace orv

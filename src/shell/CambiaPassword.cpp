@@ -1,0 +1,187 @@
+#include "CambiaPassword.h"
+
+#include "Password.h"
+#include "archives/PasswordStore.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/WidgetKit.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv {
+
+namespace {
+
+const QString ChangeFailed = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                            "della password. Si consiglia di reinstallare il software.");
+
+QString storePath() { return ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)); }
+
+} // namespace
+
+TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmCambiaPassword"));
+    setWindowTitle(QStringLiteral(" Modifica Password"));
+    setFixedClientSize(this, {ClientWidth, ClientHeight});
+    removeTitleBarButtons(this);
+    GradientBackground::apply(this, Qt::white, QColor(0xBC, 0xCA, 0xE5));
+
+    imgLogo = new ClickableImage(QStringLiteral(":/shell/cambia.svg"), QStringLiteral("imgLogo"), this);
+    imgLogo->setClickable(false);
+    imgLogo->setGeometry(0, 0, ClientWidth, 100);
+
+    const QFont text = appFont(QStringLiteral("Verdana"), 12);
+    lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"), QStringLiteral("Per cambiare la password, compilare i campi"),
+                          {16, 110, 402, 20}, text);
+    lblRigo02 = makeLabel(this, QStringLiteral("lblRigo02"), QStringLiteral("sottostanti e premere il pulsante OK."),
+                          {16, 130, 402, 20}, text);
+
+    const QFont caption = appFont(QStringLiteral("Verdana"), 12, true);
+    const QFont field = appFont(QStringLiteral("Verdana"), 14, true);
+    struct Row {
+        QLabel** label;
+        const char* labelName;
+        const char* labelText;
+        QLineEdit** edit;
+        const char* editName;
+        QWidget** eff;
+    };
+    const Row rows[] = {
+        {&lblRigo05, "lblRigo05", "Vecchia PW:", &txtPasswordOld, "txtPasswordOld", &effPasswordOld},
+        {&lblRigo06, "lblRigo06", "Nuova PW:", &txtPasswordNew, "txtPasswordNew", &effPasswordNew},
+        {&lblRigo07, "lblRigo07", "Conferma nuova PW:", &txtConferma, "txtConferma", &effConferma},
+    };
+    int y = 168;
+    for (const Row& r : rows) {
+        *r.label = makeLabel(this, QString::fromLatin1(r.labelName), QString::fromUtf8(r.labelText), {16, y, 170, 30},
+                             caption);
+        (*r.label)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(r.editName));
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setFont(field);
+        edit->setGeometry(196, y, 218, 30);
+        *r.edit = edit;
+        *r.eff = FocusHighlight::create(edit);
+        connect(edit, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
+        edit->installEventFilter(this);
+        y += 46;
+    }
+    // Enter walks the three fields round and never performs the change.
+    EnterChain::install({txtPasswordOld, txtPasswordNew, txtConferma}, true);
+
+    const QFont button = appFont(QStringLiteral("Verdana"), 12, true);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(62, 316, 146, 34);
+    cmdOK->setFont(button);
+    cmdOK->setEnabled(false);
+    cmdOK->setAutoDefault(false);
+    cmdEsci = new QPushButton(QStringLiteral("Chiudi"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(226, 316, 146, 34);
+    cmdEsci->setFont(button);
+
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    centreOnScreen(this);
+}
+
+void TfrmCambiaPassword::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmCambiaPassword::FormShow()
+{
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
+    txtPasswordOld->setFocus();
+}
+
+void TfrmCambiaPassword::fieldsChange()
+{
+    cmdOK->setEnabled(!trimmed(txtPasswordOld->text()).isEmpty() && !trimmed(txtPasswordNew->text()).isEmpty()
+                      && !trimmed(txtConferma->text()).isEmpty());
+}
+
+bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease
+        && (watched == txtPasswordOld || watched == txtPasswordNew || watched == txtConferma))
+        fieldsChange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCambiaPassword::cmdOKClick()
+{
+    QString stored;
+    if (!PasswordStore::readPassword(storePath(), stored)) {
+        message(this, ChangeFailed);
+        return;
+    }
+    if (stored.isEmpty() || stored != trimmed(asciiUpper(txtPasswordOld->text()))) {
+        message(this, QStringLiteral("Attenzione: vecchia password errata."));
+        txtPasswordOld->clear();
+        txtPasswordOld->setFocus();
+        return;
+    }
+    if (trimmed(txtPasswordNew->text()) != trimmed(txtConferma->text())) {
+        message(this, QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. E' "
+                                     "necessario reinserire entrambi i valori."));
+        txtPasswordNew->clear();
+        txtConferma->clear();
+        txtPasswordNew->setFocus();
+        return;
+    }
+    const QString fresh = trimmed(asciiUpper(txtPasswordNew->text()));
+    if (!PasswordStore::writePassword(storePath(), fresh)) {
+        message(this, ChangeFailed);
+        return;
+    }
+    message(this, QStringLiteral("Modifica della password completata con successo."));
+    close();
+}
+
+void TfrmCambiaPassword::cmdEsciClick() { close(); }
+
+void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmCambiaPassword::FormClose()
+{
+    txtPasswordOld->clear();
+    txtPasswordNew->clear();
+    txtConferma->clear();
+    lblMemory->clear();
+    if (forms_.frmPassword) {
+        forms_.frmPassword->txtPassword->clear();
+        forms_.frmPassword->lblMemory->clear();
+    }
+    if (QWidget* login = forms_.widget(Form::Password)) {
+        login->show();
+        login->raise();
+        login->activateWindow();
+    }
+    if (forms_.frmPassword)
+        forms_.frmPassword->txtPassword->setFocus();
+}
+
+} // namespace orv

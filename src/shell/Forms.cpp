@@ -1,0 +1,20 @@
+// Start-up's window table: the long-lived windows in creation order, the login
+// first. A window that lands later adds its include and its line here.
+#include "platform/Forms.h"
+
+#include "Avvio.h"
+#include "CambiaPassword.h"
+#include "Guida.h"
+#include "Password.h"
+
+namespace orv {
+
+void Forms::create()
+{
+    installGuida();
+    frmPassword = own(Form::Password, new TfrmPassword(*this));
+    frmAvvio = own(Form::Avvio, new TfrmAvvio(*this));
+    frmCambiaPassword = own(Form::CambiaPassword, new TfrmCambiaPassword(*this));
+}
+
+} // namespace orv

@@ -1,0 +1,160 @@
+#include "Password.h"
+
+#include "BuildSettings.h"
+#include "archives/PasswordStore.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/WidgetKit.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv {
+
+namespace {
+const QColor Crimson(0xDC, 0x14, 0x3C);
+}
+
+TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral(" Orvalis - Autenticazione"));
+    setFixedClientSize(this, {ClientWidth, ClientHeight});
+    removeTitleBarButtons(this);
+    GradientBackground::apply(this, Qt::white, QColor(0xBC, 0xCA, 0xE5));
+
+    imgLogo = new ClickableImage(QStringLiteral(":/shell/login.svg"), QStringLiteral("imgLogo"), this);
+    imgLogo->setClickable(false);
+    imgLogo->setGeometry(0, 0, ClientWidth, 100);
+
+    const QFont text = appFont(QStringLiteral("Verdana"), 12);
+    lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"),
+                          QStringLiteral("E' possibile proteggere l'accesso al programma"), {16, 110, 402, 20}, text);
+    lblRigo02 = makeLabel(this, QStringLiteral("lblRigo02"), QStringLiteral("con una password di propria scelta."),
+                          {16, 130, 402, 20}, text);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("panAvviso"));
+    panel->setGeometry(10, 158, 414, 50);
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    const QFont crimson = appFont(QStringLiteral("Verdana"), 12);
+    lblRigo03 = makeLabel(panel, QStringLiteral("lblRigo03"),
+                          QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), {6, 5, 404, 20},
+                          crimson, Crimson);
+    lblRigo04 = makeLabel(panel, QStringLiteral("lblRigo04"),
+                          QStringLiteral("utilizzare la password \"%1\" (senza le virgolette).")
+                              .arg(build::firstPassword()),
+                          {6, 25, 404, 20}, crimson, Crimson);
+
+    lblRigo05 = makeLabel(this, QStringLiteral("lblRigo05"), QStringLiteral("Immettere la password e premere OK."),
+                          {16, 222, 402, 20}, text);
+
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setFont(appFont(QStringLiteral("Verdana"), 14, true));
+    txtPassword->setGeometry(62, 254, 310, 32);
+    effPassword = FocusHighlight::create(txtPassword);
+
+    const QFont button = appFont(QStringLiteral("Verdana"), 12, true);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(62, 306, 146, 34);
+    cmdOK->setFont(button);
+    cmdOK->setEnabled(false);
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setGeometry(226, 306, 146, 34);
+    cmdEsci->setFont(button);
+    btnCambiaPassword = new QPushButton(QStringLiteral("Cambia Password"), this);
+    btnCambiaPassword->setObjectName(QStringLiteral("btnCambiaPassword"));
+    btnCambiaPassword->setGeometry(62, 356, 310, 34);
+    btnCambiaPassword->setFont(button);
+    btnCambiaPassword->setIcon(QIcon(QStringLiteral(":/shell/chiave.svg")));
+
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    txtPassword->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+
+    centreOnScreen(this);
+}
+
+void TfrmPassword::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TfrmPassword::FormShow() { txtPassword->setFocus(); }
+
+void TfrmPassword::txtPasswordChange() { cmdOK->setEnabled(!trimmed(txtPassword->text()).isEmpty()); }
+
+bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtPassword) {
+        if (event->type() == QEvent::KeyRelease)
+            txtPasswordChange();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (cmdOK->isEnabled())
+                    cmdOKClick();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmPassword::cmdOKClick()
+{
+    QString stored;
+    if (!PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored)) {
+        message(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
+                                     "password. Si consiglia di reinstallare il software."));
+        return;
+    }
+    const QString typed = trimmed(asciiUpper(txtPassword->text()));
+    if (!stored.isEmpty() && typed == stored) {
+        forms_.switchTo(Form::Avvio, this);
+        return;
+    }
+    warning(this, QStringLiteral("Attenzione: password errata."));
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void TfrmPassword::cmdEsciClick()
+{
+    leaving_ = true;
+    close();
+    forms_.terminate();
+}
+
+void TfrmPassword::btnCambiaPasswordClick() { forms_.switchTo(Form::CambiaPassword, this); }
+
+void TfrmPassword::closeEvent(QCloseEvent* event)
+{
+    // No close box: only "Esci" closes the login (window managers may still offer Alt+F4).
+    if (leaving_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace orv

@@ -1,0 +1,53 @@
+#pragma once
+// The administrator login: the main window and the first one shown. Nothing
+// else can be reached until the administrator password has been typed.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace orv {
+
+class Forms;
+class ClickableImage;
+
+class TfrmPassword : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 434;
+    static constexpr int ClientHeight = 419;
+
+    explicit TfrmPassword(Forms& forms, QWidget* parent = nullptr);
+
+    QLabel* lblRigo01;
+    QLabel* lblRigo02;
+    QLabel* lblRigo03;
+    QLabel* lblRigo04;
+    QLabel* lblRigo05;
+    QLineEdit* txtPassword;
+    QWidget* effPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdEsci;
+    QPushButton* btnCambiaPassword;
+    QLabel* lblMemory; // hidden; kept empty: no password is ever parked in a widget
+    ClickableImage* imgLogo;
+
+public slots:
+    void FormShow();
+    void txtPasswordChange();
+    void cmdOKClick();
+    void cmdEsciClick();
+    void btnCambiaPasswordClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Forms& forms_;
+    bool leaving_ = false;
+};
+
+} // namespace orv
