@@ -76,6 +76,13 @@ CheckerWindow::CheckerWindow(const CheckerLayout& layout, QWidget* parent) : QDi
     connect(btnChiudi, &QPushButton::clicked, this, &CheckerWindow::btnChiudiClick);
 }
 
+void CheckerWindow::setInitialText(const QString& text)
+{
+    if (text.size() > field_->maxLength())
+        field_->setMaxLength(int(text.size()));
+    field_->setText(text);
+}
+
 void CheckerWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

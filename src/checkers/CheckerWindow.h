@@ -33,6 +33,11 @@ public:
     // The field under test, whatever its name in the window.
     QLineEdit* field() const { return field_; }
 
+    // The value the opener hands over. A value longer than the field is kept
+    // whole (the field grows for it), so the length test reports it instead
+    // of a cut-off part being checked.
+    void setInitialText(const QString& text);
+
 public slots:
     virtual void btnControllaClick() = 0;
     void btnChiudiClick();

@@ -145,6 +145,7 @@ void TestWindows::controlla_data()
     QTest::newRow("IVA wrong digit") << int(PartitaIva) << "12345670107" << warn << kIvaWrong << false;
     QTest::newRow("IVA with a letter") << int(PartitaIva) << "1234567010A" << warn << kIvaWrong << false;
     QTest::newRow("IVA empty") << int(PartitaIva) << "" << warn << kIvaLength << true;
+    QTest::newRow("IVA 13 digits handed over") << int(PartitaIva) << "1234567010899" << warn << kIvaLength << true;
     QTest::newRow("IVA 10 digits") << int(PartitaIva) << "1234567010" << warn << kIvaLength << true;
 
     QTest::newRow("CF valid") << int(CodFisc) << "AAAAAA00A00A000I" << info << kCfValid << false;
@@ -163,6 +164,8 @@ void TestWindows::controlla_data()
     QTest::newRow("card Diners") << int(Carta) << "300000000000007" << info << cardValid("300000000000007", "Diner's Club / Carte Blanche") << false;
     QTest::newRow("card JCB") << int(Carta) << "350000000000006" << info << cardValid("350000000000006", "JCB") << false;
     QTest::newRow("card with hyphens") << int(Carta) << " 4000-0000-0000-0002 " << info << cardValid("4000-0000-0000-0002", "Visa") << false;
+    QTest::newRow("card longer than the field") << int(Carta) << "4000 0000 0000 0002 / 12-2030 / 123"
+                                                << info << cardValid("4000 0000 0000 0002 / 12-2030 / 123", "Visa") << false;
     QTest::newRow("card prefix 32") << int(Carta) << "320000000000003" << info << "" << false;
     QTest::newRow("card first digit 2") << int(Carta) << "200000000000008" << warn << kCardWrong << false;
     QTest::newRow("card first digit 7") << int(Carta) << "700000000000003" << warn << kCardWrong << false;
@@ -192,7 +195,7 @@ void TestWindows::controlla()
 
     ScriptedDialogs dialogs;
     auto w = make(kind);
-    w->field()->setText(input); // as the card screen fills it
+    w->setInitialText(input); // as the card screen fills it
     bool openAfter = false;
     QWidget* focusAfter = nullptr;
     ScriptedModalRunner runner([&](QDialog* d) {
