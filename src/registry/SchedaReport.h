@@ -3,10 +3,8 @@
 // sheet with a title, 24 label/value rows and a footer with the time of the
 // print. It is built from the texts on the card screen, so it shows unsaved
 // edits, and it carries the access password in clear for the employee.
-#include "archives/EmployeeRecord.h"
 #include "platform/report/Report.h"
-
-#include <functional>
+#include "registry/SchedaRules.h"
 
 namespace orv {
 
@@ -14,9 +12,6 @@ struct SchedaRow {
     QString label;
     QString value;
 };
-
-// The text of a card field as the screen holds it (untrimmed is fine).
-using CardText = std::function<QString(Emp::Field)>;
 
 namespace Scheda {
 constexpr int RowCount = 24;

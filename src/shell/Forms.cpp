@@ -6,6 +6,8 @@
 #include "CambiaPassword.h"
 #include "Guida.h"
 #include "Password.h"
+#include "attendance/Accesso.h"
+#include "registry/Anagrafica.h"
 
 namespace orv {
 
@@ -15,6 +17,8 @@ void Forms::create()
     frmPassword = own(Form::Password, new TfrmPassword(*this));
     frmAvvio = own(Form::Avvio, new TfrmAvvio(*this));
     frmCambiaPassword = own(Form::CambiaPassword, new TfrmCambiaPassword(*this));
+    frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));
+    frmAccesso = own(Form::Accesso, new TfrmAccesso(*this));
 }
 
 } // namespace orv

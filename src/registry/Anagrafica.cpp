@@ -1,0 +1,724 @@
+#include "registry/Anagrafica.h"
+
+#include "archives/EmployeeArchive.h"
+#include "archives/Text.h"
+#include "checkers/Carta.h"
+#include "checkers/CodFisc.h"
+#include "checkers/Iban.h"
+#include "checkers/PartitaIva.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Format.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
+#include "registry/AllegaCartella.h"
+#include "registry/Cartella.h"
+#include "registry/ExpDipendenti.h"
+#include "registry/ListaAttivita.h"
+#include "registry/Scaduti.h"
+#include "registry/TrovaDipendenti.h"
+#include "registry/SchedaReport.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <memory>
+
+static void initRegistryResources()
+{
+    // The pictures live in this static library; make sure they are linked in.
+    Q_INIT_RESOURCE(registry);
+}
+
+namespace orv {
+
+namespace {
+
+const QColor TopBlue(0x9D, 0xB5, 0xCA);
+const QColor PanelBlue(0xC8, 0xD6, 0xE3);
+const QColor RuleBlue(0x1E, 0x5A, 0xA8);
+const QColor StatusBlue(0x30, 0x30, 0xDD);
+const QColor LabelInk(0x1E, 0x3F, 0x63);
+
+enum Flag : unsigned {
+    Centred = 1,
+    Upper = 2,   // trimmed upper case on every key release
+    TrimKey = 4, // trimmed on every key release
+    Digits = 8,
+    Province = 16, // editable list of province codes
+    Secret = 32,   // the password: read-only, masked, no highlight, no keys
+};
+
+// The card's fields, in record order: one row per control.
+struct FieldSpec {
+    Emp::Field field;
+    const char* control;
+    const char* label;
+    int max;
+    int left, top, width;
+    unsigned flags;
+    QLineEdit* TfrmAnagrafica::*edit;
+    QComboBox* TfrmAnagrafica::*list;
+};
+
+using A = TfrmAnagrafica;
+#define EDIT(f, lbl, max, l, t, w, fl) {Emp::f, "txt" #f, lbl, max, l, t, w, fl, &A::txt##f, nullptr}
+#define LIST(f, lbl, max, l, t, w) {Emp::f, "txt" #f, lbl, max, l, t, w, Province | Upper, nullptr, &A::txt##f}
+
+const FieldSpec Fields[] = {
+    EDIT(Cognome, "Cognome:", 50, 76, 30, 176, 0),
+    EDIT(Nome, "Nome:", 50, 263, 30, 176, 0),
+    EDIT(CodFisc, "Codice fiscale:", 16, 448, 30, 164, Upper),
+    EDIT(Sesso, "Sesso:", 1, 16, 74, 48, Centred | Upper),
+    EDIT(DataNasc, "Data di nascita:", 10, 74, 74, 110, Centred),
+    EDIT(ComuneNasc, "Comune di nascita:", 50, 194, 74, 180, 0),
+    LIST(ProvNasc, "Prov.", 2, 383, 74, 56),
+    EDIT(Iva, "Partita IVA:", 11, 448, 74, 164, Digits),
+    EDIT(Indirizzo, "Via e numero civico:", 50, 16, 118, 230, 0),
+    EDIT(Cap, "CAP:", 5, 256, 118, 78, 0),
+    EDIT(ComuneRes, "Comune di residenza:", 50, 344, 118, 224, 0),
+    LIST(ProvRes, "Prov.", 2, 578, 118, 61),
+    EDIT(Stato, "Stato civile:", 50, 16, 162, 230, 0),
+    EDIT(Familiari, "Familiari a carico:", 250, 256, 162, 383, 0),
+    EDIT(Recapito, "Recapito preferenziale:", 50, 56, 230, 192, 0),
+    EDIT(TelCasa, "Tel. casa:", 50, 257, 230, 192, 0),
+    EDIT(TelCel, "Tel. cellulare:", 50, 459, 230, 180, 0),
+    EDIT(TelUff, "Tel. ufficio:", 50, 16, 274, 150, 0),
+    EDIT(Fax, "Fax:", 50, 177, 274, 150, 0),
+    EDIT(Email, "E-mail:", 50, 378, 274, 234, TrimKey),
+    EDIT(Qualifiche, "Qualifiche e titoli di studio:", 250, 16, 318, 623, 0),
+    EDIT(Iban, "IBAN:", 27, 16, 382, 270, Upper),
+    EDIT(Intestatario, "Intestatario C/C:", 50, 326, 382, 313, 0),
+    EDIT(Banca, "Banca:", 50, 16, 426, 198, 0),
+    EDIT(Carta, "Carta di credito n.", 50, 280, 426, 206, Digits),
+    EDIT(ScadeCarta, "Scadenza:", 10, 526, 426, 113, Centred),
+    EDIT(Pagamento, "Modalità di pagamento:", 120, 16, 470, 220, 0),
+    EDIT(Ufficio, "Ufficio:", 50, 246, 470, 163, 0),
+    EDIT(Mansioni, "Mansioni:", 120, 419, 470, 220, 0),
+    EDIT(Note, "Note:", 250, 52, 514, 587, 0),
+    EDIT(TipoDoc, "Tipo di documento:", 50, 708, 30, 236, 0),
+    EDIT(NumDoc, "Numero:", 50, 662, 74, 282, 0),
+    EDIT(EnteRil, "Ente di rilascio:", 50, 662, 118, 282, 0),
+    EDIT(DataRil, "Data di rilascio:", 10, 662, 162, 135, Centred),
+    EDIT(DataSca, "Data di scadenza:", 10, 809, 162, 135, Centred),
+    EDIT(Contratto, "Tipologia di contratto:", 50, 710, 230, 234, 0),
+    EDIT(Compensi, "Compensi pattuiti:", 120, 662, 274, 282, 0),
+    EDIT(Assunzione, "Data assunzione:", 10, 662, 318, 135, Centred),
+    EDIT(Scadenza, "Scadenza contratto:", 10, 809, 318, 135, Centred),
+    EDIT(Password, "Password di accesso:", 14, 700, 466, 216, Centred | Secret),
+};
+#undef EDIT
+#undef LIST
+static_assert(std::size(Fields) == 40);
+
+// The attached files travel in hidden labels (record fields 41 to 46).
+const struct {
+    Emp::Field field;
+    const char* name;
+    QLabel* TfrmAnagrafica::*label;
+} Hidden[] = {
+    {Emp::File01, "lblFile01", &A::lblFile01}, {Emp::File02, "lblFile02", &A::lblFile02},
+    {Emp::File03, "lblFile03", &A::lblFile03}, {Emp::Desc01, "lblDesc01", &A::lblDesc01},
+    {Emp::Desc02, "lblDesc02", &A::lblDesc02}, {Emp::Desc03, "lblDesc03", &A::lblDesc03},
+};
+
+const char* const Provinces[] = {
+    "AG", "AL", "AN", "AO", "AP", "AQ", "AR", "AT", "AV", "BA", "BG", "BI", "BL", "BN", "BO", "BR",
+    "BS", "BT", "BZ", "CA", "CB", "CE", "CH", "CI", "CL", "CN", "CO", "CR", "CS", "CT", "CZ", "EE",
+    "EN", "FC", "FE", "FG", "FI", "FM", "FO", "FR", "GE", "GO", "GR", "IM", "IS", "KR", "LC", "LE",
+    "LI", "LO", "LT", "LU", "MB", "MC", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NA", "NO", "NU",
+    "OG", "OR", "OT", "PA", "PC", "PD", "PE", "PG", "PI", "PN", "PO", "PR", "PT", "PU", "PV", "PZ",
+    "RA", "RC", "RE", "RG", "RI", "RM", "RN", "RO", "SA", "SI", "SO", "SP", "SR", "SS", "SV", "TA",
+    "TE", "TN", "TO", "TP", "TR", "TS", "TV", "UD", "VA", "VB", "VC", "VE", "VI", "VR", "VT", "VV",
+};
+static_assert(std::size(Provinces) == 112);
+
+const FieldSpec* specOf(Emp::Field f)
+{
+    for (const FieldSpec& s : Fields)
+        if (s.field == f)
+            return &s;
+    return nullptr;
+}
+
+QWidget* box(QWidget* parent, const char* name, QRect place, const QColor& color)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(place);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    return w;
+}
+
+ClickableImage* image(QWidget* parent, const char* name, const char* svg, QRect place)
+{
+    auto* img = new ClickableImage(QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)),
+                                   QString::fromLatin1(name), parent);
+    img->setGeometry(place);
+    return img;
+}
+
+// Trimmed on every key release, case unchanged.
+class TrimOnRelease : public QObject {
+public:
+    explicit TrimOnRelease(QLineEdit* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease) {
+            const QString t = trimmed(field_->text());
+            if (t != field_->text())
+                field_->setText(t);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* field_;
+};
+
+} // namespace
+
+TfrmAnagrafica::TfrmAnagrafica(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
+{
+    initRegistryResources();
+    applyFormatSettings(); // FormCreate
+    setObjectName(QStringLiteral("frmAnagrafica"));
+    setWindowTitle(QStringLiteral(" Orvalis - Anagrafica Dipendenti"));
+    build();
+    repScheda = Scheda::makeTemplate();
+
+    // Maximised; sized to the screen as well, for sessions without a window manager.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().expandedTo(minimumSize()));
+    else
+        resize(ClientWidth, ClientHeight);
+    setWindowState(Qt::WindowMaximized);
+}
+
+void TfrmAnagrafica::build()
+{
+    GradientBackground::apply(this, TopBlue, Qt::white);
+    panel_ = new DesignPanel({995, 692}, this, QStringLiteral("panContenitore"));
+    panel_->setAutoFillBackground(true);
+    QPalette pal = panel_->palette();
+    pal.setColor(QPalette::Window, PanelBlue);
+    panel_->setPalette(pal);
+    QWidget* p = panel_;
+    QList<QWidget*> backgrounds{this, panel_};
+
+    // Toolbar: six white groups of clickable pictures.
+    const QRect groups[] = {{16, 16, 172, 57},  {193, 16, 162, 57}, {361, 16, 162, 57},
+                            {528, 16, 254, 57}, {787, 16, 92, 57},  {884, 16, 92, 57}};
+    for (int i = 0; i < 6; ++i)
+        backgrounds << box(p, QStringLiteral("shpGruppo%1").arg(i + 1).toLatin1().constData(), groups[i],
+                           Qt::white);
+    cmdNuovo = image(p, "cmdNuovo", "nuovo", {24, 26, 37, 39});
+    cmdSalva = image(p, "cmdSalva", "salva", {64, 26, 37, 39});
+    cmdTrova = image(p, "cmdTrova", "trova", {104, 26, 37, 39});
+    cmdCartella = image(p, "cmdCartella", "cartella", {144, 26, 37, 39});
+    cmdFile = image(p, "cmdFile", "allega", {200, 28, 148, 32});
+    cmdStampa = image(p, "cmdStampa", "stampa", {368, 28, 148, 32});
+    cmdPrimo = image(p, "cmdPrimo", "primo", {538, 26, 37, 39});
+    cmdIndietro = image(p, "cmdIndietro", "indietro", {580, 26, 37, 39});
+    cmdAvanti = image(p, "cmdAvanti", "avanti", {696, 26, 37, 39});
+    cmdUltimo = image(p, "cmdUltimo", "ultimo", {738, 26, 37, 39});
+    cmdEsporta = image(p, "cmdEsporta", "esporta", {795, 26, 37, 39});
+    cmdScaduti = image(p, "cmdScaduti", "scaduti", {835, 26, 37, 39});
+    cmdGuida = image(p, "cmdGuida", "guida", {892, 26, 37, 39});
+    cmdEsci = image(p, "cmdEsci", "esci", {932, 26, 37, 39});
+
+    lblPosizione = new QLabel(p);
+    lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
+    lblPosizione->setGeometry(619, 34, 74, 24);
+    lblPosizione->setAlignment(Qt::AlignCenter);
+    lblPosizione->setFont(appFont(QStringLiteral("Verdana"), 14, true));
+
+    // The card: two white sections with blue rules.
+    QWidget* card = box(p, "panScheda", {16, 80, 960, 553}, PanelBlue);
+    backgrounds << card;
+    backgrounds << box(card, "shpSinistra", {8, 8, 640, 537}, Qt::white);
+    backgrounds << box(card, "shpDestra", {654, 8, 298, 537}, Qt::white);
+    int ruleNo = 0;
+    for (int top : {196, 352})
+        backgrounds << box(card, QStringLiteral("shpRiga%1").arg(++ruleNo).toLatin1().constData(),
+                           {14, top, 628, 8}, RuleBlue);
+    for (int top : {196, 352, 424})
+        backgrounds << box(card, QStringLiteral("shpRiga%1").arg(++ruleNo).toLatin1().constData(),
+                           {660, top, 287, 8}, RuleBlue);
+    const struct {
+        const char* name;
+        const char* svg;
+        QRect place;
+    } decorations[] = {
+        {"icoPersona", "ico_persona", {30, 24, 30, 30}},     {"icoTelefono", "ico_telefono", {18, 226, 30, 30}},
+        {"icoNote", "ico_contratto", {16, 510, 30, 30}},      {"icoDocumento", "ico_documento", {664, 24, 38, 38}},
+        {"icoContratto", "ico_contratto", {670, 226, 30, 30}}, {"icoChiave", "ico_chiave", {666, 464, 28, 28}},
+    };
+    for (const auto& d : decorations) {
+        ClickableImage* ico = image(card, d.name, d.svg, d.place);
+        ico->setClickable(false);
+    }
+
+    // Fields, labels and highlights from the one table.
+    const QFont fieldFont = appFont(QStringLiteral("Verdana"), 12, true);
+    const QFont labelFont = appFont(QStringLiteral("Verdana"), 10);
+    QList<QWidget*> chain;
+    for (const FieldSpec& s : Fields) {
+        auto* label = new QLabel(QString::fromUtf8(s.label), card);
+        label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(s.control + 3));
+        QPalette ink = label->palette();
+        ink.setColor(QPalette::WindowText, LabelInk);
+        label->setPalette(ink);
+        QWidget* control = nullptr;
+        QLineEdit* edit = nullptr;
+        if (s.list) {
+            auto* combo = new QComboBox(card);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            for (const char* code : Provinces)
+                combo->addItem(QString::fromLatin1(code));
+            combo->setMaxVisibleItems(12);
+            edit = combo->lineEdit();
+            this->*s.list = combo;
+            control = combo;
+        } else {
+            edit = new QLineEdit(card);
+            this->*s.edit = edit;
+            control = edit;
+        }
+        control->setObjectName(QString::fromLatin1(s.control));
+        control->setFont(fieldFont);
+        control->setGeometry(s.left, s.top, s.width, 22);
+        edit->setMaxLength(s.max);
+        if (s.flags & Centred)
+            edit->setAlignment(Qt::AlignCenter);
+        if (s.flags & Secret) {
+            edit->setReadOnly(true);
+            edit->setEchoMode(QLineEdit::Password);
+            edit->setFocusPolicy(Qt::ClickFocus);
+            label->setFont(appFont(QStringLiteral("Verdana"), 14, true));
+            label->setGeometry(662, 436, 282, 24);
+            continue;
+        }
+        label->setFont(labelFont);
+        label->setGeometry(s.left, s.top - 18, s.width + 8, 16);
+        FocusHighlight::create(control);
+        if (s.flags & Upper)
+            KeyFilters::upperCaseOnRelease(edit);
+        if (s.flags & Digits)
+            KeyFilters::digitsOnly(edit);
+        if (s.flags & TrimKey)
+            new TrimOnRelease(edit);
+        chain << control;
+    }
+    for (const auto& h : Hidden) {
+        auto* label = new QLabel(card);
+        label->setObjectName(QString::fromLatin1(h.name));
+        label->hide();
+        this->*h.label = label;
+    }
+
+    btnCodFisc = image(card, "btnCodFisc", "controlla", {617, 30, 22, 22});
+    btnIva = image(card, "btnIva", "controlla", {617, 74, 22, 22});
+    btnEmail = image(card, "btnEmail", "email", {617, 274, 22, 22});
+    btnIban = image(card, "btnIban", "controlla", {291, 382, 22, 22});
+    btnCarta = image(card, "btnCarta", "controlla", {491, 426, 22, 22});
+    btnSblocca = image(card, "btnSblocca", "lucchetto_chiuso", {921, 466, 22, 22});
+
+    btnAttivita = new QPushButton(QStringLiteral("Gestisci elenco attività"), card);
+    btnAttivita->setObjectName(QStringLiteral("btnAttivita"));
+    btnAttivita->setGeometry(716, 376, 228, 32);
+    btnPassword = new QPushButton(QStringLiteral("Cambia Password"), card);
+    btnPassword->setObjectName(QStringLiteral("btnPassword"));
+    btnPassword->setGeometry(662, 504, 282, 32);
+    for (QPushButton* b : {btnAttivita, btnPassword}) {
+        b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    chain << btnAttivita;
+    EnterChain::install(chain);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+
+    // Status bar.
+    QWidget* bar = box(p, "shpStato", {16, 642, 961, 32}, StatusBlue);
+    panInfo = new QLabel(ReadyText, bar);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setGeometry(6, 4, 949, 24);
+    panInfo->setFont(appFont(QStringLiteral("Tahoma"), 12));
+    QPalette white = panInfo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    panInfo->setPalette(white);
+
+    hints = new StatusHints(panInfo);
+    hints->add({
+        {cmdNuovo, QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda.")},
+        {cmdSalva, QStringLiteral("Salva la scheda corrente in archivio.")},
+        {cmdTrova, QStringLiteral("Trova una scheda in archivio.")},
+        {cmdCartella, QStringLiteral("Gestisci la cartella abbinata alla scheda corrente.")},
+        {cmdFile, QStringLiteral("Allega file alla scheda corrente.")},
+        {cmdStampa, QStringLiteral("Stampa la scheda corrente.")},
+        {cmdPrimo, QStringLiteral("Visualizza la prima scheda in archivio.")},
+        {cmdIndietro, QStringLiteral("Visualizza la scheda precedente in archivio.")},
+        {cmdAvanti, QStringLiteral("Visualizza la scheda successiva in archivio.")},
+        {cmdUltimo, QStringLiteral("Visualizza l'ultima scheda in archivio.")},
+        {cmdEsporta, QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
+        {cmdScaduti, QStringLiteral("Visualizza il riepilogo dei contratti scaduti.")},
+        {cmdGuida, QStringLiteral("Visualizza la guida in linea.")},
+        {cmdEsci, QStringLiteral("Esci da questa schermata di lavoro.")},
+        {btnCodFisc, QStringLiteral("Controlla il codice fiscale.")},
+        {btnIva, QStringLiteral("Controlla il numero di partita IVA.")},
+        {btnEmail, QStringLiteral("Invia una e-mail all'indirizzo indicato.")},
+        {btnIban, QStringLiteral("Controlla l'IBAN.")},
+        {btnCarta, QStringLiteral("Controlla il numero di carta di credito.")},
+        {btnAttivita, QStringLiteral("Gestisci l'elenco personalizzato delle attività svolte dai dipendenti da "
+                                     "richiamare all'atto della registrazione delle presenze.")},
+        {btnSblocca, QStringLiteral("Mostra / Nascondi la password.")},
+        {btnPassword, QStringLiteral("Cambia la password assegnata al dipendente corrente.")},
+    });
+    for (QWidget* b : backgrounds)
+        hints->addBackground(b);
+
+    const struct {
+        ClickableImage* image;
+        void (TfrmAnagrafica::*slot)();
+    } clicks[] = {
+        {cmdNuovo, &A::cmdNuovoClick},     {cmdSalva, &A::cmdSalvaClick},     {cmdTrova, &A::cmdTrovaClick},
+        {cmdCartella, &A::cmdCartellaClick}, {cmdFile, &A::cmdFileClick},     {cmdStampa, &A::cmdStampaClick},
+        {cmdPrimo, &A::cmdPrimoClick},     {cmdIndietro, &A::cmdIndietroClick}, {cmdAvanti, &A::cmdAvantiClick},
+        {cmdUltimo, &A::cmdUltimoClick},   {cmdEsporta, &A::cmdEsportaClick}, {cmdScaduti, &A::cmdScadutiClick},
+        {cmdGuida, &A::cmdGuidaClick},     {cmdEsci, &A::cmdEsciClick},       {btnCodFisc, &A::btnCodFiscClick},
+        {btnIva, &A::btnIvaClick},         {btnEmail, &A::btnEmailClick},     {btnIban, &A::btnIbanClick},
+        {btnCarta, &A::btnCartaClick},     {btnSblocca, &A::btnSbloccaClick},
+    };
+    for (const auto& c : clicks)
+        connect(c.image, &ClickableImage::clicked, this, c.slot);
+    connect(btnAttivita, &QPushButton::clicked, this, &A::btnAttivitaClick);
+    connect(btnPassword, &QPushButton::clicked, this, &A::btnPasswordClick);
+}
+
+// ------------------------------------------------------------------ field access
+
+QWidget* TfrmAnagrafica::fieldControl(Emp::Field f) const
+{
+    if (const FieldSpec* s = specOf(f))
+        return s->list ? static_cast<QWidget*>(this->*s->list) : this->*s->edit;
+    for (const auto& h : Hidden)
+        if (h.field == f)
+            return this->*h.label;
+    return nullptr;
+}
+
+QString TfrmAnagrafica::fieldText(Emp::Field f) const
+{
+    if (const FieldSpec* s = specOf(f))
+        return s->list ? (this->*s->list)->currentText() : (this->*s->edit)->text();
+    for (const auto& h : Hidden)
+        if (h.field == f)
+            return (this->*h.label)->text();
+    return {};
+}
+
+void TfrmAnagrafica::setFieldText(Emp::Field f, const QString& text)
+{
+    if (const FieldSpec* s = specOf(f)) {
+        if (s->list)
+            (this->*s->list)->setEditText(text); // the list selection stays as it is
+        else
+            (this->*s->edit)->setText(text);
+        return;
+    }
+    for (const auto& h : Hidden)
+        if (h.field == f)
+            (this->*h.label)->setText(text);
+}
+
+CardText TfrmAnagrafica::cardText() const
+{
+    return [this](Emp::Field f) { return fieldText(f); };
+}
+
+// ------------------------------------------------------------------ form events
+
+void TfrmAnagrafica::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // FormShow: every showing starts a new card
+        cmdNuovoClick();
+}
+
+void TfrmAnagrafica::closeEvent(QCloseEvent* event)
+{
+    // FormClose: back to the main menu; the card on screen is not saved.
+    forms_.switchTo(Form::Avvio, this);
+    event->accept();
+}
+
+void TfrmAnagrafica::cmdEsciClick() { close(); }
+
+// ------------------------------------------------------------------ new card, navigation
+
+void TfrmAnagrafica::cmdNuovoClick()
+{
+    for (int f = 0; f < Emp::FieldCount; ++f)
+        setFieldText(Emp::Field(f), QString());
+    lblPosizione->clear();
+    txtProvNasc->setCurrentIndex(-1);
+    txtProvRes->setCurrentIndex(-1);
+    txtProvNasc->setEditText(QString());
+    txtProvRes->setEditText(QString());
+    txtCognome->setFocus();
+}
+
+void TfrmAnagrafica::fill(const EmployeeRecord& record, qint64 position)
+{
+    for (int f = 0; f < Emp::FieldCount; ++f)
+        setFieldText(Emp::Field(f), record.get(Emp::Field(f)));
+    lblPosizione->setText(QString::number(position + 1));
+}
+
+bool TfrmAnagrafica::loadPosition(qint64 number)
+{
+    EmployeeArchive archive;
+    EmployeeRecord record;
+    Status st = archive.open();
+    if (st)
+        st = number >= 1 ? archive.read(number - 1, record) : Status(IoError::OutOfRange);
+    archive.close();
+    if (!st) {
+        error(this, CardMsg::ArchiveError);
+        return false;
+    }
+    fill(record, number - 1);
+    return true;
+}
+
+void TfrmAnagrafica::navigate(NavCommand command)
+{
+    EmployeeArchive archive;
+    Status st = archive.open();
+    if (!st) {
+        error(this, CardMsg::ArchiveError);
+        return;
+    }
+    const NavStep step = orv::navigate(command, lblPosizione->text(), archive.count());
+    switch (step.action) {
+    case NavStep::Load: {
+        EmployeeRecord record;
+        st = archive.read(step.position, record);
+        archive.close();
+        if (!st) {
+            error(this, CardMsg::ArchiveError);
+            return;
+        }
+        fill(record, step.position);
+        return;
+    }
+    case NavStep::EmptyArchive:
+        if (step.clearLabel)
+            lblPosizione->clear();
+        archive.close();
+        information(this, CardMsg::EmptyArchive);
+        return;
+    case NavStep::Nothing:
+        archive.close();
+        return;
+    }
+}
+
+void TfrmAnagrafica::cmdPrimoClick() { navigate(NavCommand::First); }
+void TfrmAnagrafica::cmdIndietroClick() { navigate(NavCommand::Previous); }
+void TfrmAnagrafica::cmdAvantiClick() { navigate(NavCommand::Next); }
+void TfrmAnagrafica::cmdUltimoClick() { navigate(NavCommand::Last); }
+
+// ------------------------------------------------------------------ saving
+
+void TfrmAnagrafica::showFailure(const CheckFailure& failure)
+{
+    if (failure.kind == CheckFailure::Message)
+        message(this, failure.text);
+    else
+        warning(this, failure.text);
+    if (failure.focus)
+        if (QWidget* w = fieldControl(*failure.focus))
+            w->setFocus();
+}
+
+void TfrmAnagrafica::cmdSalvaClick()
+{
+    if (const auto failure = checkSave(cardText())) {
+        showFailure(*failure);
+        return;
+    }
+    if (trimmed(txtPassword->text()).isEmpty())
+        txtPassword->setText(makeAccessPassword(Clock::now()));
+
+    EmployeeRecord record;
+    for (int f = 0; f < Emp::FieldCount; ++f)
+        record.set(Emp::Field(f), fieldText(Emp::Field(f)));
+
+    const QString position = trimmed(lblPosizione->text());
+    EmployeeArchive archive;
+    Status st = archive.open();
+    if (st) {
+        if (!position.isEmpty()) {
+            bool ok = false;
+            const qint64 number = position.toLongLong(&ok);
+            st = ok && number >= 1 ? archive.rewrite(number - 1, record) : Status(IoError::OutOfRange);
+            archive.close();
+            if (st) {
+                lblPosizione->setText(position);
+                information(this, CardMsg::Updated);
+                return;
+            }
+        } else {
+            qint64 pos = -1;
+            st = archive.append(record, &pos);
+            archive.close();
+            if (st) {
+                lblPosizione->setText(QString::number(pos + 1));
+                information(this, CardMsg::Inserted);
+                return;
+            }
+        }
+    }
+    archive.close();
+    error(this, CardMsg::ArchiveError);
+}
+
+void TfrmAnagrafica::btnPasswordClick()
+{
+    if (const auto failure = checkPasswordChange(lblPosizione->text(), cardText())) {
+        showFailure(*failure);
+        return;
+    }
+    txtPassword->setText(makeAccessPassword(Clock::now()));
+    warning(this, CardMsg::PasswordChanged);
+}
+
+void TfrmAnagrafica::btnSbloccaClick()
+{
+    const bool masked = txtPassword->echoMode() == QLineEdit::Password;
+    txtPassword->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+    btnSblocca->setResource(masked ? QStringLiteral(":/registry/lucchetto_aperto.svg")
+                                   : QStringLiteral(":/registry/lucchetto_chiuso.svg"));
+}
+
+// ------------------------------------------------------------------ printout, folder, attachments
+
+void TfrmAnagrafica::cmdStampaClick()
+{
+    Scheda::fill(repScheda, Scheda::rows(cardText()), Clock::now());
+    repScheda.print(this);
+}
+
+void TfrmAnagrafica::cmdCartellaClick()
+{
+    const QString position = trimmed(lblPosizione->text());
+    if (position.isEmpty()) {
+        warning(this, CardMsg::FolderNeedsSave);
+        return;
+    }
+    auto dialog = std::make_unique<TfrmCartella>(this);
+    dialog->lblMemory->setText(position);
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::cmdFileClick()
+{
+    auto dialog = std::make_unique<TfrmAllegaCartella>(forms_, this);
+    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
+    dialog->txtFile01->setText(trimmed(lblFile01->text()));
+    dialog->txtDesc01->setText(trimmed(lblDesc01->text()));
+    dialog->txtFile02->setText(trimmed(lblFile02->text()));
+    dialog->txtDesc02->setText(trimmed(lblDesc02->text()));
+    dialog->txtFile03->setText(trimmed(lblFile03->text()));
+    dialog->txtDesc03->setText(trimmed(lblDesc03->text()));
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnEmailClick()
+{
+    TMisc::Open(QStringLiteral("\"mailto:") + trimmed(txtEmail->text()) + QLatin1Char('"'));
+}
+
+void TfrmAnagrafica::cmdGuidaClick() { showHelp(this, HelpTopic::Anagrafica); }
+
+// ------------------------------------------------------------------ tools of other windows
+
+void TfrmAnagrafica::cmdTrovaClick()
+{
+    auto dialog = std::make_unique<TfrmTrovaDipendenti>(forms_, this);
+    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::cmdScadutiClick()
+{
+    auto dialog = std::make_unique<TfrmScaduti>(forms_, this);
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::cmdEsportaClick()
+{
+    auto dialog = std::make_unique<TfrmExpDipendenti>(this);
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnAttivitaClick()
+{
+    auto dialog = std::make_unique<TfrmListaAttivita>(this);
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnCodFiscClick()
+{
+    // A code of digits only is a company's VAT number.
+    const QString code = trimmed(txtCodFisc->text());
+    if (!code.isEmpty() && IsStrANumber(code)) {
+        auto dialog = std::make_unique<TfrmPartitaIva>(this);
+        dialog->setInitialText(code);
+        runModal(dialog.get());
+        return;
+    }
+    auto dialog = std::make_unique<TfrmCodFisc>(this);
+    dialog->setInitialText(code);
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnIvaClick()
+{
+    auto dialog = std::make_unique<TfrmPartitaIva>(this);
+    dialog->setInitialText(trimmed(txtIva->text()));
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnIbanClick()
+{
+    auto dialog = std::make_unique<TfrmIban>(this);
+    dialog->setInitialText(trimmed(txtIban->text()));
+    runModal(dialog.get());
+}
+
+void TfrmAnagrafica::btnCartaClick()
+{
+    auto dialog = std::make_unique<TfrmCarta>(this);
+    dialog->setInitialText(trimmed(txtCarta->text()));
+    runModal(dialog.get());
+}
+
+} // namespace orv

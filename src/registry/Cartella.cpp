@@ -1,0 +1,131 @@
+#include "registry/Cartella.h"
+
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Fonts.h"
+#include "platform/Format.h"
+#include "platform/Misc.h"
+#include "platform/WidgetKit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace orv {
+
+namespace {
+
+const QColor RoyalBlue(0x41, 0x69, 0xE1);
+
+QWidget* bar(QWidget* parent, const char* name, QRect place)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(place);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, RoyalBlue);
+    w->setPalette(pal);
+    return w;
+}
+
+QLabel* line(QWidget* parent, const char* name, const QString& text, int top, const QColor& ink)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(12, top, 647, 22);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(appFont(QStringLiteral("Verdana"), 12));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    l->setPalette(pal);
+    return l;
+}
+
+} // namespace
+
+TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
+{
+    applyFormatSettings(); // FormCreate
+    setObjectName(QStringLiteral("frmCartella"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral(" Gestione cartella abbinata alla scheda corrente"));
+    setFixedClientSize(this, {ClientWidth, ClientHeight});
+    GradientBackground::apply(this, Qt::black, Qt::white);
+
+    QWidget* title = bar(this, "shpTitolo", {16, 16, 639, 40});
+    lblTitolo = new QLabel(QStringLiteral("Gestione cartella abbinata alla scheda corrente"), title);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setGeometry(0, 0, 639, 40);
+    lblTitolo->setAlignment(Qt::AlignCenter);
+    lblTitolo->setFont(appFont(QStringLiteral("Verdana"), 14, true));
+    QPalette white = lblTitolo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblTitolo->setPalette(white);
+
+    // The top of the gradient is dark, its bottom light: the ink follows.
+    bar(this, "shpSepara01", {16, 68, 639, 4});
+    lblRigo01 = line(this, "lblRigo01",
+                     QStringLiteral("E' possibile utilizzare una cartella abbinata alla scheda corrente in cui "
+                                    "conservare qualsiasi file"),
+                     84, Qt::white);
+    lblRigo02 = line(this, "lblRigo02", QStringLiteral("riferito al dipendente."), 108, Qt::white);
+    bar(this, "shpSepara02", {16, 144, 639, 4});
+    lblRigo03 = line(this, "lblRigo03",
+                     QStringLiteral("Fare clic sul pulsante sottostante per aprire la cartella associata a "
+                                    "questa scheda."),
+                     160, Qt::white);
+    icoCartella = new ClickableImage(QStringLiteral(":/registry/cartella.svg"), QStringLiteral("icoCartella"), this);
+    icoCartella->setGeometry(290, 196, 92, 97);
+    btnApriCartella = new QPushButton(QStringLiteral("Apri cartella"), this);
+    btnApriCartella->setObjectName(QStringLiteral("btnApriCartella"));
+    btnApriCartella->setGeometry(246, 304, 180, 34);
+    bar(this, "shpSepara03", {16, 356, 639, 4});
+    lblRigo04 = line(this, "lblRigo04",
+                     QStringLiteral("La cartella è posizionata nella stessa directory in cui è installato il "
+                                    "software."),
+                     372, Qt::black);
+    lblRigo05 = line(this, "lblRigo05",
+                     QStringLiteral("Per effettuare un backup del programma e di tutti i dati archiviati, basta "
+                                    "copiare la cartella di"),
+                     410, Qt::black);
+    lblRigo06 = line(this, "lblRigo06",
+                     QStringLiteral("installazione e incollarla su un hard disk esterno o su una chiavetta USB."),
+                     434, Qt::black);
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(271, 488, 130, 34);
+    for (QPushButton* b : {btnApriCartella, btnChiudi})
+        b->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+
+    lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    connect(btnApriCartella, &QPushButton::clicked, this, &TfrmCartella::btnApriCartellaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmCartella::btnChiudiClick);
+}
+
+QString TfrmCartella::folderPath(const QString& position)
+{
+    return ProgramFolder::path() + QStringLiteral("Dipendente_") + trimmed(position);
+}
+
+void TfrmCartella::btnApriCartellaClick()
+{
+    // The position label only ever holds a position number; anything else must
+    // not reach the file system as part of a path.
+    const QString position = trimmed(lblMemory->text());
+    if (position.isEmpty() || !IsStrANumber(position)) {
+        close();
+        return;
+    }
+    const QString path = folderPath(position);
+    QDir().mkpath(path); // a failure has no message: the opener then shows nothing
+    TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+    close();
+}
+
+void TfrmCartella::btnChiudiClick() { close(); }
+
+} // namespace orv

@@ -1,0 +1,41 @@
+#pragma once
+// The employee folder window: "Dipendente_" + the card's position number in the
+// program folder, created on first use and opened in the file browser.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace orv {
+
+class ClickableImage;
+
+class TfrmCartella : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 671;
+    static constexpr int ClientHeight = 545;
+
+    explicit TfrmCartella(QWidget* parent = nullptr);
+
+    // The folder for a position number, in the program folder.
+    static QString folderPath(const QString& position);
+
+    QLabel* lblTitolo;
+    QLabel* lblRigo01;
+    QLabel* lblRigo02;
+    QLabel* lblRigo03;
+    QLabel* lblRigo04;
+    QLabel* lblRigo05;
+    QLabel* lblRigo06;
+    ClickableImage* icoCartella;
+    QPushButton* btnApriCartella;
+    QPushButton* btnChiudi;
+    QLabel* lblMemory; // hidden: the card's position number
+
+public slots:
+    void btnApriCartellaClick();
+    void btnChiudiClick();
+};
+
+} // namespace orv
