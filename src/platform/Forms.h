@@ -70,6 +70,8 @@ public:
     // Registers any widget under `id`; `owned` false for stand-ins a test keeps.
     void adopt(Form id, QWidget* window, bool owned);
 
+    // The windows it owns, in creation order.
+    const QList<QWidget*>& windows() const { return owned_; }
     // The window registered under `id`, or nullptr.
     QWidget* widget(Form id) const;
     // Window switches: the target is shown (and raised) before `from` is

@@ -4,6 +4,7 @@
 #include "archives/Text.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QComboBox>
@@ -258,8 +259,10 @@ void StatusHints::add(const QList<QPair<QWidget*, QString>>& table)
 void StatusHints::addBackground(QWidget* background)
 {
     backgrounds_.append(background);
-    background->setMouseTracking(true);
-    background->installEventFilter(this);
+    // Moves over widgets without mouse tracking are dropped before any widget
+    // filter sees them, but application filters still get them.
+    if (backgrounds_.size() == 1)
+        qApp->installEventFilter(this);
 }
 
 QString StatusHints::hintOf(const QWidget* command) const
@@ -270,6 +273,23 @@ QString StatusHints::hintOf(const QWidget* command) const
     return {};
 }
 
+bool StatusHints::overBackground(QWidget* target) const
+{
+    if (backgrounds_.contains(target))
+        return true;
+    // Captions count as background; fields and buttons do not.
+    if (!qobject_cast<QLabel*>(target))
+        return false;
+    for (QWidget* w = target; w; w = w->parentWidget()) {
+        for (const auto& entry : hints_)
+            if (entry.first == w)
+                return false;
+        if (backgrounds_.contains(w))
+            return true;
+    }
+    return false;
+}
+
 bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Enter) {
@@ -278,19 +298,9 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
                 status_->setText(hint);
                 return false;
             }
-    }
-    if (event->type() == QEvent::MouseMove) {
-        auto* bg = qobject_cast<QWidget*>(watched);
-        if (!bg || !backgrounds_.contains(bg))
-            return false;
-        // Moves over children reach the background too: only the background
-        // itself, or a child that is not a command, empties the status.
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        for (QWidget* under = bg->childAt(at); under && under != bg; under = under->parentWidget())
-            for (const auto& entry : hints_)
-                if (entry.first == under)
-                    return false;
-        status_->clear();
+    } else if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+        if (overBackground(static_cast<QWidget*>(watched)))
+            status_->clear();
     }
     return false;
 }

@@ -74,8 +74,10 @@ public:
     // Hovering `command` shows `hint`.
     void add(QWidget* command, const QString& hint);
     void add(const QList<QPair<QWidget*, QString>>& table);
-    // Moving the mouse over `background` empties the status text (turns on
-    // mouse tracking on it). Typically the window and its design panel.
+    // Moving the mouse over `background`, or over a caption label inside it
+    // that is not a command, empties the status text (captions are
+    // part of the background; fields and buttons are not). Typically the
+    // window and its design panel.
     void addBackground(QWidget* background);
 
     QString hintOf(const QWidget* command) const;
@@ -84,6 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool overBackground(QWidget* target) const;
     QLabel* status_;
     QList<QPair<QWidget*, QString>> hints_;
     QList<QWidget*> backgrounds_;

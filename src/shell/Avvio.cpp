@@ -133,7 +133,7 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
         *infos[i] = picture(p, QStringLiteral(":/shell/descrizione.svg"), QStringLiteral("inf") + name,
                             {a.left, 472, 276, 116});
         (*infos[i])->setText(QString::fromUtf8(a.explanation));
-        (*infos[i])->setFont(appFont(QStringLiteral("Verdana"), 12));
+        (*infos[i])->setFont(appFont(QStringLiteral("Verdana"), 13));
         (*infos[i])->setWordWrap(true);
         (*infos[i])->setAlignment(Qt::AlignCenter);
         (*infos[i])->setMargin(12);
