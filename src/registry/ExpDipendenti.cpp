@@ -1,0 +1,148 @@
+#include "ExpDipendenti.h"
+
+#include "ExportGrid.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/ProgramFolder.h"
+#include "archives/SpreadsheetExport.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/WidgetKit.h"
+
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTableView>
+
+namespace orv {
+
+namespace {
+
+QWidget* makePanel(QWidget* parent, const char* name, const QRect& place, const QColor& color)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(place);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    return w;
+}
+
+ClickableImage* makeImage(QWidget* parent, const char* resource, const char* name, const QRect& place)
+{
+    auto* img = new ClickableImage(QString::fromLatin1(resource), QLatin1String(name), parent);
+    img->setGeometry(place);
+    return img;
+}
+
+} // namespace
+
+TfrmExpDipendenti::TfrmExpDipendenti(QWidget* parent)
+    : ToolDialog(parent, QStringLiteral(" Esporta archivio dipendenti in Microsoft Excel"), QSize(862, 560))
+{
+    setObjectName(QStringLiteral("frmExpDipendenti"));
+    panContainer = makePanel(this, "panContainer", QRect(0, 0, 862, 560), QColor(0xD3, 0xD3, 0xD3));
+
+    panTop = makePanel(panContainer, "panTop", QRect(0, 0, 862, 72), Qt::white);
+    auto* banner = makeImage(panTop, ":/registry/logo.svg", "imgBanner", QRect(12, 11, 64, 49));
+    banner->setClickable(false);
+    makeLabel(panTop, QStringLiteral("lblBanner"), QStringLiteral("Esporta archivio dipendenti"),
+              QRect(90, 14, 420, 26), appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
+    makeLabel(panTop, QStringLiteral("lblSottotitolo"), QStringLiteral("in un foglio di Microsoft Excel"),
+              QRect(90, 40, 420, 20), appFont(QStringLiteral("Verdana"), 10), QColor(0x40, 0x40, 0x40));
+    auto* hand = makeImage(panTop, ":/registry/tools/mano.svg", "imgMano", QRect(672, 24, 32, 24));
+    hand->setClickable(false);
+    cmdEsporta = makeImage(panTop, ":/registry/esporta.svg", "cmdEsporta", QRect(714, 16, 37, 39));
+    cmdGuida = makeImage(panTop, ":/registry/guida.svg", "cmdGuida", QRect(760, 16, 37, 39));
+    cmdEsci = makeImage(panTop, ":/registry/esci.svg", "cmdEsci", QRect(806, 16, 37, 39));
+
+    grid = new ExportGridModel(this);
+    grdRecords = new QTableView(panContainer);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setGeometry(10, 82, 842, 430);
+    grdRecords->setModel(grid);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers); // the file is written from the archive's texts
+    grdRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    grdRecords->verticalHeader()->hide();
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setDefaultSectionSize(21);
+    grdRecords->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < GridColumnCount; ++c)
+        grdRecords->setColumnWidth(c, ExportGridColumns[size_t(c)].width);
+
+    panBar = makePanel(panContainer, "panBar", QRect(0, 522, 862, 38), QColor(0x6A, 0x5A, 0xCD)); // slate blue
+    panInfo = makeLabel(panBar, QStringLiteral("panInfo"), QStringLiteral("Esportazione archivio in Microsoft Excel."),
+                        QRect(12, 7, 838, 24), appFont(QStringLiteral("Tahoma"), 12), Qt::white);
+
+    auto* hints = new StatusHints(panInfo);
+    hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
+    for (QWidget* bg : {static_cast<QWidget*>(this), panContainer, panTop, panBar,
+                        static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
+        hints->addBackground(bg);
+
+    connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmExpDipendenti::cmdEsportaClick);
+    connect(cmdGuida, &ClickableImage::clicked, this, &TfrmExpDipendenti::cmdGuidaClick);
+    connect(cmdEsci, &ClickableImage::clicked, this, &TfrmExpDipendenti::cmdEsciClick);
+}
+
+QString TfrmExpDipendenti::exportPath() { return ProgramFolder::file(QLatin1String(EmployeeExportFile)); }
+
+void TfrmExpDipendenti::showEvent(QShowEvent* event)
+{
+    ToolDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmExpDipendenti::FormShow()
+{
+    std::vector<ExportGridModel::PackedRow> rows;
+    EmployeeArchive archive;
+    Status st = archive.open();
+    if (st) {
+        rows.reserve(size_t(archive.count()));
+        st = archive.scan([&](const EmployeeView& card, qint64) {
+            rows.push_back(ExportGridModel::packCard(card));
+            return true;
+        });
+        archive.close();
+    }
+    if (!rows.empty())
+        grid->setCards(std::move(rows));
+    // A grid cut short would export as a complete archive: say so.
+    if (!st)
+        message(this, archiveFailureText());
+}
+
+void TfrmExpDipendenti::cmdEsportaClick()
+{
+    if (!confirm(this, QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del "
+                                      "numero di schede presenti in archivio.\r\n\r\n"
+                                      "Si vuole esportare i dati adesso?")))
+        return;
+    const QString path = exportPath();
+    SpreadsheetWriter writer(path, QString::fromLatin1(EmployeeExportSheet), EmployeeExportColumns);
+    const int rows = grid->rowCount();
+    for (int r = 0; r < rows; ++r)
+        writer.addRow(grid->exportRow(r));
+    if (!writer.finish()) {
+        message(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                     "Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+    if (confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                                     "Si vuole aprire il file di Excel?")))
+        TMisc::Open(u'"' + path + u'"');
+}
+
+void TfrmExpDipendenti::cmdGuidaClick() { showHelp(this, HelpTopic::ExpDipendenti); }
+
+void TfrmExpDipendenti::cmdEsciClick() { accept(); }
+
+} // namespace orv
