@@ -1,0 +1,233 @@
+#include "Accesso.h"
+
+#include "ClockIn.h"
+#include "Rilevazioni.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv {
+
+namespace {
+
+const QString MsgWrongLength = QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
+const QString MsgNoMatch = QStringLiteral("Attenzione: la password inserita non corrisponde a nessun dipendente in "
+                                          "archivio. Si prega di riprovare.");
+const QString MsgClose = QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
+                                        "terminata.\r\n\r\nSi conferma la chiusura del programma?");
+
+const QColor Crimson(0xDC, 0x14, 0x3C);
+const QColor DarkBlue(0x00, 0x00, 0x8B);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
+              const QColor& color = QColor())
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(place);
+    l->setFont(font);
+    if (color.isValid()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+} // namespace
+
+TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmAccesso"));
+    setWindowTitle(QStringLiteral(" Orvalis - Registrazione Ingressi e Uscite"));
+    setWindowState(Qt::WindowMaximized);
+    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xB8, 0xCB, 0xE8));
+    auto* pan = new DesignPanel(DesignSize, this);
+    const int w = DesignSize.width();
+
+    auto* titolo = new ClickableImage(QStringLiteral(":/attendance/titolo.svg"), QStringLiteral("imgTitolo"), pan);
+    titolo->setClickable(false);
+    titolo->setGeometry((w - 640) / 2, 30, 640, 96);
+    imgTitolo = titolo;
+
+    imgGuida = new ClickableImage(QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"), pan);
+    imgGuida->setGeometry(w - 90, 40, 52, 52);
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+
+    const int boxX = (w - 700) / 2;
+    intRiquadroPW = label(pan, QStringLiteral("intRiquadroPW"),
+                          QStringLiteral("Inserire la Password e premere il pulsante Accedi:"),
+                          QRect(boxX, 170, 700, 44), appFont(QStringLiteral("Verdana"), 15, true), Qt::white);
+    intRiquadroPW->setAlignment(Qt::AlignCenter);
+    intRiquadroPW->setAutoFillBackground(true);
+    {
+        QPalette p = intRiquadroPW->palette();
+        p.setColor(QPalette::Window, QColor(0x4A, 0x4A, 0x4A));
+        intRiquadroPW->setPalette(p);
+    }
+
+    auto* chiave = new ClickableImage(QStringLiteral(":/attendance/chiave.svg"), QStringLiteral("imgChiave"), pan);
+    chiave->setClickable(false);
+    chiave->setGeometry(boxX, 232, 60, 60);
+    imgChiave = chiave;
+
+    txtPassword = new QLineEdit(pan);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setGeometry(boxX + 76, 234, 440, 56);
+    txtPassword->setFont(appFont(QStringLiteral("Verdana"), 22, true));
+    txtPassword->setAlignment(Qt::AlignCenter);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(PasswordLength);
+    KeyFilters::digitsOnly(txtPassword);
+    FocusHighlight::create(txtPassword);
+
+    btnAccedi = new QPushButton(QStringLiteral("Accedi"), pan);
+    btnAccedi->setObjectName(QStringLiteral("btnAccedi"));
+    btnAccedi->setGeometry(boxX + 540, 234, 160, 56);
+    btnAccedi->setFont(appFont(QStringLiteral("Verdana"), 16, true));
+    // Enter on the focused button presses it (Enter in the field only moves here).
+    btnAccedi->setAutoDefault(true);
+    EnterChain::link(txtPassword, btnAccedi);
+
+    lblInfo = label(pan, QStringLiteral("lblInfo"),
+                    QStringLiteral("Si ricorda che la Password è costituita da 14 caratteri numerici."),
+                    QRect(boxX, 304, 700, 26), appFont(QStringLiteral("Verdana"), 13));
+    lblInfo->setAlignment(Qt::AlignCenter);
+
+    cmdWeb = new ClickableImage(QStringLiteral(":/attendance/occhio.svg"), QStringLiteral("cmdWeb"), pan);
+    cmdWeb->setGeometry((w - 330) / 2, 346, 36, 36);
+    lnkWeb = new LinkLabel(QStringLiteral("Mostra / Nascondi Password"), QStringLiteral("lnkWeb"), pan);
+    lnkWeb->setGeometry((w - 330) / 2 + 46, 346, 290, 36);
+    lnkWeb->pairWith(cmdWeb);
+
+    const QFont legal = appFont(QStringLiteral("Verdana"), 12);
+    const QString lines[] = {
+        QStringLiteral("ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e la "
+                       "durata della prestazione lavorativa, idonea a produrre"),
+        QStringLiteral("effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e della "
+                       "regolarità dell'ufficio. La falsa attestazione di presenza comporta"),
+        QStringLiteral("l'avvio di un procedimento disciplinare a carico del lavoratore."),
+        QStringLiteral("In caso di malfunzionamento del terminale, il dipendente è tenuto ad avvertire immediatamente "
+                       "l'amministratore del sistema di rilevazione presenze."),
+    };
+    QLabel** infos[] = {&lblInfo01, &lblInfo02, &lblInfo03, &lblInfo04};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 560 + i * 24 + (i == 3 ? 22 : 0);
+        *infos[i] = label(pan, QStringLiteral("lblInfo0%1").arg(i + 1), lines[i], QRect(20, y, w - 40, 22), legal,
+                          i < 3 ? Crimson : DarkBlue);
+        (*infos[i])->setAlignment(Qt::AlignCenter);
+    }
+
+    QLabel** hiddenLabels[] = {&lblCognome, &lblNome, &lblCodFisc, &lblRecapito, &lblAssunzione, &lblScadenza};
+    const char* hiddenNames[] = {"lblCognome", "lblNome", "lblCodFisc", "lblRecapito", "lblAssunzione", "lblScadenza"};
+    for (int i = 0; i < 6; ++i) {
+        *hiddenLabels[i] = new QLabel(pan);
+        (*hiddenLabels[i])->setObjectName(QString::fromLatin1(hiddenNames[i]));
+        (*hiddenLabels[i])->hide();
+    }
+
+    connect(btnAccedi, &QPushButton::clicked, this, &TfrmAccesso::btnAccediClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmAccesso::lnkWebClick);
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmAccesso::imgGuidaClick);
+    setTabOrder(txtPassword, btnAccedi);
+}
+
+QList<QLabel*> TfrmAccesso::identity() const
+{
+    return {lblCognome, lblNome, lblCodFisc, lblRecapito, lblAssunzione, lblScadenza};
+}
+
+void TfrmAccesso::clearIdentity()
+{
+    for (QLabel* l : identity())
+        l->clear();
+}
+
+void TfrmAccesso::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // not on a restore from the task bar
+        FormShow();
+}
+
+void TfrmAccesso::FormShow()
+{
+    clearIdentity();
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void TfrmAccesso::btnAccediClick()
+{
+    const QString typed = txtPassword->text();
+    if (typed.size() != PasswordLength) {
+        warning(this, MsgWrongLength);
+        txtPassword->setFocus();
+        return;
+    }
+    clearIdentity();
+
+    const LookupResult found = lookupPassword(ProgramFolder::path(), typed);
+    switch (found.outcome) {
+    case LookupOutcome::WrongLength: // already refused above
+    case LookupOutcome::Failed:      // silent: the typed text stays for another try
+        return;
+    case LookupOutcome::NoMatch:
+        warning(this, MsgNoMatch);
+        clearIdentity();
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    case LookupOutcome::Found:
+        break;
+    }
+
+    const Identity& who = found.who;
+    const QString values[] = {who.cognome, who.nome, who.codFisc, who.recapito, who.assunzione, who.scadenza};
+    const QList<QLabel*> mine = identity();
+    for (int i = 0; i < 6; ++i)
+        mine[i]->setText(values[i]);
+
+    auto* entry = new TfrmRilevazioni(this);
+    const QList<QLabel*> theirs = {entry->lblCognome,  entry->lblNome,       entry->lblCodFisc,
+                                   entry->lblRecapito, entry->lblAssunzione, entry->lblScadenza};
+    for (int i = 0; i < 6; ++i)
+        theirs[i]->setText(trimmed(mine[i]->text()));
+    runModal(entry);
+    delete entry;
+
+    // Ready for the next employee.
+    clearIdentity();
+    txtPassword->clear();
+}
+
+void TfrmAccesso::cmdWebClick()
+{
+    txtPassword->setEchoMode(txtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                              : QLineEdit::Password);
+    lnkWeb->setColor(LinkLabel::Rest);
+}
+
+void TfrmAccesso::imgGuidaClick() { showHelp(this, HelpTopic::Accesso); }
+
+void TfrmAccesso::closeEvent(QCloseEvent* event)
+{
+    if (!confirm(this, MsgClose)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    forms_.terminate();
+}
+
+} // namespace orv

@@ -1,0 +1,472 @@
+// The clock-in login driven as an employee would: keys, lookup, the entry it
+// opens, the show/hide link, help, closing, and a day-long run of operations.
+#include "AttendanceFixture.h"
+
+#include "archives/AttendanceRecord.h"
+#include "attendance/Accesso.h"
+#include "attendance/Rilevazioni.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace orv;
+
+namespace {
+
+const QString WrongLength = QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
+const QString NoMatch = QStringLiteral(
+    "Attenzione: la password inserita non corrisponde a nessun dipendente in archivio. Si prega di riprovare.");
+const QString CloseText = QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
+                                         "terminata.\r\n\r\nSi conferma la chiusura del programma?");
+const QString Saved = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
+
+const QString Pw = QStringLiteral("20250101120000");
+const QString Archive = QLatin1String(EmployeeArchive::FileName);
+
+int openDescriptors() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries).size()); }
+
+QByteArray field(const QByteArray& file, int record, Att::Field f)
+{
+    const QByteArray r = file.mid(record * AttendanceRecord::Size, AttendanceRecord::Size);
+    const FieldDef& d = AttendanceView::def(f);
+    return r.mid(d.offset + 1, static_cast<unsigned char>(r[d.offset]));
+}
+
+// A script for the entry screen: pick an activity, an operation and a note, then save.
+ScriptedModalRunner::Script saving(int activity, int operazione = 0, const QString& note = {})
+{
+    return [=](QDialog* d) {
+        auto* e = qobject_cast<TfrmRilevazioni*>(d);
+        QVERIFY(e);
+        e->lstRecords->setCurrentIndex(activity);
+        e->cboOperazione->setCurrentIndex(operazione);
+        e->txtNote->setText(note);
+        e->btnSalva->click();
+    };
+}
+
+} // namespace
+
+class TestAccesso : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void texts();
+    void keys_data();
+    void keys();
+    void pastedTextKeepsDigits();
+    void enterMovesToAccediWithoutLookup();
+    void wrongLengthRefusedBeforeTheArchive();
+    void noArchiveIsCreatedAndMatchesNobody();
+    void lookup_data();
+    void lookup();
+    void unreadableArchiveEndsSilently();
+    void entryAndExitOfOneDay();
+    void cancelLeavesNoFile();
+    void showHidePassword();
+    void showEmptiesTheScreen();
+    void help();
+    void closing();
+    void thousandOperationsLeakNoDescriptor();
+
+private:
+    void open();
+    void typePassword(const QString& text);
+
+    std::unique_ptr<orvtest::AttendanceFolder> folder_;
+    std::unique_ptr<ScriptedDialogs> dialogs_;
+    std::unique_ptr<FixedClock> clock_;
+    std::unique_ptr<Forms> forms_;
+    TfrmAccesso* acc_ = nullptr;
+};
+
+void TestAccesso::init()
+{
+    folder_ = std::make_unique<orvtest::AttendanceFolder>();
+    folder_->writeActivities("Magazzino\nConsegne a domicilio\n");
+    dialogs_ = std::make_unique<ScriptedDialogs>();
+    clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
+}
+
+void TestAccesso::cleanup()
+{
+    forms_.reset();
+    acc_ = nullptr;
+    clock_.reset();
+    dialogs_.reset();
+    folder_.reset();
+}
+
+void TestAccesso::open()
+{
+    forms_ = std::make_unique<Forms>();
+    acc_ = forms_->own(Form::Accesso, new TfrmAccesso(*forms_));
+    forms_->frmAccesso = acc_;
+    acc_->show();
+    QApplication::setActiveWindow(acc_);
+    QVERIFY(QTest::qWaitForWindowActive(acc_));
+}
+
+void TestAccesso::typePassword(const QString& text)
+{
+    acc_->txtPassword->setFocus();
+    QTest::keyClicks(acc_->txtPassword, text);
+}
+
+void TestAccesso::texts()
+{
+    open();
+    QCOMPARE(acc_->windowTitle(), u" Orvalis - Registrazione Ingressi e Uscite"_qs);
+    QVERIFY(acc_->windowState() & Qt::WindowMaximized);
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(acc_->txtPassword->maxLength(), 14);
+    const QList<QPair<QString, QString>> expected = {
+        {u"intRiquadroPW"_qs, u"Inserire la Password e premere il pulsante Accedi:"_qs},
+        {u"lblInfo"_qs, u"Si ricorda che la Password è costituita da 14 caratteri numerici."_qs},
+        {u"lnkWeb"_qs, u"Mostra / Nascondi Password"_qs},
+        {u"lblInfo01"_qs, u"ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e "
+                          "la durata della prestazione lavorativa, idonea a produrre"_qs},
+        {u"lblInfo02"_qs, u"effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e "
+                          "della regolarità dell'ufficio. La falsa attestazione di presenza comporta"_qs},
+        {u"lblInfo03"_qs, u"l'avvio di un procedimento disciplinare a carico del lavoratore."_qs},
+        {u"lblInfo04"_qs, u"In caso di malfunzionamento del terminale, il dipendente è tenuto ad avvertire "
+                          "immediatamente l'amministratore del sistema di rilevazione presenze."_qs},
+    };
+    for (const auto& [name, text] : expected) {
+        auto* l = acc_->findChild<QLabel*>(name);
+        QVERIFY2(l, qPrintable(name));
+        QCOMPARE(l->text(), text);
+        QVERIFY(l->isVisible());
+    }
+    QCOMPARE(acc_->btnAccedi->text(), u"Accedi"_qs);
+    QVERIFY(acc_->findChild<QWidget*>(u"imgGuida"_qs));
+    QVERIFY(acc_->findChild<QWidget*>(u"cmdWeb"_qs));
+}
+
+void TestAccesso::keys_data()
+{
+    QTest::addColumn<QStringList>("typed"); // text, or a key in braces
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits") << QStringList{u"0123456789"_qs} << u"0123456789"_qs;
+    QTest::newRow("letters, blanks and punctuation") << QStringList{u"1a2 B3.,-/+4"_qs, u"{à}"_qs} << u"1234"_qs;
+    QTest::newRow("backspace") << QStringList{u"1234"_qs, u"{Backspace}"_qs} << u"123"_qs;
+    QTest::newRow("left and delete") << QStringList{u"1234"_qs, u"{Left}"_qs, u"{Left}"_qs, u"{Delete}"_qs}
+                                     << u"124"_qs;
+    QTest::newRow("left, right and insert")
+        << QStringList{u"14"_qs, u"{Left}"_qs, u"23"_qs, u"{Right}"_qs, u"5"_qs} << u"12345"_qs;
+    QTest::newRow("home, end, up are discarded")
+        << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"123"_qs;
+    QTest::newRow("at most 14") << QStringList{u"2025010112000099"_qs} << u"20250101120000"_qs;
+}
+
+void TestAccesso::keys()
+{
+    QFETCH(QStringList, typed);
+    open();
+    acc_->cmdWebClick(); // readable, so the test reads what is typed the same way
+    acc_->txtPassword->setFocus();
+    const QMap<QString, Qt::Key> named = {{u"{Backspace}"_qs, Qt::Key_Backspace}, {u"{Delete}"_qs, Qt::Key_Delete},
+                                          {u"{Left}"_qs, Qt::Key_Left},           {u"{Right}"_qs, Qt::Key_Right},
+                                          {u"{Home}"_qs, Qt::Key_Home},           {u"{Up}"_qs, Qt::Key_Up}};
+    for (const QString& t : typed) {
+        if (named.contains(t)) {
+            QTest::keyClick(acc_->txtPassword, named[t]);
+        } else if (t == u"{à}"_qs) { // an accented letter, as an Italian keyboard sends it
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, u"à"_qs);
+            QApplication::sendEvent(acc_->txtPassword, &press);
+        } else {
+            QTest::keyClicks(acc_->txtPassword, t);
+        }
+    }
+    QTEST(acc_->txtPassword->text(), "expected");
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void TestAccesso::pastedTextKeepsDigits()
+{
+    open();
+    QApplication::clipboard()->setText(u"2025 01-0a1"_qs);
+    if (QApplication::clipboard()->text() != u"2025 01-0a1"_qs)
+        QSKIP("no clipboard on this platform");
+    acc_->txtPassword->setFocus();
+    acc_->txtPassword->paste();
+    QCOMPARE(acc_->txtPassword->text(), u"20250101"_qs);
+}
+
+void TestAccesso::enterMovesToAccediWithoutLookup()
+{
+    open();
+    typePassword(Pw);
+    QTest::keyClick(acc_->txtPassword, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), acc_->btnAccedi);
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(!QFile::exists(folder_->file(Archive))); // nothing looked up yet
+    QCOMPARE(acc_->txtPassword->text(), Pw);
+
+    // Enter on the button presses it.
+    QTest::keyClick(acc_->btnAccedi, Qt::Key_Return);
+    QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
+}
+
+void TestAccesso::wrongLengthRefusedBeforeTheArchive()
+{
+    open();
+    typePassword(Pw.left(13));
+    acc_->btnAccedi->click();
+    QCOMPARE(dialogs_->texts(), QStringList{WrongLength});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
+    QVERIFY(!QFile::exists(folder_->file(Archive)));
+    QCOMPARE(acc_->txtPassword->text(), Pw.left(13)); // the typed text stays
+    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
+}
+
+void TestAccesso::noArchiveIsCreatedAndMatchesNobody()
+{
+    ScriptedModalRunner runner;
+    open();
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+    QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
+    QVERIFY(QFile::exists(folder_->file(Archive)));
+    QCOMPARE(QFileInfo(folder_->file(Archive)).size(), 0);
+    QVERIFY(runner.classNames.isEmpty());
+    QCOMPARE(acc_->txtPassword->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
+}
+
+void TestAccesso::lookup_data()
+{
+    using orvtest::CardSpec;
+    QTest::addColumn<QList<CardSpec>>("cards");
+    QTest::addColumn<QStringList>("shown"); // the entry's six labels; empty: no match
+
+    const QString other = u"20240101120000"_qs;
+    QTest::newRow("one card") << QList<CardSpec>{{u"Bianchi"_qs, u"Anna"_qs, u"BNCNNA80A41H501U"_qs, other},
+                                                 {u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}}
+                              << QStringList{u"Rossi"_qs,      u"Mario"_qs,      u"RSSMRA80A01H501U"_qs,
+                                             u"333 1234567"_qs, u"01/02/2020"_qs, u"31/12/2027"_qs};
+    QTest::newRow("two cards, one password: the later")
+        << QList<CardSpec>{{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw},
+                           {u"Verdi"_qs, u"Luca"_qs, u"VRDLCU80A01H501U"_qs, other},
+                           {u"Bianchi"_qs, u"Anna"_qs, u"BNCNNA80A41H501U"_qs, Pw}}
+        << QStringList{u"Bianchi"_qs,     u"Anna"_qs,       u"BNCNNA80A41H501U"_qs,
+                       u"333 1234567"_qs, u"01/02/2020"_qs, u"31/12/2027"_qs};
+    QTest::newRow("blank surname") << QList<CardSpec>{{u"   "_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}}
+                                   << QStringList{};
+    QTest::newRow("nobody has it") << QList<CardSpec>{{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, other}}
+                                   << QStringList{};
+}
+
+void TestAccesso::lookup()
+{
+    QFETCH(QList<orvtest::CardSpec>, cards);
+    QFETCH(QStringList, shown);
+    folder_->writeCards(cards);
+
+    QStringList seen;
+    QStringList hiddenDuring;
+    ScriptedModalRunner runner([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmRilevazioni*>(d);
+        QVERIFY(e);
+        seen = {e->lblCognome->text(),  e->lblNome->text(),       e->lblCodFisc->text(),
+                e->lblRecapito->text(), e->lblAssunzione->text(), e->lblScadenza->text()};
+        hiddenDuring = {acc_->lblCognome->text(), acc_->lblCodFisc->text()};
+    });
+    open();
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+
+    if (shown.isEmpty()) {
+        QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
+        QVERIFY(runner.classNames.isEmpty());
+    } else {
+        QCOMPARE(runner.classNames, QStringList{u"orv::TfrmRilevazioni"_qs});
+        QCOMPARE(seen, shown);
+        QCOMPARE(hiddenDuring, (QStringList{shown[0], shown[2]}));
+        QVERIFY(dialogs_->shown.isEmpty()); // cancelled by the runner: nothing said, nothing written
+        QVERIFY(folder_->attendanceFiles().isEmpty());
+        QVERIFY(acc_->findChildren<TfrmRilevazioni*>().isEmpty()); // discarded
+    }
+    QCOMPARE(acc_->txtPassword->text(), QString());
+    QCOMPARE(acc_->lblCognome->text(), QString());
+    QCOMPARE(acc_->lblScadenza->text(), QString());
+}
+
+void TestAccesso::unreadableArchiveEndsSilently()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(Archive));
+    ScriptedModalRunner runner;
+    open();
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(runner.classNames.isEmpty());
+    QCOMPARE(acc_->txtPassword->text(), Pw);
+}
+
+void TestAccesso::entryAndExitOfOneDay()
+{
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    ScriptedModalRunner runner(saving(1, 0, u"Furgone 2"_qs));
+    open();
+    acc_->lnkWebClick(); // readable from now on
+
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+    clock_->set(QDateTime(QDate(2025, 3, 7), QTime(17, 30, 0)));
+    runner.script = saving(0, 1);
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+
+    QCOMPARE(dialogs_->texts(), (QStringList{Saved, Saved}));
+    QCOMPARE(runner.classNames.size(), 2);
+    const QByteArray file = folder_->read(u"RSSMRA80A01H501U_2025.rpd"_qs);
+    QCOMPARE(file.size(), 2 * 316);
+    QCOMPARE(field(file, 0, Att::Cognome), QByteArray("Rossi"));
+    QCOMPARE(field(file, 0, Att::Operazione), QByteArray("INGRESSO"));
+    QCOMPARE(field(file, 0, Att::Attivita), QByteArray("Consegne a domicilio"));
+    QCOMPARE(field(file, 0, Att::Note), QByteArray("Furgone 2"));
+    QCOMPARE(field(file, 0, Att::Ore), QByteArray("08:05:09"));
+    QCOMPARE(field(file, 1, Att::Operazione), QByteArray("USCITA"));
+    QCOMPARE(field(file, 1, Att::Mensa), QByteArray("No"));
+    QCOMPARE(field(file, 1, Att::Note), QByteArray());
+    QCOMPARE(field(file, 1, Att::Ore), QByteArray("17:30:00"));
+
+    // Ready for the next employee, the readable state kept.
+    QCOMPARE(acc_->txtPassword->text(), QString());
+    QCOMPARE(acc_->lblCognome->text(), QString());
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+}
+
+void TestAccesso::cancelLeavesNoFile()
+{
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    ScriptedModalRunner runner([](QDialog* d) {
+        auto* e = qobject_cast<TfrmRilevazioni*>(d);
+        e->lstRecords->setCurrentIndex(0);
+        e->btnAnnulla->click();
+    });
+    open();
+    typePassword(Pw);
+    acc_->btnAccedi->click();
+    QCOMPARE(runner.classNames.size(), 1);
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(folder_->attendanceFiles().isEmpty());
+    QCOMPARE(acc_->txtPassword->text(), QString());
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
+}
+
+void TestAccesso::showHidePassword()
+{
+    open();
+    auto* link = acc_->lnkWeb;
+    QCOMPARE(link->color(), LinkLabel::Rest);
+
+    QTest::mousePress(link, Qt::LeftButton);
+    QCOMPARE(link->color(), LinkLabel::Pressed);
+    QTest::mouseRelease(link, Qt::LeftButton);
+    QCOMPARE(link->color(), LinkLabel::Rest);
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+
+    auto* icon = acc_->cmdWeb;
+    QTest::mousePress(icon, Qt::LeftButton);
+    QCOMPARE(link->color(), LinkLabel::Pressed);
+    QTest::mouseRelease(icon, Qt::LeftButton);
+    QCOMPARE(link->color(), LinkLabel::Rest);
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
+}
+
+void TestAccesso::showEmptiesTheScreen()
+{
+    open();
+    typePassword(u"123"_qs);
+    acc_->lblCognome->setText(u"Rossi"_qs);
+    acc_->hide();
+    acc_->show();
+    QCOMPARE(acc_->txtPassword->text(), QString());
+    QCOMPARE(acc_->lblCognome->text(), QString());
+}
+
+void TestAccesso::help()
+{
+    RecordingHelp help;
+    open();
+    QTest::mouseClick(acc_->imgGuida, Qt::LeftButton);
+    QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::Accesso});
+    QCOMPARE(help.owners, QList<QWidget*>{acc_});
+}
+
+void TestAccesso::closing()
+{
+    open();
+    typePassword(u"2025"_qs);
+    acc_->cmdWebClick();
+
+    dialogs_->answers = {false};
+    QVERIFY(!acc_->close());
+    QCOMPARE(dialogs_->texts(), QStringList{CloseText});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Confirmation);
+    QVERIFY(acc_->isVisible());
+    QVERIFY(!forms_->terminated());
+    QCOMPARE(acc_->txtPassword->text(), u"2025"_qs);
+    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+
+    dialogs_->answers = {true};
+    QVERIFY(acc_->close());
+    QVERIFY(forms_->terminated());
+}
+
+void TestAccesso::thousandOperationsLeakNoDescriptor()
+{
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw},
+                         {u"Bianchi"_qs, u"Anna"_qs, u"BNCNNA80A41H501U"_qs, u"20240101120000"_qs}});
+    int n = 0;
+    ScriptedModalRunner runner([&](QDialog* d) {
+        auto* e = static_cast<TfrmRilevazioni*>(d);
+        e->lstRecords->setCurrentIndex(n % 2);
+        e->cboOperazione->setCurrentIndex(n % 2);
+        if (n % 10 == 9)
+            e->btnAnnulla->click();
+        else
+            e->btnSalva->click();
+    });
+    open();
+    auto operation = [&] {
+        typePassword(n % 2 ? u"20240101120000"_qs : Pw);
+        acc_->btnAccedi->click();
+        ++n;
+    };
+    operation(); // first use: fonts, pictures and the like are loaded once
+    dialogs_->clear();
+    const int before = openDescriptors();
+    while (n < 1001)
+        operation();
+    QCOMPARE(openDescriptors(), before);
+    QCOMPARE(runner.classNames.size(), 1001);
+    QCOMPARE(dialogs_->shown.size(), 900); // a confirmation for every saved operation
+    QVERIFY(acc_->findChildren<QDialog*>().isEmpty());
+    const qint64 saved = QFileInfo(folder_->file(u"RSSMRA80A01H501U_2025.rpd"_qs)).size() +
+                         QFileInfo(folder_->file(u"BNCNNA80A41H501U_2025.rpd"_qs)).size();
+    QCOMPARE(saved, qint64(1 + 900) * 316);
+}
+
+QTEST_MAIN(TestAccesso)
+#include "tst_accesso.moc"
