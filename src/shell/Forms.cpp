@@ -7,7 +7,6 @@
 #include "Guida.h"
 #include "Password.h"
 #include "attendance/Accesso.h"
-#include "attendance/Accesso.h"
 #include "registry/Anagrafica.h"
 
 namespace orv {
@@ -18,7 +17,6 @@ void Forms::create()
     frmPassword = own(Form::Password, new TfrmPassword(*this));
     frmAvvio = own(Form::Avvio, new TfrmAvvio(*this));
     frmCambiaPassword = own(Form::CambiaPassword, new TfrmCambiaPassword(*this));
-    frmAccesso = own(Form::Accesso, new TfrmAccesso(*this));
     frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));
     frmAccesso = own(Form::Accesso, new TfrmAccesso(*this));
 }
