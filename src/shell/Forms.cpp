@@ -8,6 +8,7 @@
 #include "Password.h"
 #include "attendance/Accesso.h"
 #include "registry/Anagrafica.h"
+#include "summaries/MenuRiepilogo.h"
 
 namespace orv {
 
@@ -19,6 +20,7 @@ void Forms::create()
     frmCambiaPassword = own(Form::CambiaPassword, new TfrmCambiaPassword(*this));
     frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));
     frmAccesso = own(Form::Accesso, new TfrmAccesso(*this));
+    frmMenuRiepilogo = own(Form::MenuRiepilogo, new TfrmMenuRiepilogo(*this));
 }
 
 } // namespace orv

@@ -1,0 +1,184 @@
+#include "ExpPresenze.h"
+
+#include "MenuRiepilogo.h"
+#include "Resources.h"
+#include "archives/ProgramFolder.h"
+#include "archives/SpreadsheetExport.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/WidgetKit.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTableView>
+
+namespace orv {
+
+// The grid's rows, held once; the view asks only for what it paints. The
+// cells are read-only: the export then always matches the attendance file.
+class AttendanceGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(std::vector<GridRow> rows)
+    {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<GridRow>& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : GridColumnCount; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= rows_.size())
+            return {};
+        const GridRow& r = rows_[size_t(index.row())];
+        return index.column() < r.size() ? r.at(index.column()) : QString();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < GridColumnCount)
+            return QString::fromUtf16(AttendanceGridColumns[section].title);
+        return {};
+    }
+
+private:
+    std::vector<GridRow> rows_;
+};
+
+TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+{
+    initSummariesResources();
+    setObjectName(QStringLiteral("frmExpPresenze"));
+    setWindowTitle(QStringLiteral(" Esporta archivio presenze in Microsoft Excel"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedClientSize(this, ClientSize);
+    setAutoFillBackground(true);
+    {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
+        setPalette(p);
+    }
+
+    auto* pan = new QWidget(this);
+    pan->setObjectName(QStringLiteral("panPrincipale"));
+    pan->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
+
+    auto* top = new QWidget(pan);
+    top->setObjectName(QStringLiteral("panTitolo"));
+    top->setGeometry(0, 0, ClientSize.width(), 86);
+    top->setAutoFillBackground(true);
+    {
+        QPalette p = top->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        top->setPalette(p);
+    }
+    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), top);
+    banner->setClickable(false);
+    banner->setGeometry(10, 8, 420, 70);
+    auto* mano = new ClickableImage(QStringLiteral(":/summaries/mano.svg"), QStringLiteral("imgMano"), top);
+    mano->setClickable(false);
+    mano->setGeometry(560, 24, 44, 40);
+    cmdEsporta = new ClickableImage(QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"), top);
+    cmdEsporta->setGeometry(616, 13, 60, 60);
+    cmdGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("cmdGuida"), top);
+    cmdGuida->setGeometry(700, 15, 56, 56);
+    cmdEsci = new ClickableImage(QStringLiteral(":/summaries/esci.svg"), QStringLiteral("cmdEsci"), top);
+    cmdEsci->setGeometry(784, 13, 60, 60);
+
+    model_ = new AttendanceGridModel(this);
+    model_->setRows(std::vector<GridRow>(GridDesignRows, GridRow(GridColumnCount)));
+    grdRecords = new QTableView(pan);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setGeometry(10, 96, ClientSize.width() - 20, 412);
+    grdRecords->setModel(model_);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRecords->setWordWrap(false);
+    grdRecords->verticalHeader()->hide();
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setDefaultSectionSize(21);
+    grdRecords->horizontalHeader()->setHighlightSections(false);
+    grdRecords->setFont(appFont(QStringLiteral("Tahoma"), 11));
+    for (int c = 0; c < GridColumnCount; ++c)
+        grdRecords->setColumnWidth(c, AttendanceGridColumns[c].width);
+
+    auto* bottom = new QWidget(pan);
+    bottom->setObjectName(QStringLiteral("panBarra"));
+    bottom->setGeometry(0, ClientSize.height() - 42, ClientSize.width(), 42);
+    bottom->setAutoFillBackground(true);
+    {
+        QPalette p = bottom->palette();
+        p.setColor(QPalette::Window, QColor(0x6A, 0x5A, 0xCD)); // slate blue
+        bottom->setPalette(p);
+    }
+    panInfo = new QLabel(QString::fromUtf16(ExportText::InfoIniziale), bottom);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setGeometry(12, 0, ClientSize.width() - 24, 42);
+    panInfo->setFont(appFont(QStringLiteral("Tahoma"), 12));
+    {
+        QPalette p = panInfo->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        panInfo->setPalette(p);
+    }
+
+    hints = new StatusHints(panInfo);
+    hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+                {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+                {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
+    for (QWidget* b : {static_cast<QWidget*>(this), pan, top, bottom, static_cast<QWidget*>(grdRecords),
+                       grdRecords->viewport()})
+        hints->addBackground(b);
+
+    connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsportaClick);
+    connect(cmdGuida, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdGuidaClick);
+    connect(cmdEsci, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsciClick);
+}
+
+const std::vector<GridRow>& TfrmExpPresenze::rows() const { return model_->rows(); }
+
+QString TfrmExpPresenze::cell(int row, int column) const
+{
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
+void TfrmExpPresenze::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!filled_) {
+        filled_ = true;
+        FormShow();
+    }
+}
+
+void TfrmExpPresenze::FormShow()
+{
+    // A file that cannot be read leaves the grid as far as it was filled.
+    std::vector<GridRow> rows;
+    loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), rows);
+    model_->setRows(std::move(rows));
+}
+
+void TfrmExpPresenze::cmdEsportaClick()
+{
+    if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
+        return;
+    const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));
+    if (!writeAttendanceExport(path, model_->rows())) {
+        message(this, QString::fromUtf16(ExportText::Fallita));
+        return;
+    }
+    if (confirm(this, QString::fromUtf16(ExportText::Apri)))
+        TMisc::Open(u'"' + path + u'"');
+}
+
+void TfrmExpPresenze::cmdGuidaClick() { showHelp(this, HelpTopic::ExpPresenze); }
+
+} // namespace orv

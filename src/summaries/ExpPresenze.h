@@ -1,0 +1,49 @@
+#pragma once
+// The attendance export: one employee's year in a grid, written on request to
+// "Presenze.xls" in the program folder. Made afresh by the summary request.
+#include "SummaryRules.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTableView;
+
+namespace orv {
+
+class ClickableImage;
+class AttendanceGridModel;
+class StatusHints;
+class TfrmMenuRiepilogo;
+
+class TfrmExpPresenze : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmExpPresenze(TfrmMenuRiepilogo* request);
+
+    static constexpr QSize ClientSize{862, 560};
+
+    ClickableImage *cmdEsporta, *cmdGuida, *cmdEsci;
+    QTableView* grdRecords;
+    QLabel* panInfo;
+    StatusHints* hints;
+
+    // The grid's rows as shown: "N." and the eight export cells.
+    const std::vector<GridRow>& rows() const;
+    QString cell(int row, int column) const;
+
+public slots:
+    void FormShow();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick() { close(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TfrmMenuRiepilogo* request_;
+    AttendanceGridModel* model_;
+    bool filled_ = false;
+};
+
+} // namespace orv

@@ -1,0 +1,348 @@
+#include "MenuRiepilogo.h"
+
+#include "ExpPresenze.h"
+#include "Resources.h"
+#include "Riepilogo.h"
+#include "archives/Text.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orv {
+
+namespace {
+
+const QColor DarkBlue(0x00, 0x00, 0x8B);
+const QColor DarkCyan(0x00, 0x8B, 0x8B);
+const QColor Slate(0x2F, 0x3E, 0x4E);
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
+              const QColor& color = QColor())
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(place);
+    l->setFont(font);
+    if (color.isValid()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items, const QRect& place)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setMaxVisibleItems(12);
+    c->setGeometry(place);
+    c->setFont(appFont(QStringLiteral("Verdana"), 13, true));
+    c->setCurrentIndex(-1);
+    KeyFilters::noTyping(c);
+    return c;
+}
+
+} // namespace
+
+TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
+{
+    initSummariesResources();
+    setObjectName(QStringLiteral("frmMenuRiepilogo"));
+    setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
+    setWindowState(Qt::WindowMaximized);
+    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xB8, 0xCB, 0xE8));
+    auto* pan = new DesignPanel(DesignSize, this);
+    const int w = DesignSize.width();
+    const QFont text = appFont(QStringLiteral("Verdana"), 13);
+    const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
+    const QFont field = appFont(QStringLiteral("Verdana"), 16, true);
+
+    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
+    banner->setClickable(false);
+    banner->setGeometry(40, 20, 420, 70);
+    auto* calendario =
+        new ClickableImage(QStringLiteral(":/summaries/calendario.svg"), QStringLiteral("imgCalendario"), pan);
+    calendario->setClickable(false);
+    calendario->setGeometry(w - 200, 24, 66, 66);
+    imgGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), pan);
+    imgGuida->setGeometry(w - 100, 30, 54, 54);
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+
+    lblInfo01 = label(pan, "lblInfo01",
+                      QStringLiteral("E' possibile visualizzare il riepilogo per intervallo di tempo delle presenze "
+                                     "registrate da ogni dipendente."),
+                      QRect(40, 112, w - 80, 26), bold, DarkBlue);
+    lblInfo02 = label(pan, "lblInfo02",
+                      QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                      QRect(40, 140, w - 80, 26), bold, DarkBlue);
+
+    lblCampo01 = label(pan, "lblCampo01",
+                       QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
+                       QRect(40, 196, w - 80, 26), text);
+    titAnno = label(pan, "titAnno", QStringLiteral("Anno:"), QRect(40, 238, 90, 36), bold);
+    txtAnno = new QLineEdit(pan);
+    txtAnno->setObjectName(QStringLiteral("txtAnno"));
+    txtAnno->setGeometry(130, 238, 110, 36);
+    txtAnno->setFont(field);
+    txtAnno->setAlignment(Qt::AlignCenter);
+    txtAnno->setMaxLength(4);
+    KeyFilters::digitsOnly(txtAnno);
+    FocusHighlight::create(txtAnno);
+
+    titTipologia = label(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
+    txtTipologia = new QLineEdit(pan);
+    txtTipologia->setObjectName(QStringLiteral("txtTipologia"));
+    txtTipologia->setGeometry(470, 238, 330, 36);
+    txtTipologia->setFont(field);
+    txtTipologia->setMaxLength(16);
+    KeyFilters::upperCaseOnRelease(txtTipologia);
+    FocusHighlight::create(txtTipologia);
+    btnCodFisc = new ClickableImage(QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"), pan);
+    btnCodFisc->setGeometry(814, 234, 44, 44);
+    btnCodFisc->setToolTip(QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"));
+
+    lblCampo02 = label(pan, "lblCampo02",
+                       QStringLiteral("Il codice fiscale può essere digitato sul momento o importato "
+                                      "dall'Anagrafica Dipendenti."),
+                       QRect(40, 288, w - 80, 26), text);
+    lblCampo03 = label(pan, "lblCampo03",
+                       QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
+                       QRect(40, 340, w - 80, 26), text);
+
+    // The two interval ends: one group each, built from one description.
+    struct End {
+        QGroupBox** group;
+        const char* groupName;
+        const char* title;
+        QComboBox** day;
+        const char* dayName;
+        QComboBox** month;
+        const char* monthName;
+        QLabel** year;
+        const char* yearName;
+        int x;
+    };
+    const End ends[] = {
+        {&grpDataInizio, "grpDataInizio", " Data inizio intervallo: ", &txtGiornoInizio, "txtGiornoInizio",
+         &txtMeseInizio, "txtMeseInizio", &lblAnnoInizio, "lblAnnoInizio", 40},
+        {&grpDataFine, "grpDataFine", " Data fine intervallo: ", &txtGiornoFine, "txtGiornoFine", &txtMeseFine,
+         "txtMeseFine", &lblAnnoFine, "lblAnnoFine", 620},
+    };
+    for (const End& e : ends) {
+        auto* g = new QGroupBox(QString::fromLatin1(e.title), pan);
+        g->setObjectName(QString::fromLatin1(e.groupName));
+        g->setGeometry(e.x, 378, 520, 104);
+        g->setFont(bold);
+        *e.group = g;
+        label(g, "", QStringLiteral("Giorno:"), QRect(16, 46, 80, 36), text);
+        *e.day = listOnly(g, e.dayName, summaryDayItems(), QRect(96, 46, 86, 36));
+        FocusHighlight::create(*e.day);
+        label(g, "", QStringLiteral("Mese:"), QRect(204, 46, 60, 36), text);
+        *e.month = listOnly(g, e.monthName, summaryMonthItems(), QRect(264, 46, 160, 36));
+        FocusHighlight::create(*e.month);
+        *e.year = label(g, e.yearName, QString(), QRect(440, 46, 66, 36), field);
+        (*e.day)->installEventFilter(this);
+        (*e.month)->installEventFilter(this);
+    }
+
+    lblDataInizio = new QLabel(pan);
+    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
+    lblDataInizio->hide();
+    lblDataFine = new QLabel(pan);
+    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
+    lblDataFine->hide();
+
+    // The export sits on a dark strip so that its yellow link reads well.
+    auto* strip = new QWidget(pan);
+    strip->setObjectName(QStringLiteral("panEsporta"));
+    strip->setGeometry(40, 510, 520, 92);
+    strip->setAutoFillBackground(true);
+    {
+        QPalette p = strip->palette();
+        p.setColor(QPalette::Window, Slate);
+        strip->setPalette(p);
+    }
+    cmdEsporta = new ClickableImage(QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"), strip);
+    cmdEsporta->setGeometry(16, 10, 72, 72);
+    lnkWeb = new LinkLabel(QStringLiteral("Esporta dati in Excel"), QStringLiteral("lnkWeb"), strip);
+    lnkWeb->setGeometry(104, 28, 300, 36);
+    lnkWeb->setColor(LinkRest);
+
+    lblAttendere = label(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+                         QRect(620, 520, 520, 30), bold, DarkCyan);
+    lblAttendere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAttendere->hide();
+
+    btnEsci = new QPushButton(QStringLiteral("Esci"), pan);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    btnEsci->setGeometry(w - 520, 620, 180, 50);
+    btnEsci->setFont(bold);
+    btnVisualizza = new QPushButton(QStringLiteral("Visualizza riepilogo"), pan);
+    btnVisualizza->setObjectName(QStringLiteral("btnVisualizza"));
+    btnVisualizza->setGeometry(w - 320, 620, 260, 50);
+    btnVisualizza->setFont(bold);
+    btnVisualizza->setAutoDefault(true);
+
+    EnterChain::install({txtAnno, txtTipologia, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
+                         btnVisualizza});
+    setTabOrder(txtAnno, txtTipologia);
+    setTabOrder(txtTipologia, txtGiornoInizio);
+    setTabOrder(txtGiornoInizio, txtMeseInizio);
+    setTabOrder(txtMeseInizio, txtGiornoFine);
+    setTabOrder(txtGiornoFine, txtMeseFine);
+    setTabOrder(txtMeseFine, btnVisualizza);
+    setTabOrder(btnVisualizza, btnEsci);
+
+    connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepilogo::copyYear);
+    connect(btnVisualizza, &QPushButton::pressed, this, &TfrmMenuRiepilogo::btnVisualizzaMouseDown);
+    connect(btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepilogo::btnVisualizzaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &TfrmMenuRiepilogo::btnEsciClick);
+    connect(btnCodFisc, &ClickableImage::clicked, this, &TfrmMenuRiepilogo::btnCodFiscClick);
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmMenuRiepilogo::imgGuidaClick);
+    // The link is orange only while the button is held, on the link or its icon.
+    connect(cmdEsporta, &ClickableImage::pressed, this, [this] { lnkWeb->setColor(LinkPressed); });
+    connect(cmdEsporta, &ClickableImage::released, this, [this] { lnkWeb->setColor(LinkRest); });
+    connect(lnkWeb, &LinkLabel::released, this, [this] { lnkWeb->setColor(LinkRest); });
+    connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmMenuRiepilogo::cmdEsportaClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmMenuRiepilogo::lnkWebClick);
+}
+
+QString TfrmMenuRiepilogo::codFisc() const { return trimmed(txtTipologia->text()); }
+QString TfrmMenuRiepilogo::anno() const { return trimmed(txtAnno->text()); }
+
+void TfrmMenuRiepilogo::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmMenuRiepilogo::FormShow()
+{
+    for (QComboBox* c : {txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine})
+        c->setCurrentIndex(-1);
+    txtAnno->setText(QString::number(Clock::today().year()).rightJustified(4, u'0'));
+    copyYear();
+    txtTipologia->clear();
+    lblAttendere->hide();
+    txtTipologia->setFocus();
+}
+
+void TfrmMenuRiepilogo::copyYear()
+{
+    const QString y = trimmed(txtAnno->text());
+    lblAnnoInizio->setText(y);
+    lblAnnoFine->setText(y);
+}
+
+bool TfrmMenuRiepilogo::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving a day or month list empties a value that is not one of its items.
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtGiornoInizio || watched == txtGiornoFine) {
+            auto* c = static_cast<QComboBox*>(watched);
+            if (!isSummaryDayItem(c->currentText()))
+                c->setCurrentIndex(-1);
+        } else if (watched == txtMeseInizio || watched == txtMeseFine) {
+            auto* c = static_cast<QComboBox*>(watched);
+            if (summaryMonthNumber(c->currentText()) == 0)
+                c->setCurrentIndex(-1);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* TfrmMenuRiepilogo::fieldFor(RequestField f) const
+{
+    switch (f) {
+    case RequestField::Anno: return txtAnno;
+    case RequestField::Tipologia: return txtTipologia;
+    case RequestField::GiornoInizio: return txtGiornoInizio;
+    case RequestField::MeseInizio: return txtMeseInizio;
+    case RequestField::GiornoFine: return txtGiornoFine;
+    case RequestField::MeseFine: return txtMeseFine;
+    case RequestField::None: break;
+    }
+    return nullptr;
+}
+
+void TfrmMenuRiepilogo::refuse(const RequestCheck& check)
+{
+    lblAttendere->hide();
+    if (check.kind == RequestCheck::Kind::Warning)
+        warning(this, check.text);
+    else
+        message(this, check.text);
+    if (QWidget* f = fieldFor(check.focus))
+        f->setFocus();
+}
+
+void TfrmMenuRiepilogo::btnVisualizzaMouseDown()
+{
+    lblAttendere->show();
+    lblAttendere->repaint(); // seen before the summary is built
+}
+
+void TfrmMenuRiepilogo::btnVisualizzaClick()
+{
+    lblDataInizio->clear();
+    lblDataFine->clear();
+    const RequestCheck check = checkSummaryRequest({txtAnno->text(), txtTipologia->text(),
+                                                    txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
+                                                    txtGiornoFine->currentText(), txtMeseFine->currentText(),
+                                                    lblAnnoInizio->text(), lblAnnoFine->text()});
+    lblDataInizio->setText(check.dataInizio);
+    lblDataFine->setText(check.dataFine);
+    if (!check.ok()) {
+        refuse(check);
+        return;
+    }
+    auto* view = new TfrmRiepilogo(this);
+    runModal(view);
+    delete view;
+    lblAttendere->hide();
+}
+
+void TfrmMenuRiepilogo::btnCodFiscClick()
+{
+    // SLOT (employee search): open TfrmTrovaDipendenti in "riepilogo" mode,
+    // which writes the chosen card's fiscal code into txtTipologia.
+}
+
+void TfrmMenuRiepilogo::cmdEsportaClick()
+{
+    lnkWeb->setColor(LinkRest);
+    const RequestCheck check = checkExportRequest(txtAnno->text(), txtTipologia->text());
+    if (!check.ok()) {
+        refuse(check);
+        return;
+    }
+    auto* exporter = new TfrmExpPresenze(this);
+    runModal(exporter);
+    delete exporter;
+}
+
+void TfrmMenuRiepilogo::btnEsciClick() { close(); }
+
+void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    forms_.switchTo(Form::Avvio, this);
+}
+
+void TfrmMenuRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }
+
+} // namespace orv

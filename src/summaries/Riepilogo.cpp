@@ -1,0 +1,262 @@
+#include "Riepilogo.h"
+
+#include "MenuRiepilogo.h"
+#include "Resources.h"
+#include "SummaryRules.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/WidgetKit.h"
+#include "registry/ListPrintout.h"
+
+#include <QAbstractListModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace orv {
+
+// The lines as a flat list with one fixed item size: the view lays out
+// 100,000 lines without measuring any of them.
+class SummaryListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setLines(QStringList lines)
+    {
+        beginResetModel();
+        lines_ = std::move(lines);
+        endResetModel();
+    }
+    const QStringList& lines() const { return lines_; }
+    void setItemSize(const QSize& s) { itemSize_ = s; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= lines_.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return lines_.at(index.row());
+        if (role == Qt::SizeHintRole)
+            return itemSize_;
+        return {};
+    }
+
+private:
+    QStringList lines_;
+    QSize itemSize_;
+};
+
+namespace {
+
+const QColor Maroon(0x80, 0x00, 0x00);
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
+              const QColor& color = QColor())
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(place);
+    l->setFont(font);
+    if (color.isValid()) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color);
+        l->setPalette(p);
+    }
+    return l;
+}
+
+} // namespace
+
+TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+{
+    initSummariesResources();
+    setObjectName(QStringLiteral("frmRiepilogo"));
+    setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
+    auto* pan = new DesignPanel(DesignSize, this);
+    const int w = DesignSize.width();
+    const QFont text = appFont(QStringLiteral("Verdana"), 12);
+    const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
+
+    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
+    banner->setClickable(false);
+    banner->setGeometry(20, 14, 420, 70);
+    imgGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), pan);
+    imgGuida->setGeometry(w - 80, 24, 52, 52);
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+
+    lblTipologia = label(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
+    titTipologia = label(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
+
+    lblRigo01 = label(pan, "lblRigo01",
+                      QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                     "cercare e premere il pulsante Trova."),
+                      QRect(20, 136, w - 40, 22), text);
+    lblRigo02 = label(pan, "lblRigo02",
+                      QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                     "fare di nuovo clic su Trova."),
+                      QRect(20, 158, w - 40, 22), text);
+
+    auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
+    lente->setClickable(false);
+    lente->setGeometry(20, 192, 36, 36);
+    txtTrova = new QLineEdit(pan);
+    txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    txtTrova->setGeometry(66, 192, 760, 36);
+    txtTrova->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    btnTrova = new QPushButton(QStringLiteral("Trova"), pan);
+    btnTrova->setObjectName(QStringLiteral("btnTrova"));
+    btnTrova->setGeometry(840, 192, 140, 36);
+    btnTrova->setFont(bold);
+    btnTrova->setAutoDefault(false);
+
+    model_ = new SummaryListModel(this);
+    lstRecords = new QListView(pan);
+    lstRecords->setObjectName(QStringLiteral("lstRecords"));
+    lstRecords->setGeometry(20, 242, w - 40, 368);
+    QFont mono = appFont(QStringLiteral("Courier New"), 11);
+    lstRecords->setFont(mono);
+    {
+        QPalette p = lstRecords->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        lstRecords->setPalette(p);
+    }
+    const int lineHeight = QFontMetrics(mono).height() + 4;
+    model_->setItemSize(QSize(LineWidth, lineHeight));
+    lstRecords->setUniformItemSizes(true);
+    lstRecords->setLayoutMode(QListView::SinglePass);
+    lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstRecords->setTextElideMode(Qt::ElideNone);
+    lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords->setModel(model_);
+
+    infIntervallo = label(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"), QRect(20, 622, 250, 28),
+                          bold);
+    lblIntervallo = label(pan, "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
+                          QRect(270, 622, 420, 28), bold, Maroon);
+    lblIntervallo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infTotKmPercorsi = label(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"),
+                             QRect(20, 654, 250, 28), bold);
+    lblTotCosti = label(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
+    lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), pan);
+    btnStampa->setObjectName(QStringLiteral("btnStampa"));
+    btnStampa->setGeometry(w - 460, 630, 240, 50);
+    btnStampa->setFont(bold);
+    btnStampa->setAutoDefault(false);
+    btnEsci = new QPushButton(QStringLiteral("Esci"), pan);
+    btnEsci->setObjectName(QStringLiteral("btnEsci"));
+    btnEsci->setGeometry(w - 200, 630, 180, 50);
+    btnEsci->setFont(bold);
+    btnEsci->setAutoDefault(false);
+
+    // Enter in the search field searches: it must never close the dialog.
+    connect(txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmRiepilogo::imgGuidaClick);
+}
+
+const QStringList& TfrmRiepilogo::lines() const { return model_->lines(); }
+
+int TfrmRiepilogo::selectedRow() const
+{
+    const QModelIndexList sel = lstRecords->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void TfrmRiepilogo::selectRow(int row)
+{
+    const QModelIndex i = model_->index(row);
+    lstRecords->setCurrentIndex(i);
+    lstRecords->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    lstRecords->scrollTo(i);
+}
+
+void TfrmRiepilogo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!built_) {
+        built_ = true;
+        FormShow();
+    }
+}
+
+void TfrmRiepilogo::FormShow()
+{
+    if (trimmed(titTipologia->text()).isEmpty())
+        titTipologia->setText(QString::fromUtf16(SummaryText::NessunDipendente));
+    const QString start = request_->lblDataInizio->text();
+    const QString end = request_->lblDataFine->text();
+    SummaryResult r = buildSummary(ProgramFolder::path(), request_->codFisc(), request_->anno(), start, end);
+    model_->setLines(std::move(r.lines));
+    if (!r.status) {
+        // Whatever could not be read is said, never shown as an empty summary.
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        return;
+    }
+    titTipologia->setText(r.employee);
+    lblTotCosti->setText(QString::number(model_->rowCount()));
+    lblIntervallo->setText(summaryInterval(start, end));
+    txtTrova->setFocus();
+    if (r.unreadable > 0)
+        warning(this, unreadableNotice(r.unreadable));
+}
+
+void TfrmRiepilogo::btnTrovaClick()
+{
+    if (model_->rowCount() == 0) {
+        message(this, QString::fromUtf16(SummaryText::RicercaNonApplicabile));
+        return;
+    }
+    int selected = selectedRow();
+    if (selected < 0) {
+        selected = 0;
+        selectRow(0);
+    }
+    const int found = summaryFinder().find(model_->lines(), selected, txtTrova->text());
+    if (found >= 0)
+        selectRow(found);
+}
+
+void TfrmRiepilogo::btnStampaClick()
+{
+    if (model_->rowCount() == 0) {
+        warning(this, QString::fromUtf16(SummaryText::StampaNonApplicabile));
+        return;
+    }
+    if (!confirm(this, QString::fromUtf16(SummaryText::ConfermaStampa)))
+        return;
+    ListPrintout::print(this, summaryPrintTitle(titTipologia->text()),
+                        summaryPrintLines(model_->lines(), lblIntervallo->text(), lblTotCosti->text()));
+}
+
+void TfrmRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }
+
+void TfrmRiepilogo::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfrmRiepilogo::FormClose()
+{
+    model_->setLines({});
+    request_->lblAttendere->hide();
+}
+
+} // namespace orv

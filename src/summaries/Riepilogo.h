@@ -1,0 +1,61 @@
+#pragma once
+// The summary view: the operations of one employee's year that fall within the
+// interval asked for, one fixed-width line each, with search and printout.
+// Made afresh by the summary request for every request.
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+namespace orv {
+
+class ClickableImage;
+class SummaryListModel;
+class TfrmMenuRiepilogo;
+
+class TfrmRiepilogo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRiepilogo(TfrmMenuRiepilogo* request);
+
+    static constexpr QSize DesignSize{1180, 720};
+    static constexpr int LineWidth = 1400; // every item, so the columns line up
+
+    QLabel *lblTipologia, *titTipologia;
+    QLabel *lblRigo01, *lblRigo02;
+    QLineEdit* txtTrova;
+    QPushButton* btnTrova;
+    QListView* lstRecords;
+    QLabel *infIntervallo, *lblIntervallo;
+    QLabel *infTotKmPercorsi, *lblTotCosti;
+    QPushButton *btnStampa, *btnEsci;
+    ClickableImage* imgGuida;
+
+    // The lines of lstRecords and its selected row (-1 for none).
+    const QStringList& lines() const;
+    int selectedRow() const;
+    void selectRow(int row);
+
+public slots:
+    void FormShow();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnEsciClick() { close(); }
+    void imgGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormClose();
+
+    TfrmMenuRiepilogo* request_;
+    SummaryListModel* model_;
+    bool built_ = false;
+};
+
+} // namespace orv
