@@ -1,0 +1,327 @@
+// The administrator login and the password change, driven by object name
+// through the seams, on a store in a fresh program folder.
+#include "TestFolder.h"
+#include "archives/PasswordStore.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+#include "shell/StartUp.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+const QString WrongPassword = QStringLiteral("Attenzione: password errata.");
+const QString ReadFailed = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
+                                          "della password. Si consiglia di reinstallare il software.");
+const QString WrongOld = QStringLiteral("Attenzione: vecchia password errata.");
+const QString NotConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                            "E' necessario reinserire entrambi i valori.");
+const QString Changed = QStringLiteral("Modifica della password completata con successo.");
+
+// A started program on its own folder and store.
+struct Program {
+    orvtest::ProgramFolderFixture folder;
+    ScriptedDialogs dialogs;
+    Forms forms;
+
+    explicit Program(const QString& stored = QStringLiteral("ORVALIS"))
+    {
+        if (!stored.isNull())
+            QVERIFY(PasswordStore::writePassword(store(), stored));
+        startUp(forms);
+        QVERIFY(QTest::qWaitForWindowExposed(forms.frmPassword));
+    }
+    QString store() const { return folder.file(QStringLiteral("unins000.dll")); }
+    TfrmPassword& login() { return *forms.frmPassword; }
+    TfrmCambiaPassword& change() { return *forms.frmCambiaPassword; }
+
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void tryLogin(const QString& text)
+    {
+        login().txtPassword->clear();
+        type(login().txtPassword, text);
+        QTest::mouseClick(login().cmdOK, Qt::LeftButton);
+    }
+    void openChange()
+    {
+        QTest::mouseClick(login().btnCambiaPassword, Qt::LeftButton);
+        QVERIFY(change().isVisible());
+    }
+    void tryChange(const QString& old, const QString& fresh, const QString& again)
+    {
+        change().txtPasswordOld->clear();
+        change().txtPasswordNew->clear();
+        change().txtConferma->clear();
+        type(change().txtPasswordOld, old);
+        type(change().txtPasswordNew, fresh);
+        type(change().txtConferma, again);
+        QVERIFY(change().cmdOK->isEnabled());
+        QTest::mouseClick(change().cmdOK, Qt::LeftButton);
+    }
+    bool unlocked() { return forms.frmAvvio->isVisible() && !login().isVisible(); }
+};
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void loginWindow();
+    void typedPasswordUnlocks_data();
+    void typedPasswordUnlocks();
+    void wrongPasswordEmptiesField();
+    void blankFieldKeepsOkDisabled();
+    void missingStoreIsAWrongPasswordEveryTime();
+    void unreadableStoreKeepsTheField();
+    void changeTakesEffectAtNextOk();
+    void changeRefusals_data();
+    void changeRefusals();
+    void changeWithMissingOrBrokenStore();
+    void changeEnterChainNeverSaves();
+    void closingChangeBringsLoginBackEmpty();
+};
+
+void TestLogin::loginWindow()
+{
+    Program p;
+    TfrmPassword& l = p.login();
+    QCOMPARE(l.windowTitle(), QStringLiteral(" Orvalis - Autenticazione"));
+    QCOMPARE(l.size(), QSize(434, 419));
+    QVERIFY(!(l.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(l.lblRigo01->text(), QStringLiteral("E' possibile proteggere l'accesso al programma"));
+    QCOMPARE(l.lblRigo02->text(), QStringLiteral("con una password di propria scelta."));
+    QCOMPARE(l.lblRigo03->text(), QStringLiteral("Per il primo accesso dopo ogni installazione del software,"));
+    QCOMPARE(l.lblRigo04->text(), QStringLiteral("utilizzare la password \"orvalis\" (senza le virgolette)."));
+    QCOMPARE(l.lblRigo05->text(), QStringLiteral("Immettere la password e premere OK."));
+    QCOMPARE(l.txtPassword->echoMode(), QLineEdit::Password);
+    QVERIFY(!l.cmdOK->isEnabled());
+    QCOMPARE(l.findChild<QWidget*>(QStringLiteral("effPassword")), l.effPassword);
+    // The close box is gone and a close request from elsewhere is refused.
+    l.close();
+    QVERIFY(l.isVisible());
+    QVERIFY(!p.forms.terminated());
+}
+
+void TestLogin::typedPasswordUnlocks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("lower case") << "orvalis";
+    QTest::newRow("upper case") << "ORVALIS";
+    QTest::newRow("mixed case") << "OrVaLiS";
+    QTest::newRow("surrounding blanks") << "  orvalis  ";
+}
+
+void TestLogin::typedPasswordUnlocks()
+{
+    QFETCH(QString, typed);
+    Program p;
+    p.tryLogin(typed);
+    QVERIFY(p.unlocked());
+    QVERIFY(p.dialogs.shown.isEmpty());
+    QCOMPARE(p.login().txtPassword->text(), typed); // the hidden login keeps its text
+}
+
+void TestLogin::wrongPasswordEmptiesField()
+{
+    Program p;
+    p.tryLogin(QStringLiteral("orvalix"));
+    QCOMPARE(p.dialogs.shown.size(), 1);
+    QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Warning));
+    QCOMPARE(p.dialogs.shown[0].text, WrongPassword);
+    QVERIFY(p.login().txtPassword->text().isEmpty());
+    QVERIFY(!p.login().cmdOK->isEnabled());
+    QVERIFY(p.login().isVisible() && !p.forms.frmAvvio->isVisible());
+    p.type(p.login().txtPassword, QStringLiteral("x"));
+    QVERIFY(p.login().cmdOK->isEnabled());
+}
+
+void TestLogin::blankFieldKeepsOkDisabled()
+{
+    Program p;
+    p.type(p.login().txtPassword, QStringLiteral("   "));
+    QVERIFY(!p.login().cmdOK->isEnabled());
+    QTest::keyClick(p.login().txtPassword, Qt::Key_Return);
+    QVERIFY(p.dialogs.shown.isEmpty());
+    QVERIFY(p.login().isVisible());
+    // Enter in a filled field acts as OK.
+    p.type(p.login().txtPassword, QStringLiteral("orvalis"));
+    QVERIFY(p.login().cmdOK->isEnabled());
+    QTest::keyClick(p.login().txtPassword, Qt::Key_Return);
+    QVERIFY(p.unlocked());
+}
+
+void TestLogin::missingStoreIsAWrongPasswordEveryTime()
+{
+    Program p{QString()};
+    for (const QString& typed : {QStringLiteral("orvalis"), QStringLiteral("x")})
+        p.tryLogin(typed);
+    QCOMPARE(p.dialogs.texts(), QStringList({WrongPassword, WrongPassword}));
+    QVERIFY(!p.unlocked());
+    QVERIFY(!QFile::exists(p.store())); // the login never creates the store
+}
+
+void TestLogin::unreadableStoreKeepsTheField()
+{
+    Program p;
+    QFile f(p.store());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Accesso]\nValore=4F5Z\n");
+    f.close();
+    p.tryLogin(QStringLiteral("orvalis"));
+    QCOMPARE(p.dialogs.shown.size(), 1);
+    QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
+    QCOMPARE(p.dialogs.shown[0].text, ReadFailed);
+    QCOMPARE(p.login().txtPassword->text(), QStringLiteral("orvalis"));
+    QVERIFY(!p.unlocked());
+}
+
+void TestLogin::changeTakesEffectAtNextOk()
+{
+    Program p;
+    p.openChange();
+    QVERIFY(!p.login().isVisible());
+    QCOMPARE(p.change().windowTitle(), QStringLiteral(" Modifica Password"));
+    QCOMPARE(p.change().size(), QSize(434, 371));
+    p.tryChange(QStringLiteral(" orvalis"), QStringLiteral("Nuova Parola 1"), QStringLiteral("Nuova Parola 1"));
+    QCOMPARE(p.dialogs.texts(), QStringList{Changed});
+    QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
+    QVERIFY(!p.change().isVisible());
+    QVERIFY(p.login().isVisible());
+    QString stored;
+    QVERIFY(PasswordStore::readPassword(p.store(), stored));
+    QCOMPARE(stored, QStringLiteral("NUOVA PAROLA 1"));
+
+    p.dialogs.clear();
+    p.tryLogin(QStringLiteral("orvalis")); // the old one no longer opens
+    QCOMPARE(p.dialogs.texts(), QStringList{WrongPassword});
+    for (const QString& typed : {QStringLiteral("nuova parola 1"), QStringLiteral("  NUOVA PAROLA 1 ")}) {
+        p.tryLogin(typed);
+        QVERIFY2(p.unlocked(), qPrintable(typed));
+        p.forms.switchTo(Form::Password, p.forms.frmAvvio);
+    }
+}
+
+void TestLogin::changeRefusals_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("oldAfter");
+    QTest::addColumn<QString>("freshAfter");
+    QTest::newRow("wrong old") << "orvalix" << "nuova" << "nuova" << WrongOld << "" << "nuova";
+    QTest::newRow("confirmation differs in case") << "orvalis" << "nuova" << "NUOVA" << NotConfirmed << "orvalis"
+                                                  << "";
+    QTest::newRow("confirmation differs") << "orvalis" << "nuova1" << "nuova2" << NotConfirmed << "orvalis" << "";
+}
+
+void TestLogin::changeRefusals()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, fresh);
+    QFETCH(QString, again);
+    QFETCH(QString, text);
+    QFETCH(QString, oldAfter);
+    QFETCH(QString, freshAfter);
+    Program p;
+    p.openChange();
+    p.tryChange(old, fresh, again);
+    QCOMPARE(p.dialogs.texts(), QStringList{text});
+    QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
+    QCOMPARE(p.change().txtPasswordOld->text(), oldAfter);
+    QCOMPARE(p.change().txtPasswordNew->text(), freshAfter);
+    QCOMPARE(p.change().txtConferma->text(), freshAfter);
+    QVERIFY(!p.change().cmdOK->isEnabled());
+    QVERIFY(p.change().isVisible());
+    QString stored;
+    QVERIFY(PasswordStore::readPassword(p.store(), stored));
+    QCOMPARE(stored, QStringLiteral("ORVALIS"));
+}
+
+void TestLogin::changeWithMissingOrBrokenStore()
+{
+    {
+        Program p{QString()};
+        p.openChange();
+        p.tryChange(QStringLiteral("orvalis"), QStringLiteral("a"), QStringLiteral("a"));
+        QCOMPARE(p.dialogs.texts(), QStringList{WrongOld});
+        QVERIFY(!QFile::exists(p.store()));
+    }
+    {
+        Program p;
+        QFile f(p.store());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Altro]\nChiave=1\n[Accesso]\nValore=XYZW\n");
+        f.close();
+        p.openChange();
+        p.tryChange(QStringLiteral("orvalis"), QStringLiteral("a"), QStringLiteral("a"));
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                            "della password. Si consiglia di reinstallare il software.")});
+        QVERIFY(p.change().isVisible());
+        QCOMPARE(p.change().txtPasswordNew->text(), QStringLiteral("a"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Valore=XYZW"));
+    }
+}
+
+void TestLogin::changeEnterChainNeverSaves()
+{
+    Program p;
+    p.openChange();
+    TfrmCambiaPassword& c = p.change();
+    QVERIFY(QTest::qWaitForWindowActive(&c));
+    QVERIFY(c.txtPasswordOld->hasFocus());
+    QTest::keyClicks(c.txtPasswordOld, QStringLiteral("orvalis"));
+    QVERIFY(!c.cmdOK->isEnabled());
+    QTest::keyClick(c.txtPasswordOld, Qt::Key_Return);
+    QVERIFY(c.txtPasswordNew->hasFocus());
+    QVERIFY(c.effPasswordNew->isVisible() && !c.effPasswordOld->isVisible());
+    QTest::keyClicks(c.txtPasswordNew, QStringLiteral("abc"));
+    QTest::keyClick(c.txtPasswordNew, Qt::Key_Return);
+    QVERIFY(c.txtConferma->hasFocus());
+    QTest::keyClicks(c.txtConferma, QStringLiteral("abc"));
+    QVERIFY(c.cmdOK->isEnabled());
+    QTest::keyClick(c.txtConferma, Qt::Key_Return);
+    QVERIFY(c.txtPasswordOld->hasFocus());
+    QVERIFY(p.dialogs.shown.isEmpty());
+    QString stored;
+    QVERIFY(PasswordStore::readPassword(p.store(), stored));
+    QCOMPARE(stored, QStringLiteral("ORVALIS"));
+    // Blanking any one field disables OK again.
+    c.txtPasswordNew->setText(QStringLiteral("  "));
+    QVERIFY(!c.cmdOK->isEnabled());
+}
+
+void TestLogin::closingChangeBringsLoginBackEmpty()
+{
+    Program p;
+    p.type(p.login().txtPassword, QStringLiteral("qualcosa"));
+    p.openChange();
+    p.type(p.change().txtPasswordOld, QStringLiteral("vecchia"));
+    QTest::mouseClick(p.change().cmdEsci, Qt::LeftButton);
+    QVERIFY(!p.change().isVisible());
+    QVERIFY(p.login().isVisible());
+    QVERIFY(p.login().txtPassword->text().isEmpty());
+    QVERIFY(!p.login().cmdOK->isEnabled());
+    // Opened again, the change screen starts empty.
+    p.openChange();
+    QVERIFY(p.change().txtPasswordOld->text().isEmpty());
+    QVERIFY(p.dialogs.shown.isEmpty());
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
