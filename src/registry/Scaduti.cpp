@@ -1,0 +1,145 @@
+#include "Scaduti.h"
+
+#include "ExpiredRules.h"
+#include "LineList.h"
+#include "ListPrintout.h"
+#include "ResultList.h"
+#include "archives/ProgramFolder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/WidgetKit.h"
+#include "registry/Anagrafica.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace orv {
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
+    : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560)), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmScaduti"));
+    GradientBackground::apply(this, Qt::black, Qt::white);
+    const QFont text = appFont(QStringLiteral("Verdana"), 10);
+    const QFont bold = appFont(QStringLiteral("Verdana"), 10, true);
+
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setGeometry(10, 10, 842, 540);
+    panContainer->setAutoFillBackground(true);
+    QPalette pal = panContainer->palette();
+    pal.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
+    panContainer->setPalette(pal);
+
+    auto* banner = new ClickableImage(QStringLiteral(":/registry/scaduti.svg"), QStringLiteral("imgBanner"), panContainer);
+    banner->setClickable(false);
+    banner->setGeometry(16, 8, 37, 39);
+    makeLabel(panContainer, QStringLiteral("lblBanner"), QStringLiteral("Riepilogo contratti scaduti"),
+              QRect(64, 14, 500, 28), appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
+    makeLabel(panContainer, QStringLiteral("lblIstruzioni1"),
+              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                             "premere il pulsante Trova."),
+              QRect(16, 54, 810, 20), text);
+    makeLabel(panContainer, QStringLiteral("lblIstruzioni2"),
+              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
+                             "clic su Trova."),
+              QRect(16, 74, 810, 20), text);
+    auto* lens = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgTrova"), panContainer);
+    lens->setClickable(false);
+    lens->setGeometry(16, 102, 32, 32);
+    txtTrova = new QLineEdit(panContainer);
+    txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    txtTrova->setGeometry(58, 104, 600, 30);
+    txtTrova->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    btnTrova = makeButton(panContainer, "btnTrova", QStringLiteral("Trova"), QRect(676, 102, 150, 34));
+    lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400,
+                              panContainer);
+    lstRecords->setGeometry(16, 146, 810, 304);
+    makeLabel(panContainer, QStringLiteral("lblDoppioClic"),
+              QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+              QRect(16, 456, 810, 20), bold, QColor(0xDC, 0x14, 0x3C));
+    btnChiudi = makeButton(panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
+    btnStampa = makeButton(panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(676, 488, 150, 36));
+
+    EnterChain::link(txtTrova, btnTrova);
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
+    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmScaduti::lstRecordsDblClick);
+}
+
+QString TfrmScaduti::unreadableText(int cards)
+{
+    if (cards == 1)
+        return QStringLiteral("Attenzione: una scheda in archivio ha una data di scadenza del contratto non valida e "
+                              "non è compresa nel riepilogo.");
+    return QStringLiteral("Attenzione: %1 schede in archivio hanno una data di scadenza del contratto non valida e "
+                          "non sono comprese nel riepilogo.")
+        .arg(cards);
+}
+
+void TfrmScaduti::showEvent(QShowEvent* event)
+{
+    ToolDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmScaduti::FormShow()
+{
+    finder_.reset();
+    txtTrova->clear();
+    ExpiredList list;
+    const Status st = listExpired(ProgramFolder::path(), Clock::today(), list);
+    lstRecords->setLines(std::move(list.lines));
+    txtTrova->setFocus();
+    // A list cut short by a read failure or missing unreadable cards must not pass for complete.
+    if (!st)
+        message(this, archiveFailureText());
+    if (list.unreadable > 0)
+        warning(this, unreadableText(list.unreadable));
+}
+
+void TfrmScaduti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }
+
+void TfrmScaduti::btnStampaClick()
+{
+    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines());
+}
+
+void TfrmScaduti::lstRecordsDblClick()
+{
+    qint64 pos = -1;
+    EmployeeRecord card;
+    if (chosenCard(lstRecords, pos, card) && forms_.frmAnagrafica)
+        forms_.frmAnagrafica->loadPosition(pos + 1);
+    accept();
+}
+
+void TfrmScaduti::btnChiudiClick() { reject(); }
+
+void TfrmScaduti::done(int result)
+{
+    lstRecords->clear();
+    ToolDialog::done(result);
+}
+
+} // namespace orv

@@ -1,0 +1,51 @@
+#pragma once
+// The expired contracts: every card whose contract ends today or ended before,
+// computed when the screen is shown; "Trova" in the list, its printout, and a
+// double-clicked card loaded into the card screen (forms.frmAnagrafica).
+//
+//     auto* w = new orv::TfrmScaduti(forms, this);
+//     orv::runModal(w);
+//     delete w;
+#include "FindInList.h"
+#include "ToolDialog.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace orv {
+
+class Forms;
+class LineList;
+
+class TfrmScaduti : public ToolDialog {
+    Q_OBJECT
+public:
+    explicit TfrmScaduti(Forms& forms, QWidget* parent = nullptr);
+
+    QWidget* panContainer;
+    QLineEdit* txtTrova;
+    QPushButton* btnTrova;
+    LineList* lstRecords;
+    QPushButton* btnChiudi;
+    QPushButton* btnStampa;
+
+    // The warning after building, when some cards had an end date that is not a date.
+    static QString unreadableText(int cards);
+
+public slots:
+    void FormShow();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+    void btnChiudiClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    Forms& forms_;
+    FindInList finder_;
+};
+
+} // namespace orv

@@ -1,0 +1,247 @@
+#include "TrovaDipendenti.h"
+
+#include "EmployeeSearch.h"
+#include "LineList.h"
+#include "ListPrintout.h"
+#include "ResultList.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "platform/WidgetKit.h"
+#include "registry/Anagrafica.h"
+#include "summaries/MenuRiepilogo.h" // only for the type of forms.frmMenuRiepilogo
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace orv {
+
+namespace {
+
+const QColor DarkCyan(0x00, 0x8B, 0x8B);
+const QColor Crimson(0xDC, 0x14, 0x3C);
+
+// Criteria places inside panAvvio: left, top of the label, width.
+struct CriterionPlace {
+    int left, top, width;
+};
+constexpr CriterionPlace kPlaces[SearchFieldCount] = {
+    {16, 110, 398}, {428, 110, 398}, {16, 170, 398}, {428, 170, 398}, {16, 230, 398},
+    {428, 230, 398}, {16, 290, 398}, {428, 290, 398}, {16, 350, 810}, {16, 410, 810},
+};
+
+QWidget* makePanel(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(10, 10, 842, 540);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
+    w->setPalette(p);
+    return w;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& place)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, const QFont& font)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(place);
+    e->setFont(font);
+    return e;
+}
+
+} // namespace
+
+TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
+    : ToolDialog(parent, QStringLiteral(" Trova dipendenti in archivio"), QSize(862, 560)), forms_(forms)
+{
+    setObjectName(QStringLiteral("frmTrovaDipendenti"));
+    GradientBackground::apply(this, Qt::black, Qt::white);
+    const QFont text = appFont(QStringLiteral("Verdana"), 10);
+    const QFont bold = appFont(QStringLiteral("Verdana"), 10, true);
+    const QFont field = appFont(QStringLiteral("Verdana"), 12, true);
+
+    // ---- criteria
+    panAvvio = makePanel(this, "panAvvio");
+    auto* frame = new QFrame(panAvvio);
+    frame->setObjectName(QStringLiteral("shpSpiegazione"));
+    frame->setGeometry(16, 12, 810, 84);
+    frame->setFrameShape(QFrame::Box);
+    frame->setStyleSheet(QStringLiteral("QFrame#shpSpiegazione { background: white; border: 1px solid #7a8ca0; }"));
+    auto* pic = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgSpiegazione"), frame);
+    pic->setClickable(false);
+    pic->setGeometry(14, 22, 40, 40);
+    const QString lines[] = {
+        QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare e "
+                       "premere il pulsante Cerca."),
+        QStringLiteral("Lasciare in bianco tutti gli altri campi."),
+        QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+    };
+    auto* l1 = makeLabel(frame, QStringLiteral("lblSpiegazione1"), lines[0], QRect(68, 4, 734, 36), text);
+    l1->setWordWrap(true);
+    makeLabel(frame, QStringLiteral("lblSpiegazione2"), lines[1], QRect(68, 40, 734, 18), text);
+    makeLabel(frame, QStringLiteral("lblSpiegazione3"), lines[2], QRect(68, 60, 734, 18), text);
+
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        const SearchField& sf = SearchFields[size_t(i)];
+        const CriterionPlace& p = kPlaces[i];
+        const QString name = QLatin1String(sf.control);
+        makeLabel(panAvvio, QStringLiteral("lbl") + name.mid(3), QString::fromUtf16(sf.label),
+                  QRect(p.left, p.top, p.width, 18), bold);
+        QLineEdit* e = makeEdit(panAvvio, sf.control, QRect(p.left, p.top + 22, p.width, 28), field);
+        FocusHighlight::create(e);
+        criteria_.append(e);
+    }
+    txtCognome = criteria_[0];
+    txtNome = criteria_[1];
+    txtComuneNasc = criteria_[2];
+    txtComuneRes = criteria_[3];
+    txtCodFisc = criteria_[4];
+    txtIva = criteria_[5];
+    txtUfficio = criteria_[6];
+    txtMansioni = criteria_[7];
+    txtQualifiche = criteria_[8];
+    txtNote = criteria_[9];
+    EnterChain::install(QList<QWidget*>(criteria_.begin(), criteria_.end()), true);
+
+    btnAnnulla = makeButton(panAvvio, "btnAnnulla", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
+    btnCerca = makeButton(panAvvio, "btnCerca", QStringLiteral("Cerca"), QRect(676, 488, 150, 36));
+    lblAttendere = makeLabel(panAvvio, QStringLiteral("lblAttendere"),
+                             QStringLiteral("Ricerca schede in corso. Attendere..."), QRect(190, 494, 470, 24), bold,
+                             DarkCyan);
+    lblAttendere->setAlignment(Qt::AlignCenter);
+    lblAttendere->hide();
+    lblConta = new QLabel(panAvvio);
+    lblConta->setObjectName(QStringLiteral("lblConta"));
+    lblConta->hide();
+    lblMemory = new QLabel(panAvvio);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    // ---- results
+    panContainer = makePanel(this, "panContainer");
+    makeLabel(panContainer, QStringLiteral("lblIstruzioni1"),
+              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                             "premere il pulsante Trova."),
+              QRect(16, 10, 810, 20), text);
+    makeLabel(panContainer, QStringLiteral("lblIstruzioni2"),
+              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
+                             "clic su Trova."),
+              QRect(16, 30, 810, 20), text);
+    auto* lens = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgTrova"), panContainer);
+    lens->setClickable(false);
+    lens->setGeometry(16, 58, 32, 32);
+    txtTrova = makeEdit(panContainer, "txtTrova", QRect(58, 60, 600, 30), field);
+    btnTrova = makeButton(panContainer, "btnTrova", QStringLiteral("Trova"), QRect(676, 58, 150, 34));
+    lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400,
+                              panContainer);
+    lstRecords->setGeometry(16, 102, 810, 340);
+    makeLabel(panContainer, QStringLiteral("lblDoppioClic"),
+              QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+              QRect(16, 448, 810, 20), bold, Crimson);
+    lblTrovate = makeLabel(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(190, 494, 470, 24), bold,
+                           DarkCyan);
+    lblTrovate->setAlignment(Qt::AlignCenter);
+    btnChiudi = makeButton(panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
+    btnStampa = makeButton(panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(676, 488, 150, 36));
+    panContainer->hide();
+
+    EnterChain::link(txtTrova, btnTrova);
+    connect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaDipendenti::btnCercaMouseDown);
+    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnCercaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
+    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
+}
+
+void TfrmTrovaDipendenti::showEvent(QShowEvent* event)
+{
+    ToolDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmTrovaDipendenti::FormShow()
+{
+    finder_.reset();
+    txtTrova->clear();
+    txtCognome->setFocus();
+}
+
+void TfrmTrovaDipendenti::btnCercaMouseDown()
+{
+    lblAttendere->show();
+    lblAttendere->repaint(); // the scan below keeps the event loop busy
+}
+
+void TfrmTrovaDipendenti::btnCercaClick()
+{
+    QStringList typed;
+    for (QLineEdit* e : criteria_)
+        typed.append(e->text());
+    const EmployeeSearch search(typed);
+    lblConta->setText(QString::number(search.criteriaCount()));
+
+    QStringList lines;
+    if (!searchArchive(ProgramFolder::path(), search, lines)) {
+        message(this, archiveFailureText());
+        return;
+    }
+    lstRecords->setLines(std::move(lines));
+    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene ") + QString::number(lstRecords->count()) +
+                        QStringLiteral(" schede."));
+    panContainer->show();
+    panAvvio->hide();
+    txtTrova->clear();
+    txtTrova->setFocus();
+}
+
+void TfrmTrovaDipendenti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }
+
+void TfrmTrovaDipendenti::btnStampaClick()
+{
+    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines());
+}
+
+void TfrmTrovaDipendenti::lstRecordsDblClick()
+{
+    qint64 pos = -1;
+    EmployeeRecord card;
+    if (chosenCard(lstRecords, pos, card)) {
+        const QString mode = trimmed(lblMemory->text());
+        if (mode == u"dipendenti" && forms_.frmAnagrafica)
+            forms_.frmAnagrafica->loadPosition(pos + 1);
+        else if (mode == u"riepilogo" && forms_.frmMenuRiepilogo)
+            forms_.frmMenuRiepilogo->txtTipologia->setText(card.CodFisc());
+    }
+    accept();
+}
+
+void TfrmTrovaDipendenti::btnChiudiClick() { reject(); }
+
+void TfrmTrovaDipendenti::done(int result)
+{
+    lstRecords->clear();
+    lblAttendere->hide();
+    ToolDialog::done(result);
+}
+
+} // namespace orv

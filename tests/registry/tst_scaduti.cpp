@@ -1,0 +1,128 @@
+// The expired-contracts screen on a real window, at a fixed date.
+#include "ToolsFixture.h"
+#include "archives/ProgramFolder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/report/ReportPrinter.h"
+#include "registry/Anagrafica.h"
+#include "registry/LineList.h"
+#include "registry/Scaduti.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv;
+using fixture::Card;
+
+class TestScaduti : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Forms> forms_;
+    std::unique_ptr<FixedClock> clock_;
+    QString folder() const { return dir_->path() + u'/'; }
+
+    static EmployeeRecord card(const char* surname, const char* end)
+    {
+        Card c{QString::fromLatin1(surname), QStringLiteral("ANNA")};
+        c.scadenza = QString::fromLatin1(end);
+        return c.record();
+    }
+    static QStringList surnames(const LineList* list)
+    {
+        QStringList out;
+        for (const QString& l : list->lines())
+            out.append(l.section(u' ', 0, 0));
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ProgramFolder::setOverride(folder());
+        clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 5, 15), QTime(23, 59, 30)));
+        forms_ = std::make_unique<Forms>();
+        forms_->frmAnagrafica = forms_->own(Form::Anagrafica, new TfrmAnagrafica(*forms_));
+    }
+    void cleanup()
+    {
+        forms_.reset();
+        clock_.reset();
+        ProgramFolder::setOverride({});
+    }
+
+    void listsEndedContractsInOrder()
+    {
+        // File order V, B, R; the list reads B, R, V.
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("NERI", "16/05/2025"),
+                                         card("BRUNO", "15/05/2025"), card("RICCI", "01/01/2020"),
+                                         card("SALA", "31/12/2030")});
+        ScriptedDialogs dialogs;
+        TfrmScaduti w(*forms_);
+        w.show();
+        QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
+        QVERIFY(w.lstRecords->lines()[0].endsWith(QStringLiteral("  A: 15/05/2025")));
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(w.focusWidget(), w.txtTrova);
+    }
+
+    void unreadableDateIsSkippedAndReported()
+    {
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("GIALLI", "31/02/2020"),
+                                         card("BRUNO", "15/05/2025"), card("NERI", "1/5/2020"),
+                                         card("RICCI", "01/01/2020")});
+        ScriptedDialogs dialogs;
+        TfrmScaduti w(*forms_);
+        w.show();
+        // The cards after the unreadable ones are still examined.
+        QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
+        QCOMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
+        QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
+        QVERIFY(TfrmScaduti::unreadableText(2).contains(QStringLiteral(" 2 schede ")));
+        QVERIFY(TfrmScaduti::unreadableText(1).contains(QStringLiteral("una scheda")));
+    }
+
+    void emptyArchive()
+    {
+        ScriptedDialogs dialogs;
+        report::RecordingPrinter printer;
+        TfrmScaduti w(*forms_);
+        w.show();
+        QCOMPARE(w.lstRecords->count(), 0);
+        QVERIFY(QFile::exists(folder() + QStringLiteral("Dipendenti.pro"))); // created by the first reader
+        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+        QTest::mouseClick(w.btnStampa, Qt::LeftButton);
+        QCOMPARE(printer.printed.size(), 1);
+        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo contratti scaduti"});
+        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), QStringList{});
+    }
+
+    void findAndOpenACard()
+    {
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025"),
+                                         card("RICCI", "01/01/2020")});
+        TfrmScaduti w(*forms_);
+        w.show();
+        QTest::keyClicks(w.txtTrova, QStringLiteral("ricci"));
+        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
+        QCOMPARE(w.lstRecords->selectedRow(), 1);
+
+        const QRect r = w.lstRecords->visualRect(w.lstRecords->model()->index(1, 0));
+        QTest::mouseClick(w.lstRecords->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(w.lstRecords->viewport(), Qt::LeftButton, {}, r.center());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QStringLiteral("3"));
+        QCOMPARE(forms_->frmAnagrafica->txtCognome->text(), QStringLiteral("RICCI"));
+        QCOMPARE(forms_->frmAnagrafica->txtScadenza->text(), QStringLiteral("01/01/2020"));
+    }
+};
+
+QTEST_MAIN(TestScaduti)
+#include "tst_scaduti.moc"

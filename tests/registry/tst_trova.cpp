@@ -1,0 +1,239 @@
+// The employee search on a real window, with a real card screen to land on.
+#include "ToolsFixture.h"
+#include "archives/ProgramFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/report/ReportPrinter.h"
+#include "registry/Anagrafica.h"
+#include "registry/LineList.h"
+#include "registry/TrovaDipendenti.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orv;
+using fixture::Card;
+
+using Criteria = QList<std::pair<QString, QString>>;
+
+namespace {
+
+const QString LongSurname = QStringLiteral("DELLA ROVERE SFORZA VISCONTI ESTEN"); // 34 + "E" below
+
+// Double-clicks an entry the way a user does.
+void doubleClick(LineList* list, int row)
+{
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+class TestTrova : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Forms> forms_;
+    QString folder() const { return dir_->path() + u'/'; }
+
+    // File order matters: positions 1 and 5 give the same line.
+    void writeCards()
+    {
+        Card rossi{"ROSSI", "MARIO"};
+        Card rossiLater = rossi;
+        rossiLater.more = {{Emp::Note, QStringLiteral("la scheda più recente")}};
+        Card verdi{"VERDI", "ANNA"};
+        verdi.comuneRes = QStringLiteral("CITTÀ DI CASTELLO");
+        Card lungo{LongSurname + u'E', "LUCA"};
+        lungo.recapito = QString();
+        fixture::writeArchive(folder(), {rossi.record(), Card{"rossini", "anna"}.record(),
+                                         Card{"BIANCHI", "MARCO"}.record(), lungo.record(), rossiLater.record(),
+                                         verdi.record()});
+    }
+    std::unique_ptr<TfrmTrovaDipendenti> open(const QString& mode = QStringLiteral("dipendenti"))
+    {
+        auto w = std::make_unique<TfrmTrovaDipendenti>(*forms_);
+        w->lblMemory->setText(mode);
+        w->show();
+        return w;
+    }
+    static void search(TfrmTrovaDipendenti& w, const Criteria& criteria)
+    {
+        for (const auto& [name, text] : criteria) {
+            auto* field = w.findChild<QLineEdit*>(name);
+            QVERIFY2(field, qPrintable(name));
+            field->setFocus();
+            bool ascii = true;
+            for (QChar c : text)
+                ascii = ascii && c.unicode() < 0x80;
+            if (ascii)
+                QTest::keyClicks(field, text);
+            else
+                field->setText(text); // the test keyboard types ASCII only
+        }
+        QTest::mouseClick(w.btnCerca, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ProgramFolder::setOverride(folder());
+        forms_ = std::make_unique<Forms>();
+        forms_->frmAnagrafica = forms_->own(Form::Anagrafica, new TfrmAnagrafica(*forms_));
+        writeCards();
+    }
+    void cleanup()
+    {
+        forms_.reset();
+        ProgramFolder::setOverride({});
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<Criteria>("criteria");
+        QTest::addColumn<QStringList>("names"); // first 12 characters of each line, in list order
+        using C = Criteria;
+        QTest::newRow("no criteria")
+            << C{} << QStringList{"BIANCHI MARC", LongSurname.left(12), "ROSSI MARIO ", "ROSSI MARIO ", "rossini anna",
+                                  "VERDI ANNA  "};
+        QTest::newRow("one criterion, mixed case")
+            << C{{"txtCognome", "rOsS"}} << QStringList{"ROSSI MARIO ", "ROSSI MARIO ", "rossini anna"};
+        QTest::newRow("two criteria") << C{{"txtCognome", "ross"}, {"txtNome", "MAR"}}
+                                      << QStringList{"ROSSI MARIO ", "ROSSI MARIO "};
+        QTest::newRow("typed blank kept") << C{{"txtCognome", "rossi "}} << QStringList{};
+        QTest::newRow("accented capital not lowered") << C{{"txtComuneRes", "città"}} << QStringList{};
+        QTest::newRow("accented capital as stored") << C{{"txtComuneRes", "cittÀ"}} << QStringList{"VERDI ANNA  "};
+    }
+    void search()
+    {
+        QFETCH(Criteria, criteria);
+        QFETCH(QStringList, names);
+        auto w = open();
+        search(*w, criteria);
+        QVERIFY(w->panContainer->isVisible());
+        QVERIFY(!w->panAvvio->isVisible());
+        QCOMPARE(w->lblConta->text(), QString::number(criteria.size()));
+        QStringList got;
+        for (const QString& l : w->lstRecords->lines())
+            got.append(l.left(12));
+        QCOMPARE(got, names);
+        QCOMPARE(w->lblTrovate->text(),
+                 QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
+        QCOMPARE(w->focusWidget(), w->txtTrova);
+    }
+
+    void longSurnameIsCutAtColumn30()
+    {
+        auto w = open();
+        search(*w, {{"txtNome", "luca"}});
+        QCOMPARE(w->lstRecords->count(), 1);
+        const QString line = w->lstRecords->lines().first();
+        QCOMPARE(line.left(37), LongSurname.left(30) + QStringLiteral("  C.F. "));
+        QVERIFY(line.contains(QStringLiteral("  Tel. ") + QString(20, u' ') + QStringLiteral("  Da: ")));
+    }
+
+    void equalLinesOpenTheLaterCard()
+    {
+        auto w = open();
+        search(*w, {{"txtCognome", "rossi"}, {"txtNome", "mario"}});
+        QCOMPARE(w->lstRecords->count(), 2);
+        doubleClick(w->lstRecords, 0);
+        QVERIFY(!w->isVisible());
+        auto* card = forms_->frmAnagrafica;
+        QCOMPARE(card->lblPosizione->text(), QStringLiteral("5"));
+        QCOMPARE(card->txtCognome->text(), QStringLiteral("ROSSI"));
+        QCOMPARE(card->txtNote->text(), QStringLiteral("la scheda più recente"));
+    }
+
+    void otherModeHandsNothingBack()
+    {
+        auto w = open(QStringLiteral("Dipendenti"));
+        search(*w, {{"txtCognome", "bianchi"}});
+        doubleClick(w->lstRecords, 0);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QString());
+    }
+
+    void findNextCycles()
+    {
+        ScriptedDialogs dialogs;
+        auto w = open();
+        search(*w, {});
+        // List: BIANCHI, DELLA ROVERE, ROSSI, ROSSI, rossini, VERDI.
+        QTest::keyClicks(w->txtTrova, QStringLiteral("RoS"));
+        QList<int> seen;
+        for (int i = 0; i < 5; ++i) {
+            QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+            seen.append(w->lstRecords->selectedRow());
+        }
+        QCOMPARE(seen, (QList<int>{2, 3, 4, 2, 3}));
+        // A new word starts again from the top; a word found nowhere leaves the selection.
+        w->txtTrova->setText(QStringLiteral("anna"));
+        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+        QCOMPARE(w->lstRecords->selectedRow(), 4);
+        w->txtTrova->setText(QStringLiteral("zzz"));
+        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+        QCOMPARE(w->lstRecords->selectedRow(), 4);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void findInAnEmptyList()
+    {
+        ScriptedDialogs dialogs;
+        auto w = open();
+        search(*w, {{"txtCognome", "nessuno"}});
+        QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
+        QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
+    }
+
+    void archiveFailureStaysOnTheCriteria()
+    {
+        QVERIFY(QFile::remove(folder() + QStringLiteral("Dipendenti.pro")));
+        QVERIFY(QDir().mkdir(folder() + QStringLiteral("Dipendenti.pro")));
+        ScriptedDialogs dialogs;
+        auto w = open();
+        search(*w, {{"txtCognome", "rossi"}});
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                            "installazione del programma.")});
+        QVERIFY(w->panAvvio->isVisible());
+        QVERIFY(w->lblAttendere->isVisible());
+    }
+
+    void printsTheList()
+    {
+        report::RecordingPrinter printer;
+        auto w = open();
+        search(*w, {{"txtCognome", "ross"}});
+        QTest::mouseClick(w->btnStampa, Qt::LeftButton);
+        QCOMPARE(printer.printed.size(), 1);
+        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")),
+                 QStringList{"Riepilogo dipendenti in archivio"});
+        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), w->lstRecords->lines());
+    }
+
+    void enterMovesAlongTheCriteria()
+    {
+        auto w = open();
+        QCOMPARE(w->focusWidget(), w->txtCognome);
+        const QList<QLineEdit*> order = w->criteria();
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(order[i], Qt::Key_Return);
+            QCOMPARE(w->focusWidget(), order[(i + 1) % order.size()]);
+        }
+        QVERIFY(w->panAvvio->isVisible()); // Enter never searches
+    }
+};
+
+QTEST_MAIN(TestTrova)
+#include "tst_trova.moc"
