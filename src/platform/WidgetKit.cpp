@@ -450,7 +450,7 @@ DesignPanel::DesignPanel(const QSize& design, QWidget* window, const QString& na
 {
     setObjectName(name);
     setFixedSize(design);
-    window->setMinimumSize(design);
+    window->setMinimumSize(window->minimumSize().expandedTo(design));
     window->installEventFilter(this);
     centre();
 }

@@ -1,0 +1,191 @@
+// Start-up and the main menu: window order, what is shown, where each area
+// leads, and how the program ends.
+#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "shell/Avvio.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+#include "shell/StartUp.h"
+#include "platform/WidgetKit.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace orv;
+
+class TestFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpCreatesInTableOrderAndShowsOnlyLogin();
+    void menuWindow();
+    void areasOpenTheirWindow_data();
+    void areasOpenTheirWindow();
+    void areasWithoutWindowDoNothing();
+    void menuCommandsOpenTheirWindows();
+    void closingTheMenuEndsTheProgram_data();
+    void closingTheMenuEndsTheProgram();
+    void esciOnLoginEndsTheProgram();
+};
+
+void TestFlow::startUpCreatesInTableOrderAndShowsOnlyLogin()
+{
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    startUp(forms);
+    // The long-lived windows, in the table's order; later ones only once they exist.
+    const QList<QWidget*> expected = [&] {
+        QList<QWidget*> order;
+        for (Form f : {Form::Password, Form::Avvio, Form::CambiaPassword, Form::Anagrafica, Form::Accesso,
+                       Form::MenuRiepilogo})
+            if (QWidget* w = forms.widget(f))
+                order << w;
+        return order;
+    }();
+    QCOMPARE(forms.windows(), expected);
+    QCOMPARE(forms.windows().value(0), static_cast<QWidget*>(forms.frmPassword));
+    QCOMPARE(forms.widget(Form::Avvio), static_cast<QWidget*>(forms.frmAvvio));
+    QCOMPARE(forms.widget(Form::CambiaPassword), static_cast<QWidget*>(forms.frmCambiaPassword));
+    for (QWidget* w : forms.windows())
+        QCOMPARE(w->isVisible(), w == forms.windows().first());
+}
+
+void TestFlow::menuWindow()
+{
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    startUp(forms);
+    TfrmAvvio& m = *forms.frmAvvio;
+    QCOMPARE(m.windowTitle(), QStringLiteral(" Orvalis"));
+    QVERIFY(m.windowState() & Qt::WindowMaximized);
+    QCOMPARE(m.minimumSize(), QSize(1016, 713));
+    QCOMPARE(m.panMenu->size(), QSize(995, 692));
+    struct Place {
+        const char* name;
+        QRect rect;
+    };
+    const Place places[] = {
+        {"imgInfo", {18, 18, 30, 30}},          {"imgGuida", {946, 82, 29, 28}},
+        {"imgDipendenti", {24, 194, 276, 228}}, {"imgRilevazione", {360, 194, 276, 228}},
+        {"imgRiepilogo", {694, 194, 276, 228}}, {"btnDipendenti", {24, 430, 276, 34}},
+        {"btnRilevazione", {360, 430, 276, 34}}, {"btnRiepilogo", {694, 430, 276, 34}},
+        {"infDipendenti", {24, 472, 276, 116}}, {"infRilevazione", {360, 472, 276, 116}},
+        {"infRiepilogo", {694, 472, 276, 116}}, {"imgCopyright", {22, 650, 23, 22}},
+        {"imgSito", {257, 647, 476, 31}},       {"imgEsci", {960, 653, 17, 18}},
+    };
+    for (const Place& p : places) {
+        auto* img = m.panMenu->findChild<ClickableImage*>(QString::fromLatin1(p.name));
+        QVERIFY2(img, p.name);
+        QCOMPARE(img->geometry(), p.rect);
+        QCOMPARE(img->cursor().shape(), Qt::PointingHandCursor);
+    }
+    m.show();
+    m.resize(1400, 900);
+    QCOMPARE(m.panMenu->geometry().center(), m.rect().center());
+}
+
+void TestFlow::areasOpenTheirWindow_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("area");
+    for (const char* kind : {"img", "btn", "inf"}) {
+        const QString k = QString::fromLatin1(kind);
+        QTest::newRow(qPrintable(k + "Dipendenti")) << k + "Dipendenti" << int(Form::Anagrafica);
+        QTest::newRow(qPrintable(k + "Rilevazione")) << k + "Rilevazione" << int(Form::Accesso);
+        QTest::newRow(qPrintable(k + "Riepilogo")) << k + "Riepilogo" << int(Form::MenuRiepilogo);
+    }
+}
+
+void TestFlow::areasOpenTheirWindow()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, area);
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    forms.frmAvvio = forms.own(Form::Avvio, new TfrmAvvio(forms));
+    QWidget standIn; // whatever window the area has, the switch is the same
+    forms.adopt(Form(area), &standIn, false);
+    forms.frmAvvio->show();
+    QTest::mouseClick(forms.frmAvvio->findChild<ClickableImage*>(picture), Qt::LeftButton);
+    QVERIFY(standIn.isVisible());
+    QVERIFY(!forms.frmAvvio->isVisible());
+    // Coming back (what the area does when left) and going again works the same.
+    forms.switchTo(Form::Avvio, &standIn);
+    QTest::mouseClick(forms.frmAvvio->findChild<ClickableImage*>(picture), Qt::LeftButton);
+    QVERIFY(standIn.isVisible() && !forms.frmAvvio->isVisible());
+    forms.adopt(Form(area), nullptr, false);
+}
+
+void TestFlow::areasWithoutWindowDoNothing()
+{
+    Forms forms;
+    forms.frmAvvio = forms.own(Form::Avvio, new TfrmAvvio(forms));
+    forms.frmAvvio->show();
+    for (const char* name : {"imgDipendenti", "btnRilevazione", "infRiepilogo"}) {
+        QTest::mouseClick(forms.frmAvvio->findChild<ClickableImage*>(QString::fromLatin1(name)), Qt::LeftButton);
+        QVERIFY(forms.frmAvvio->isVisible());
+    }
+    QVERIFY(!forms.terminated());
+}
+
+void TestFlow::menuCommandsOpenTheirWindows()
+{
+    Forms forms;
+    forms.frmAvvio = forms.own(Form::Avvio, new TfrmAvvio(forms));
+    TfrmAvvio& m = *forms.frmAvvio;
+    m.show();
+    RecordingOpener opener;
+    RecordingHelp help;
+    ScriptedModalRunner runner;
+    QTest::mouseClick(m.imgInfo, Qt::LeftButton);
+    QTest::mouseClick(m.imgCopyright, Qt::LeftButton);
+    QCOMPARE(runner.classNames, QStringList({"orv::TfrmInfo", "orv::TfrmSplash"}));
+    QTest::mouseClick(m.imgGuida, Qt::LeftButton);
+    QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::Avvio});
+    QCOMPARE(help.owners, QList<QWidget*>{&m});
+    QTest::mouseClick(m.imgSito, Qt::LeftButton);
+    QCOMPARE(opener.targets, QStringList{"https://www.orvalis.example/"});
+    QCOMPARE(m.imgSito->text(), QStringLiteral("https://www.orvalis.example/"));
+    QVERIFY(m.isVisible());
+    QVERIFY(!forms.terminated());
+}
+
+void TestFlow::closingTheMenuEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("byExitPicture");
+    QTest::newRow("exit picture") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestFlow::closingTheMenuEndsTheProgram()
+{
+    QFETCH(bool, byExitPicture);
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    startUp(forms);
+    forms.switchTo(Form::Avvio, forms.frmPassword);
+    QVERIFY(!forms.frmPassword->isVisible()); // the login exists, hidden
+    if (byExitPicture)
+        QTest::mouseClick(forms.frmAvvio->imgEsci, Qt::LeftButton);
+    else
+        forms.frmAvvio->close();
+    QVERIFY(forms.terminated());
+    QVERIFY(!forms.frmAvvio->isVisible());
+}
+
+void TestFlow::esciOnLoginEndsTheProgram()
+{
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    startUp(forms);
+    QTest::mouseClick(forms.frmPassword->cmdEsci, Qt::LeftButton);
+    QVERIFY(forms.terminated());
+    QVERIFY(!forms.frmPassword->isVisible());
+    QVERIFY(!forms.frmAvvio->isVisible());
+}
+
+QTEST_MAIN(TestFlow)
+#include "tst_flow.moc"
