@@ -1,0 +1,517 @@
+// The card screen on real archives: navigation, new card, key handling,
+// saving and its checks, password change, printout and failure paths.
+#include "CardFixture.h"
+
+#include "archives/RecordFile.h"
+#include "platform/Clock.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "platform/report/ReportPrinter.h"
+#include "registry/SchedaRules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orv;
+using cardtest::CardFixture;
+
+namespace {
+const QString ArchiveError = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i privilegi di "
+    "scrittura nella cartella di installazione del programma.");
+const QString Empty = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString Inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString Updated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString DateHint =
+    QStringLiteral("\r\n\r\nPer poter salvare la scheda è necessario indicare una data valida nel formato gg/mm/aaaa.");
+} // namespace
+
+class TestAnagrafica : public QObject {
+    Q_OBJECT
+private slots:
+    void builtFromTheFieldTable()
+    {
+        CardFixture fx;
+        int edits = 0;
+        for (int f = 0; f < Emp::FieldCount; ++f) {
+            QWidget* c = fx.card->fieldControl(Emp::Field(f));
+            QVERIFY(c);
+            QCOMPARE(fx.card->findChild<QWidget*>(c->objectName()), c);
+            if (f < Emp::File01) {
+                ++edits;
+                QCOMPARE(c->height(), 22);
+                QCOMPARE(c->objectName(), QString("txt") + EmployeeView::def(Emp::Field(f)).name);
+            } else {
+                QVERIFY(c->isHidden());
+            }
+        }
+        QCOMPARE(edits, 40);
+        QCOMPARE(fx.card->txtFamiliari->maxLength(), 250);
+        QCOMPARE(fx.card->txtCodFisc->maxLength(), 16);
+        QCOMPARE(fx.card->txtProvNasc->lineEdit()->maxLength(), 2);
+        QCOMPARE(fx.card->txtProvRes->count(), 112);
+        QCOMPARE(fx.card->txtProvRes->itemText(0), QString("AG"));
+        QCOMPARE(fx.card->txtProvRes->itemText(111), QString("VV"));
+        QVERIFY(fx.card->txtPassword->isReadOnly());
+        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
+        QVERIFY(fx.card->findChild<QWidget*>("effCognome"));
+        QVERIFY(fx.card->findChild<QWidget*>("effProvRes"));
+        QVERIFY(!fx.card->findChild<QWidget*>("effPassword"));
+        QCOMPARE(fx.card->windowTitle(), QString(" Orvalis - Anagrafica Dipendenti"));
+        QCOMPARE(fx.card->panInfo->text(), QString("Pronto per salvare una nuova scheda..."));
+        QCOMPARE(fx.card->hints->hintOf(fx.card->cmdSalva), QString("Salva la scheda corrente in archivio."));
+        QCOMPARE(fx.card->hints->hintOf(fx.card->btnSblocca), QString("Mostra / Nascondi la password."));
+        for (auto* w : fx.card->findChildren<ClickableImage*>())
+            if (w->objectName().startsWith("cmd") || w->objectName().startsWith("btn"))
+                QVERIFY2(!fx.card->hints->hintOf(w).isEmpty(), qPrintable(w->objectName()));
+    }
+
+    void navigationThroughTheWindow_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty: first") << 0 << "" << "cmdPrimo" << "" << Empty;
+        QTest::newRow("empty: last") << 0 << "" << "cmdUltimo" << "" << Empty;
+        QTest::newRow("empty: previous") << 0 << "" << "cmdIndietro" << "" << Empty;
+        QTest::newRow("empty: next") << 0 << "" << "cmdAvanti" << "" << Empty;
+        QTest::newRow("one: first") << 1 << "" << "cmdPrimo" << "1" << "";
+        QTest::newRow("one: last") << 1 << "" << "cmdUltimo" << "1" << "";
+        QTest::newRow("one: next from new") << 1 << "" << "cmdAvanti" << "1" << "";
+        QTest::newRow("one: previous from new") << 1 << "" << "cmdIndietro" << "1" << "";
+        QTest::newRow("many: next") << 4 << "2" << "cmdAvanti" << "3" << "";
+        QTest::newRow("many: next on last") << 4 << "4" << "cmdAvanti" << "4" << "";
+        QTest::newRow("many: previous") << 4 << "4" << "cmdIndietro" << "3" << "";
+        QTest::newRow("many: previous on first") << 4 << "1" << "cmdIndietro" << "1" << "";
+        QTest::newRow("many: last") << 4 << "" << "cmdUltimo" << "4" << "";
+    }
+    void navigationThroughTheWindow()
+    {
+        QFETCH(int, cards);
+        QFETCH(QString, start);
+        QFETCH(QString, command);
+        QFETCH(QString, label);
+        QFETCH(QString, message);
+        CardFixture fx;
+        fx.seed(cards);
+        if (!start.isEmpty())
+            QVERIFY(fx.card->loadPosition(start.toInt()));
+        else
+            fx.card->txtCognome->setText("UNSAVED");
+        CardFixture::click(fx.card->findChild<ClickableImage*>(command));
+        QCOMPARE(fx.card->lblPosizione->text(), label);
+        QCOMPARE(fx.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!label.isEmpty()) {
+            QCOMPARE(fx.card->txtCognome->text(), "CARD" + label);
+            QCOMPARE(fx.card->lblFile01->text(), "/doc/" + label + ".pdf");
+            QCOMPARE(fx.card->txtProvRes->currentText(), QString("RM"));
+        }
+        QVERIFY(QFile::exists(fx.archivePath())); // created by a reader too
+        if (cards == 0)
+            QCOMPARE(QFileInfo(fx.archivePath()).size(), 0);
+    }
+
+    void loadingOverwritesEveryControl()
+    {
+        CardFixture fx;
+        fx.seed(2);
+        for (int f = 0; f < Emp::FieldCount; ++f)
+            fx.card->setFieldText(Emp::Field(f), "OLD");
+        QVERIFY(fx.card->loadPosition(2));
+        QCOMPARE(fx.card->txtNome->text(), QString("Nome 2"));
+        QCOMPARE(fx.card->txtNote->text(), QString());
+        QCOMPARE(fx.card->lblDesc03->text(), QString());
+        QCOMPARE(fx.card->txtProvNasc->currentText(), QString());
+    }
+
+    void newCardAndShowingEmptyEverything()
+    {
+        CardFixture fx;
+        fx.seed(1);
+        fx.card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.card));
+        QVERIFY(fx.card->loadPosition(1));
+        fx.card->txtProvNasc->setCurrentIndex(3);
+        fx.card->btnSbloccaClick();
+        CardFixture::click(fx.card->cmdNuovo);
+        for (int f = 0; f < Emp::FieldCount; ++f)
+            QVERIFY(fx.card->fieldText(Emp::Field(f)).isEmpty());
+        QCOMPARE(fx.card->lblPosizione->text(), QString());
+        QCOMPARE(fx.card->txtProvNasc->currentIndex(), -1);
+        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Normal); // masking is not touched
+        QVERIFY(fx.card->txtCognome->hasFocus());
+
+        // Closing goes back to the menu and loses the edits; the next showing is empty.
+        fx.card->txtCognome->setText("UNSAVED");
+        CardFixture::click(fx.card->cmdEsci);
+        QVERIFY(fx.menu.isVisible());
+        QVERIFY(!fx.card->isVisible());
+        QVERIFY(fx.archiveBytes().size() == EmployeeRecord::Size);
+        QVERIFY(fx.forms.switchTo(Form::Anagrafica, &fx.menu));
+        QCOMPARE(fx.card->txtCognome->text(), QString());
+    }
+
+    void keyHandling()
+    {
+        CardFixture fx;
+        fx.card->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.card));
+        QTest::keyClicks(fx.card->txtCodFisc, "rssmra ");
+        QCOMPARE(fx.card->txtCodFisc->text(), QString("RSSMRA"));
+        QTest::keyClicks(fx.card->txtIva, "12a3.4");
+        QCOMPARE(fx.card->txtIva->text(), QString("1234"));
+        QTest::keyClick(fx.card->txtIva, Qt::Key_Left);
+        QTest::keyClick(fx.card->txtIva, Qt::Key_Backspace);
+        QCOMPARE(fx.card->txtIva->text(), QString("124"));
+        QTest::keyClicks(fx.card->txtCarta, "4x1");
+        QCOMPARE(fx.card->txtCarta->text(), QString("41"));
+        QTest::keyClicks(fx.card->txtEmail, "Mario@Example.it ");
+        QCOMPARE(fx.card->txtEmail->text(), QString("Mario@Example.it"));
+        fx.card->txtProvNasc->setFocus();
+        QTest::keyClicks(fx.card->txtProvNasc->lineEdit(), "rm");
+        QCOMPARE(fx.card->txtProvNasc->currentText(), QString("RM"));
+        QTest::keyClicks(fx.card->txtSesso, "f");
+        QCOMPARE(fx.card->txtSesso->text(), QString("F"));
+    }
+
+    void enterChainEndsAtTheActivityButton()
+    {
+        CardFixture fx;
+        fx.card->show();
+        QApplication::setActiveWindow(fx.card);
+        QVERIFY(QTest::qWaitForWindowActive(fx.card));
+        QStringList visited{"txtCognome"};
+        fx.card->txtCognome->setFocus();
+        for (int i = 0; i < 39; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            visited << (w ? w->objectName() : QString());
+        }
+        QCOMPARE(visited.size(), 40);
+        QCOMPARE(visited[6], QString("txtProvNasc"));
+        QCOMPARE(visited[7], QString("txtIva"));
+        QCOMPARE(visited[11], QString("txtProvRes"));
+        QCOMPARE(visited[38], QString("txtScadenza"));
+        QCOMPARE(visited[39], QString("btnAttivita"));
+        QVERIFY(fx.dialogs.shown.isEmpty()); // Enter never saves
+        QCOMPARE(fx.archiveBytes().size(), 0);
+    }
+
+    void saveChecksInOrder_data()
+    {
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        const int W = int(DialogKind::Warning), M = int(DialogKind::Message);
+        const QString need = "Attenzione: per salvare la scheda è necessario indicare ";
+        QTest::newRow("1 surname") << QVariantMap{{"txtCognome", "  "}, {"txtNome", ""}} << W
+                                   << need + "il cognome del dipendente." << "txtCognome";
+        QTest::newRow("2 name") << QVariantMap{{"txtNome", ""}, {"txtCodFisc", ""}} << W
+                                << need + "il nome del dipendente." << "txtNome";
+        QTest::newRow("3 fiscal code") << QVariantMap{{"txtCodFisc", " "}} << W
+                                       << need + "il codice fiscale del dipendente." << "txtCodFisc";
+        QTest::newRow("4 fifteen characters") << QVariantMap{{"txtCodFisc", "RSSMRA80A01H501"}} << W
+                                              << need + "il codice fiscale del dipendente utilizzando sedici cifre."
+                                              << "txtCodFisc";
+        const QString lettersDigits =
+            "Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.";
+        QTest::newRow("5 path characters") << QVariantMap{{"txtCodFisc", "../../etc/passwd"}} << W << lettersDigits
+                                           << "txtCodFisc";
+        QTest::newRow("5 blank inside 16") << QVariantMap{{"txtCodFisc", "RSSMRA80A01H501 "}} << W << lettersDigits
+                                           << "txtCodFisc";
+        QTest::newRow("5 lower case") << QVariantMap{{"txtCodFisc", "rssmra80a01h501u"}} << W << lettersDigits
+                                      << "txtCodFisc";
+        QTest::newRow("6 contact") << QVariantMap{{"txtRecapito", ""}} << W
+                                   << need + "il recapito preferenziale del dipendente." << "txtRecapito";
+        QTest::newRow("7 hiring date") << QVariantMap{{"txtAssunzione", ""}, {"txtScadenza", ""}} << W
+                                       << need + "la data di assunzione del dipendente." << "txtAssunzione";
+        QTest::newRow("8 end date before any conversion")
+            << QVariantMap{{"txtAssunzione", "31/04/2014"}, {"txtScadenza", ""}} << W
+            << need + "la data di scadenza del contratto." << "txtScadenza";
+        QTest::newRow("9 hiring date does not exist")
+            << QVariantMap{{"txtAssunzione", "31/04/2014"}} << M
+            << "Attenzione: la data di assunzione 31/04/2014 non esiste." + DateHint << "txtAssunzione";
+        QTest::newRow("10 end date does not exist")
+            << QVariantMap{{"txtScadenza", "29/02/2015"}} << M
+            << "Attenzione: la data di scadenza del contratto 29/02/2015 non esiste." + DateHint << "txtScadenza";
+        QTest::newRow("11 end before hiring")
+            << QVariantMap{{"txtScadenza", "28/02/2014"}} << M
+            << "Attenzione: la data di scadenza del contratto (28/02/2014) non può essere anteriore a quella di "
+               "assunzione del dipendente (01/03/2014).\r\n\r\nPer poter salvare la scheda è necessario indicare "
+               "un intervallo di tempo valido."
+            << "txtIban";
+    }
+    void saveChecksInOrder()
+    {
+        QFETCH(QVariantMap, changes);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        CardFixture fx;
+        fx.card->show();
+        QApplication::setActiveWindow(fx.card);
+        QVERIFY(QTest::qWaitForWindowActive(fx.card));
+        fx.fillValid();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            fx.card->findChild<QLineEdit*>(it.key())->setText(it.value().toString());
+        fx.card->txtIban->setFocus(); // where the focus stays when no field is named
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.shown.size(), 1);
+        QCOMPARE(int(fx.dialogs.shown.first().kind), kind);
+        QCOMPARE(fx.dialogs.shown.first().text, text);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(fx.archiveBytes().size(), 0);
+        QCOMPARE(fx.card->txtPassword->text(), QString());
+        QCOMPARE(fx.card->lblPosizione->text(), QString());
+    }
+
+    void appendThenRewrite()
+    {
+        CardFixture fx;
+        fx.seed(1);
+        const QByteArray first = fx.archiveBytes();
+        FixedClock clock(QDateTime(QDate(2014, 3, 1), QTime(9, 30, 5)));
+        fx.fillValid();
+        fx.card->txtProvNasc->setEditText("RM");
+        fx.card->lblDesc02->setText("  descrizione  ");
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.texts(), QStringList{Inserted});
+        QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Information));
+        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+        QCOMPARE(fx.card->txtPassword->text(), QString("20140301093005"));
+        QByteArray bytes = fx.archiveBytes();
+        QCOMPARE(bytes.size(), 2 * EmployeeRecord::Size);
+        QCOMPARE(bytes.left(EmployeeRecord::Size), first);
+        EmployeeRecord saved = fx.record(1);
+        QCOMPARE(saved.Cognome(), QString("ROSSI"));
+        QCOMPARE(saved.ProvNasc(), QString("RM"));
+        QCOMPARE(saved.Password(), QString("20140301093005"));
+        QCOMPARE(saved.Desc02(), QString("descrizione"));
+
+        // Saving again rewrites the same record and keeps the password.
+        fx.dialogs.clear();
+        clock.advanceSecs(3600);
+        fx.card->txtNome->setText("GIUSEPPE");
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
+        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+        bytes = fx.archiveBytes();
+        QCOMPARE(bytes.size(), 2 * EmployeeRecord::Size);
+        QCOMPARE(bytes.left(EmployeeRecord::Size), first);
+        QCOMPARE(fx.record(1).Nome(), QString("GIUSEPPE"));
+        QCOMPARE(fx.record(1).Password(), QString("20140301093005"));
+
+        // Two cards may share a fiscal code.
+        fx.dialogs.clear();
+        CardFixture::click(fx.card->cmdNuovo);
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.texts(), QStringList{Inserted});
+        QCOMPARE(fx.card->lblPosizione->text(), QString("3"));
+        QCOMPARE(fx.card->txtPassword->text(), QString("20140301103005"));
+    }
+
+    void loadedCardWithoutPasswordGetsOne()
+    {
+        CardFixture fx;
+        {
+            EmployeeArchive a;
+            a.open();
+            EmployeeRecord r;
+            r.set(Emp::Cognome, QString("BIANCHI"));
+            a.append(r);
+            a.close();
+        }
+        FixedClock clock(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        QVERIFY(fx.card->loadPosition(1));
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
+        QCOMPARE(fx.record(0).Password(), QString("20200102030405"));
+    }
+
+    void changedPasswordReachesTheArchiveOnlyWhenSaved()
+    {
+        CardFixture fx;
+        fx.seed(2);
+        FixedClock clock(QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
+
+        fx.card->btnPassword->click(); // a new card has no password to change
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{"Attenzione: per creare la password è necessario salvare prima la scheda del dipendente."});
+        QCOMPARE(fx.card->txtPassword->text(), QString());
+
+        fx.dialogs.clear();
+        QVERIFY(fx.card->loadPosition(1));
+        fx.card->btnPassword->click();
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{"Password modificata con successo.\r\n\r\nPer completare l'operazione bisogna aggiornare "
+                             "la scheda facendo clic sul pulsante di salvataggio."});
+        QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Warning));
+        QCOMPARE(fx.card->txtPassword->text(), QString("20210607080910"));
+        QCOMPARE(fx.record(0).Password(), QString("20140301093001"));
+
+        CardFixture::click(fx.card->cmdAvanti);
+        CardFixture::click(fx.card->cmdIndietro);
+        QCOMPARE(fx.card->txtPassword->text(), QString("20140301093001")); // discarded
+
+        fx.card->btnPassword->click();
+        fx.card->txtAssunzione->setText("01/01/2020");
+        fx.card->txtScadenza->setText("01/01/2030");
+        fx.card->txtRecapito->setText("1");
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.record(0).Password(), QString("20210607080910"));
+        QCOMPARE(fx.record(1).Password(), QString("20140301093002"));
+    }
+
+    void printsTheScreenAsItIs()
+    {
+        CardFixture fx;
+        fx.seed(1);
+        FixedClock clock(QDateTime(QDate(2016, 5, 4), QTime(14, 3, 2)));
+        report::RecordingPrinter printer;
+
+        CardFixture::click(fx.card->cmdStampa); // an empty new card
+        QCOMPARE(printer.printed.size(), 1);
+        const report::PreparedPage& blank = printer.printed[0].pages.first();
+        QCOMPARE(blank.find("txtTitolo")->text, QString("SCHEDA INFORMATIVA DEL DIPENDENTE"));
+        QCOMPARE(blank.find("titCampo24")->text, QString("Note:"));
+        QCOMPARE(blank.find("txtCampo16")->text, QString("N.   Scadenza: "));
+        QCOMPARE(blank.find("txtCampo01")->text, QString(" "));
+        QCOMPARE(blank.find("txtCalce")->text, QString("Stampa eseguita in data 04/05/2016 alle ore 14:03:02"));
+
+        QVERIFY(fx.card->loadPosition(1));
+        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
+        fx.card->txtNome->setText("Non salvato");
+        CardFixture::click(fx.card->cmdStampa);
+        const report::PreparedPage& page = printer.printed[1].pages.first();
+        QCOMPARE(page.find("txtCampo08")->text, QString("20140301093001")); // in clear
+        QCOMPARE(page.find("txtCampo01")->text, QString("CARD1 Non salvato"));
+        int rows = 0;
+        for (const auto& it : page.items)
+            rows += it.name.startsWith("txtCampo") ? 1 : 0;
+        QCOMPARE(rows, 24);
+        QCOMPARE(fx.archiveBytes().size(), EmployeeRecord::Size); // printing touches no file
+    }
+
+    void otherCommands()
+    {
+        CardFixture fx;
+        RecordingOpener opener;
+        fx.card->txtEmail->setText(" mario@example.it ");
+        CardFixture::click(fx.card->btnEmail);
+        fx.card->txtEmail->clear();
+        CardFixture::click(fx.card->btnEmail);
+        QCOMPARE(opener.targets, (QStringList{"\"mailto:mario@example.it\"", "\"mailto:\""}));
+
+        CardFixture::click(fx.card->cmdCartella); // not saved yet: no folder
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{"Attenzione: l'abbinamento di una cartella ad un dipendente può avvenire soltanto dopo "
+                             "che la scheda è stata inserita in archivio."});
+
+        CardFixture::click(fx.card->btnSblocca);
+        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Normal);
+        CardFixture::click(fx.card->btnSblocca);
+        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
+    }
+
+    void archiveFailuresLeaveTheScreenUsable()
+    {
+        CardFixture fx;
+        QVERIFY(QDir().mkpath(fx.archivePath())); // a folder where the file should be
+        fx.fillValid();
+        for (const char* cmd : {"cmdPrimo", "cmdUltimo", "cmdAvanti", "cmdIndietro", "cmdSalva"}) {
+            fx.dialogs.clear();
+            CardFixture::click(fx.card->findChild<ClickableImage*>(cmd));
+            QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
+            QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Error));
+        }
+        QCOMPARE(fx.card->txtCognome->text(), QString("ROSSI"));
+        QCOMPARE(fx.card->lblPosizione->text(), QString()); // still a new card
+        QVERIFY(!fx.card->txtPassword->text().isEmpty());  // kept for the next save
+        fx.dialogs.clear();
+        QVERIFY(!fx.card->loadPosition(1));
+        QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
+    }
+
+    void truncatedArchive()
+    {
+        CardFixture fx;
+        fx.seed(2);
+        const QByteArray two = fx.archiveBytes();
+        {
+            QFile f(fx.archivePath());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(100, 'x')); // a partial third record
+        }
+        CardFixture::click(fx.card->cmdUltimo);
+        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+        CardFixture::click(fx.card->cmdNuovo);
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.card->lblPosizione->text(), QString("3"));
+        const QByteArray bytes = fx.archiveBytes();
+        QCOMPARE(bytes.size(), 3 * EmployeeRecord::Size);
+        QCOMPARE(bytes.left(2 * EmployeeRecord::Size), two);
+        QCOMPARE(fx.record(2).Cognome(), QString("ROSSI"));
+    }
+
+    void archiveLockedByAnotherProgram()
+    {
+        CardFixture fx;
+        fx.seed(2);
+        const QByteArray before = fx.archiveBytes();
+        QVERIFY(fx.card->loadPosition(2));
+        fx.card->txtNome->setText("CAMBIATO");
+        fx.card->txtRecapito->setText("1");
+        fx.card->txtAssunzione->setText("01/01/2020");
+        fx.card->txtScadenza->setText("01/01/2021");
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const QByteArray path = QFile::encodeName(fx.archivePath());
+        const pid_t child = ::fork();
+        if (child == 0) { // another program holding a write lock on the whole file
+            const int fd = ::open(path.constData(), O_RDWR);
+            struct flock fl{};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;
+            (void)!::write(ready[1], locked ? "1" : "0", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char got = 0;
+        QVERIFY(::read(ready[0], &got, 1) == 1);
+        RecordFile::setLockTimeoutMs(50);
+        CardFixture::click(fx.card->cmdSalva);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        RecordFile::setLockTimeoutMs(5000);
+        QCOMPARE(got, '1');
+        QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
+        QCOMPARE(fx.archiveBytes(), before);
+        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+
+        fx.dialogs.clear(); // the lock is gone: the same card saves now
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
+        QCOMPARE(fx.record(1).Nome(), QString("CAMBIATO"));
+        QCOMPARE(fx.archiveBytes().left(EmployeeRecord::Size), before.left(EmployeeRecord::Size));
+    }
+};
+
+QTEST_MAIN(TestAnagrafica)
+#include "tst_anagrafica.moc"
