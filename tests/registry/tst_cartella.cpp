@@ -1,0 +1,157 @@
+// The employee folder and the attached files, driven from the card screen.
+#include "CardFixture.h"
+
+#include "platform/FileDialog.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "registry/AllegaCartella.h"
+#include "registry/Cartella.h"
+
+#include <QDir>
+#include <QPushButton>
+
+using namespace orv;
+using cardtest::CardFixture;
+
+class TestCartella : public QObject {
+    Q_OBJECT
+private slots:
+    void folderIsCreatedAndOpened()
+    {
+        CardFixture fx;
+        fx.seed(5);
+        RecordingOpener opener;
+        QStringList memory;
+        ScriptedModalRunner runner([&](QDialog* d) {
+            auto* w = qobject_cast<TfrmCartella*>(d);
+            QVERIFY(w);
+            memory << w->lblMemory->text();
+            w->btnApriCartella->click();
+        });
+        QVERIFY(fx.card->loadPosition(5));
+        CardFixture::click(fx.card->cmdCartella);
+        CardFixture::click(fx.card->cmdCartella); // the second time the folder exists already
+        const QString folder = fx.dir.path() + "/Dipendente_5";
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(memory, (QStringList{"5", "5"}));
+        QCOMPARE(opener.targets, (QStringList{'"' + folder + '"', '"' + folder + '"'}));
+        QCOMPARE(runner.classNames, (QStringList{"orv::TfrmCartella", "orv::TfrmCartella"}));
+        QVERIFY(fx.dialogs.shown.isEmpty());
+        QCOMPARE(fx.card->findChildren<TfrmCartella*>().size(), 0); // destroyed after use
+    }
+
+    void closeOpensNothing()
+    {
+        CardFixture fx;
+        fx.seed(1);
+        RecordingOpener opener;
+        ScriptedModalRunner runner([](QDialog* d) { qobject_cast<TfrmCartella*>(d)->btnChiudi->click(); });
+        QVERIFY(fx.card->loadPosition(1));
+        CardFixture::click(fx.card->cmdCartella);
+        QVERIFY(opener.targets.isEmpty());
+        QVERIFY(!QFileInfo::exists(fx.dir.path() + "/Dipendente_1"));
+    }
+
+    void attachmentsRoundTripThroughASave()
+    {
+        CardFixture fx;
+        ScriptedFileDialog files;
+        files.answers = {"/srv/doc/contratto firmato.pdf"};
+        ScriptedModalRunner runner([&](QDialog* d) {
+            auto* w = qobject_cast<TfrmAllegaCartella*>(d);
+            QVERIFY(w);
+            QCOMPARE(w->lblMemory->text(), QString("dipendenti"));
+            QVERIFY(!w->btnApri01->isEnabled());
+            w->btnSfoglia01->click();
+            QCOMPARE(w->txtFile01->text(), QString("/srv/doc/contratto firmato.pdf"));
+            QVERIFY(w->btnApri01->isEnabled());
+            w->txtDesc01->setText("  Contratto  ");
+            w->txtDesc03->setText("solo descrizione");
+            w->btnApplica->click();
+        });
+        fx.fillValid(); // a new card can take attachments before its first save
+        CardFixture::click(fx.card->cmdFile);
+        QCOMPARE(files.asked.size(), 1);
+        QCOMPARE(files.asked.first().title, QString("Selezionare il file da allegare:"));
+        QCOMPARE(fx.card->lblFile01->text(), QString("/srv/doc/contratto firmato.pdf"));
+        QCOMPARE(fx.card->lblDesc01->text(), QString("Contratto"));
+        QCOMPARE(fx.card->lblFile03->text(), QString());
+        QCOMPARE(fx.card->lblDesc03->text(), QString("solo descrizione"));
+
+        CardFixture::click(fx.card->cmdSalva);
+        const EmployeeRecord saved = fx.record(0);
+        QCOMPARE(saved.File01(), QString("/srv/doc/contratto firmato.pdf"));
+        QCOMPARE(saved.Desc01(), QString("Contratto"));
+        QCOMPARE(saved.File03(), QString());
+        QCOMPARE(saved.Desc03(), QString("solo descrizione"));
+
+        // Reloaded, the window is filled from the card again.
+        CardFixture::click(fx.card->cmdNuovo);
+        CardFixture::click(fx.card->cmdPrimo);
+        QStringList seen;
+        runner.script = [&](QDialog* d) {
+            auto* w = qobject_cast<TfrmAllegaCartella*>(d);
+            seen << w->txtFile01->text() << w->txtDesc01->text() << w->txtDesc03->text();
+            QVERIFY(w->btnApri01->isEnabled());
+            QVERIFY(!w->btnApri03->isEnabled());
+            w->btnAnnulla->click();
+        };
+        CardFixture::click(fx.card->cmdFile);
+        QCOMPARE(seen, (QStringList{"/srv/doc/contratto firmato.pdf", "Contratto", "solo descrizione"}));
+    }
+
+    void slotEditing()
+    {
+        CardFixture fx;
+        fx.card->lblFile02->setText("/a/primo.odt");
+        fx.card->lblDesc02->setText("Primo");
+        ScriptedFileDialog files;
+        RecordingOpener opener;
+        files.answers = {"/a/secondo.odt", ""};
+        ScriptedModalRunner runner([&](QDialog* d) {
+            auto* w = qobject_cast<TfrmAllegaCartella*>(d);
+            w->btnApri02->click();
+            w->btnSfoglia02->click();
+            w->btnSfoglia02->click(); // cancelled: the chosen path stays
+            QCOMPARE(w->txtFile02->text(), QString("/a/secondo.odt"));
+            emit w->imgCancella02->clicked();
+            QCOMPARE(w->txtFile02->text(), QString());
+            QVERIFY(!w->btnApri02->isEnabled());
+            QCOMPARE(w->txtDesc02->text(), QString("Primo"));
+            w->btnAnnulla->click();
+        });
+        CardFixture::click(fx.card->cmdFile);
+        QCOMPARE(opener.targets, QStringList{"\"/a/primo.odt\""});
+        QCOMPARE(fx.card->lblFile02->text(), QString("/a/primo.odt")); // cancelled: nothing copied back
+        QCOMPARE(files.asked.size(), 2);
+    }
+
+    void applyActsOnlyForTheCardTag()
+    {
+        CardFixture fx;
+        TfrmAllegaCartella w(fx.forms, fx.card);
+        w.lblMemory->setText("riepilogo");
+        w.txtFile01->setText("/x");
+        w.show();
+        w.btnApplica->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(fx.card->lblFile01->text(), QString());
+        w.lblMemory->setText("dipendenti");
+        w.btnApplica->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(fx.card->lblFile01->text(), QString("/x"));
+    }
+
+    void longPathIsCutWhenSaved()
+    {
+        CardFixture fx;
+        fx.fillValid();
+        const QString longPath = "/" + QString(300, QLatin1Char('p'));
+        fx.card->lblFile01->setText(longPath);
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.record(0).File01(), longPath.left(250));
+    }
+};
+
+QTEST_MAIN(TestCartella)
+#include "tst_cartella.moc"
