@@ -6,6 +6,7 @@
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/Format.h"
 #include "platform/Forms.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
@@ -48,6 +49,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
 
 TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
 {
+    applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAccesso"));
     setWindowTitle(QStringLiteral(" Orvalis - Registrazione Ingressi e Uscite"));
     setWindowState(Qt::WindowMaximized);

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/Format.h"
 #include "platform/WidgetKit.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items,
 
 TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
 {
+    applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmRilevazioni"));
     setWindowTitle(QStringLiteral(" Rilevazione presenza del dipendente"));
     // No title-bar buttons: the window is left through its two buttons.
