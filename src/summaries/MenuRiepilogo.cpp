@@ -11,6 +11,7 @@
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
+#include "registry/TrovaDipendenti.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -318,8 +319,11 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
 
 void TfrmMenuRiepilogo::btnCodFiscClick()
 {
-    // SLOT (employee search): open TfrmTrovaDipendenti in "riepilogo" mode,
-    // which writes the chosen card's fiscal code into txtTipologia.
+    // The search writes the chosen card's fiscal code into txtTipologia (through Forms).
+    auto* search = new TfrmTrovaDipendenti(forms_, this);
+    search->lblMemory->setText(QStringLiteral("riepilogo"));
+    runModal(search);
+    delete search;
 }
 
 void TfrmMenuRiepilogo::cmdEsportaClick()
