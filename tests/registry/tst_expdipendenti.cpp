@@ -213,6 +213,21 @@ private slots:
         QVERIFY(readXls().contains("VERDI LUCA"));
     }
 
+    // A grid cut short would export as if it were the whole archive: the user is told.
+    void unreadableArchiveIsReported()
+    {
+        QVERIFY(QDir().mkdir(folder() + QStringLiteral("Dipendenti.pro")));
+        ScriptedDialogs dialogs;
+        TfrmExpDipendenti w;
+        w.show();
+        QCOMPARE(w.grid->rowCount(), 10);
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                            "installazione del programma.")});
+        QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
+    }
+
     void hintsHelpAndExit()
     {
         RecordingHelp help;

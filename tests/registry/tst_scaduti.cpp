@@ -9,6 +9,7 @@
 #include "registry/LineList.h"
 #include "registry/Scaduti.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,20 @@ private slots:
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo contratti scaduti"});
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), QStringList{});
+    }
+
+    void unreadableArchiveIsReported()
+    {
+        QVERIFY(QDir().mkdir(folder() + QStringLiteral("Dipendenti.pro")));
+        ScriptedDialogs dialogs;
+        TfrmScaduti w(*forms_);
+        w.show();
+        QCOMPARE(w.lstRecords->count(), 0);
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                            "installazione del programma.")});
+        QVERIFY(w.isVisible()); // still usable: find, print, close
     }
 
     void findAndOpenACard()
