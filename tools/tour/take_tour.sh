@@ -8,7 +8,11 @@ build=${1:-$root/build}
 out=$root/docs
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  if [ "$build" = "$root/build" ]; then
+    (cd "$root" && cmake --preset default -G Ninja)
+  else
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  fi
 fi
 cmake --build "$build" --target orvalis_tour
 mkdir -p "$out"
