@@ -17,8 +17,8 @@ struct Identity {
 enum class LookupOutcome {
     WrongLength, // not exactly 14 characters: the archive is not touched
     Found,
-    NoMatch,     // no card, or the matching card has a blank surname
-    Failed,      // the archive could not be opened, created or read
+    NoMatch, // no card, or the matching card has a blank surname
+    Failed,  // the archive could not be opened, created or read
 };
 
 struct LookupResult {

@@ -17,8 +17,7 @@ struct Card {
     QString cognome, password;
 };
 
-EmployeeRecord card(const QString& cognome, const QString& password, int i = 0)
-{
+EmployeeRecord card(const QString& cognome, const QString& password, int i = 0) {
     EmployeeRecord r;
     r.set(Emp::Cognome, cognome);
     r.set(Emp::Nome, QStringLiteral("Nome%1").arg(i));
@@ -30,8 +29,7 @@ EmployeeRecord card(const QString& cognome, const QString& password, int i = 0)
     return r;
 }
 
-void writeArchive(const QString& folder, const QList<Card>& cards)
-{
+void writeArchive(const QString& folder, const QList<Card>& cards) {
     QFile f(folder + QLatin1String(EmployeeArchive::FileName));
     QVERIFY(f.open(QIODevice::WriteOnly));
     int i = 0;
@@ -39,11 +37,10 @@ void writeArchive(const QString& folder, const QList<Card>& cards)
         f.write(card(c.cognome, c.password, i++).data(), EmployeeRecord::Size);
 }
 
-Operation sampleOperation()
-{
+Operation sampleOperation() {
     Operation op;
-    op.who = {u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, u"333 1234567"_qs, u"01/02/2020"_qs,
-              u"31/12/2027"_qs};
+    op.who = {u"Rossi"_qs,       u"Mario"_qs,      u"RSSMRA80A01H501U"_qs,
+              u"333 1234567"_qs, u"01/02/2020"_qs, u"31/12/2027"_qs};
     op.operazione = u"INGRESSO"_qs;
     op.mensa = u"Sì"_qs;
     op.attivita = u"Magazzino"_qs;
@@ -53,8 +50,7 @@ Operation sampleOperation()
 }
 
 // The record written by hand from the layout: offset, width, text.
-QByteArray expectedBytes(const QList<std::tuple<int, int, QByteArray>>& fields)
-{
+QByteArray expectedBytes(const QList<std::tuple<int, int, QByteArray>>& fields) {
     QByteArray b(316, '\0');
     for (const auto& [offset, width, text] : fields) {
         Q_ASSERT(text.size() < width);
@@ -82,8 +78,7 @@ private slots:
     void saveFailureWritesNothing();
 };
 
-void TestClockIn::lookup_data()
-{
+void TestClockIn::lookup_data() {
     QTest::addColumn<bool>("archiveExists");
     QTest::addColumn<QList<Card>>("cards");
     QTest::addColumn<QString>("typed");
@@ -102,20 +97,19 @@ void TestClockIn::lookup_data()
     QTest::newRow("no card carries it") << true << QList<Card>{{u"Rossi"_qs, pw}} << u"20250101120001"_qs
                                         << LookupOutcome::NoMatch << QString();
     QTest::newRow("last equal card wins")
-        << true << QList<Card>{{u"Rossi"_qs, pw}, {u"Verdi"_qs, u"20240101120000"_qs}, {u"Bianchi"_qs, pw}} << pw
-        << LookupOutcome::Found << u"Bianchi"_qs;
+        << true << QList<Card>{{u"Rossi"_qs, pw}, {u"Verdi"_qs, u"20240101120000"_qs}, {u"Bianchi"_qs, pw}}
+        << pw << LookupOutcome::Found << u"Bianchi"_qs;
     QTest::newRow("blank surname") << true << QList<Card>{{u"  "_qs, pw}} << pw << LookupOutcome::NoMatch
                                    << QString();
-    QTest::newRow("blank surname stored last")
-        << true << QList<Card>{{u"Rossi"_qs, pw}, {QString(), pw}} << pw << LookupOutcome::NoMatch << QString();
+    QTest::newRow("blank surname stored last") << true << QList<Card>{{u"Rossi"_qs, pw}, {QString(), pw}}
+                                               << pw << LookupOutcome::NoMatch << QString();
     QTest::newRow("card password with blanks") << true << QList<Card>{{u"Rossi"_qs, u" 20250101120000 "_qs}}
                                                << pw << LookupOutcome::Found << u"Rossi"_qs;
-    QTest::newRow("card without password") << true << QList<Card>{{u"Rossi"_qs, QString()}} << pw
-                                           << LookupOutcome::NoMatch << QString();
+    QTest::newRow("card without password")
+        << true << QList<Card>{{u"Rossi"_qs, QString()}} << pw << LookupOutcome::NoMatch << QString();
 }
 
-void TestClockIn::lookup()
-{
+void TestClockIn::lookup() {
     QFETCH(bool, archiveExists);
     QFETCH(QList<Card>, cards);
     QFETCH(QString, typed);
@@ -138,8 +132,7 @@ void TestClockIn::lookup()
     QCOMPARE(QFileInfo(path).size(), qint64(cards.size()) * EmployeeRecord::Size);
 }
 
-void TestClockIn::lookupCopiesTheWholeIdentityTrimmed()
-{
+void TestClockIn::lookupCopiesTheWholeIdentityTrimmed() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     EmployeeRecord r;
@@ -170,8 +163,7 @@ void TestClockIn::lookupCopiesTheWholeIdentityTrimmed()
     QCOMPARE(res.who.scadenza, u"14/09/2026"_qs);
 }
 
-void TestClockIn::lookupOnUnreadableArchiveFails()
-{
+void TestClockIn::lookupOnUnreadableArchiveFails() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QLatin1String(EmployeeArchive::FileName)));
     const LookupResult r = lookupPassword(dir.path() + u'/', u"20250101120000"_qs);
@@ -179,22 +171,20 @@ void TestClockIn::lookupOnUnreadableArchiveFails()
     QVERIFY(r.who.cognome.isEmpty());
 }
 
-void TestClockIn::stamp_data()
-{
+void TestClockIn::stamp_data() {
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("ore");
     QTest::addColumn<QString>("anno");
-    QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)) << u"07/03/2025"_qs << u"08:05:09"_qs
-                             << u"2025"_qs;
+    QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)) << u"07/03/2025"_qs
+                             << u"08:05:09"_qs << u"2025"_qs;
     QTest::newRow("last second of the year") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
                                              << u"31/12/2024"_qs << u"23:59:59"_qs << u"2024"_qs;
     QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)) << u"01/01/2025"_qs
                               << u"00:00:00"_qs << u"2025"_qs;
 }
 
-void TestClockIn::stamp()
-{
+void TestClockIn::stamp() {
     QFETCH(QDateTime, when);
     const Stamp s = stampOf(when);
     QTEST(s.data, "data");
@@ -202,8 +192,7 @@ void TestClockIn::stamp()
     QTEST(s.anno, "anno");
 }
 
-void TestClockIn::recordBytes()
-{
+void TestClockIn::recordBytes() {
     Operation op = sampleOperation();
     op.who.cognome = u"  Rossi "_qs;
     op.attivita = QString(60, u'x');
@@ -225,8 +214,7 @@ void TestClockIn::recordBytes()
     QCOMPARE(QByteArray(r.data(), AttendanceRecord::Size), expected);
 }
 
-void TestClockIn::save_data()
-{
+void TestClockIn::save_data() {
     QTest::addColumn<QString>("codFisc");
     QTest::addColumn<QString>("attivita");
     QTest::addColumn<SaveOutcome>("outcome");
@@ -240,8 +228,7 @@ void TestClockIn::save_data()
     QTest::newRow("empty code") << QString() << u"Magazzino"_qs << SaveOutcome::BadFiscalCode;
 }
 
-void TestClockIn::save()
-{
+void TestClockIn::save() {
     QFETCH(QString, codFisc);
     QFETCH(QString, attivita);
     QFETCH(SaveOutcome, outcome);
@@ -257,7 +244,8 @@ void TestClockIn::save()
     if (outcome != SaveOutcome::Saved) {
         // Nothing anywhere: not in the program folder, not above it.
         QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"prog"_qs});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{u"prog"_qs});
         return;
     }
     QFile f(folder + u"RSSMRA80A01H501U_2025.rpd"_qs);
@@ -265,8 +253,7 @@ void TestClockIn::save()
     QCOMPARE(f.readAll(), QByteArray(makeRecord(op).data(), AttendanceRecord::Size));
 }
 
-void TestClockIn::saveFailureWritesNothing()
-{
+void TestClockIn::saveFailureWritesNothing() {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     const Operation op = sampleOperation();
