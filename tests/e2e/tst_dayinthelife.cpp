@@ -564,7 +564,8 @@ void TestDayInTheLife::evening()
     runner_->script = [](QDialog* d) {
         auto* exporter = as<TfrmExpPresenze>(d);
         QVERIFY(exporter);
-        QCOMPARE(exporter->rows().size(), size_t(2));
+        QCOMPARE(exporter->cell(0, 1), QStringLiteral("BIANCHI GIULIA"));
+        QCOMPARE(exporter->cell(1, 3), QStringLiteral("USCITA"));
         QTest::mouseClick(exporter->cmdEsporta, Qt::LeftButton);
         QTest::mouseClick(exporter->cmdEsci, Qt::LeftButton);
     };
