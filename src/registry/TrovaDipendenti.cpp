@@ -11,7 +11,6 @@
 #include "platform/Forms.h"
 #include "platform/WidgetKit.h"
 #include "registry/Anagrafica.h"
-#include "summaries/MenuRiepilogo.h" // only for the type of forms.frmMenuRiepilogo
 
 #include <QFrame>
 #include <QLabel>
@@ -227,12 +226,20 @@ void TfrmTrovaDipendenti::lstRecordsDblClick()
     EmployeeRecord card;
     if (chosenCard(lstRecords, pos, card)) {
         const QString mode = trimmed(lblMemory->text());
-        if (mode == u"dipendenti" && forms_.frmAnagrafica)
+        if (mode == u"dipendenti" && forms_.frmAnagrafica) {
             forms_.frmAnagrafica->loadPosition(pos + 1);
-        else if (mode == u"riepilogo" && forms_.frmMenuRiepilogo)
-            forms_.frmMenuRiepilogo->txtTipologia->setText(card.CodFisc());
+        } else if (mode == u"riepilogo") {
+            if (QLineEdit* field = summaryFiscalCode())
+                field->setText(card.CodFisc());
+        }
     }
     accept();
+}
+
+QLineEdit* TfrmTrovaDipendenti::summaryFiscalCode() const
+{
+    QWidget* request = forms_.widget(Form::MenuRiepilogo);
+    return request ? request->findChild<QLineEdit*>(QStringLiteral("txtTipologia")) : nullptr;
 }
 
 void TfrmTrovaDipendenti::btnChiudiClick() { reject(); }

@@ -8,10 +8,10 @@
 //     orv::runModal(search);
 //     delete search;
 // "dipendenti": a double-clicked card is loaded into forms.frmAnagrafica.
-// "riepilogo": its trimmed fiscal code goes into forms.frmMenuRiepilogo->txtTipologia.
-// The window reaches both screens through the Forms object (the summary request
-// is only written through its public QLineEdit, so nothing here links the
-// summaries layer); any other word searches and lists but hands nothing back.
+// "riepilogo": its trimmed fiscal code goes into the summary request's field
+// txtTipologia, found by that object name in forms.widget(Form::MenuRiepilogo),
+// so this layer needs nothing of the summaries layer (which builds on it).
+// Any other word searches and lists but hands nothing back.
 #include "FindInList.h"
 #include "ToolDialog.h"
 
@@ -75,6 +75,8 @@ protected:
     void done(int result) override;
 
 private:
+    QLineEdit* summaryFiscalCode() const;
+
     Forms& forms_;
     QList<QLineEdit*> criteria_;
     FindInList finder_;

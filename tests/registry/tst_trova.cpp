@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(card->txtNote->text(), QStringLiteral("la scheda più recente"));
     }
 
+    void summaryModeFillsTheFiscalCode()
+    {
+        // A stand-in for the summary request: the search finds its field by name.
+        QWidget request;
+        auto* field = new QLineEdit(&request);
+        field->setObjectName(QStringLiteral("txtTipologia"));
+        forms_->adopt(Form::MenuRiepilogo, &request, false);
+
+        Card verdi{"VERDI", "ANNA"};
+        verdi.codFisc = QStringLiteral("VRDNNA90E41C745Z");
+        fixture::writeArchive(folder(), {Card{"ROSSI", "MARIO"}.record(), verdi.record()});
+        auto w = open(QStringLiteral(" riepilogo "));
+        search(*w, {{"txtNome", "anna"}});
+        doubleClick(w->lstRecords, 0);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("VRDNNA90E41C745Z"));
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QString());
+        forms_->adopt(Form::MenuRiepilogo, nullptr, false);
+    }
+
     void otherModeHandsNothingBack()
     {
         auto w = open(QStringLiteral("Dipendenti"));
