@@ -18,28 +18,30 @@
 
 namespace orv {
 
-// The grid's rows, held once; the view asks only for what it paints. The
-// cells are read-only: the export then always matches the attendance file.
+// The grid over the operations as read; the view asks only for what it
+// paints. The cells are read-only: the export then always matches the file.
 class AttendanceGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<GridRow> rows)
+    void setGrid(AttendanceGrid grid)
     {
         beginResetModel();
-        rows_ = std::move(rows);
+        grid_ = std::move(grid);
         endResetModel();
     }
-    const std::vector<GridRow>& rows() const { return rows_; }
+    const AttendanceGrid& grid() const { return grid_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_.rowCount());
+    }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : GridColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= rows_.size())
+        if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        const GridRow& r = rows_[size_t(index.row())];
-        return index.column() < r.size() ? r.at(index.column()) : QString();
+        return grid_.cell(index.row(), index.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -49,7 +51,7 @@ public:
     }
 
 private:
-    std::vector<GridRow> rows_;
+    AttendanceGrid grid_;
 };
 
 TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
@@ -93,7 +95,6 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
     cmdEsci->setGeometry(784, 13, 60, 60);
 
     model_ = new AttendanceGridModel(this);
-    model_->setRows(std::vector<GridRow>(GridDesignRows, GridRow(GridColumnCount)));
     grdRecords = new QTableView(pan);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     grdRecords->setGeometry(10, 96, ClientSize.width() - 20, 412);
@@ -142,7 +143,7 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
     connect(cmdEsci, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsciClick);
 }
 
-const std::vector<GridRow>& TfrmExpPresenze::rows() const { return model_->rows(); }
+const AttendanceGrid& TfrmExpPresenze::grid() const { return model_->grid(); }
 
 QString TfrmExpPresenze::cell(int row, int column) const
 {
@@ -161,9 +162,9 @@ void TfrmExpPresenze::showEvent(QShowEvent* event)
 void TfrmExpPresenze::FormShow()
 {
     // A file that cannot be read leaves the grid as far as it was filled.
-    std::vector<GridRow> rows;
-    loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), rows);
-    model_->setRows(std::move(rows));
+    AttendanceGrid grid;
+    loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), grid);
+    model_->setGrid(std::move(grid));
 }
 
 void TfrmExpPresenze::cmdEsportaClick()
@@ -171,7 +172,7 @@ void TfrmExpPresenze::cmdEsportaClick()
     if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
         return;
     const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));
-    if (!writeAttendanceExport(path, model_->rows())) {
+    if (!writeAttendanceExport(path, model_->grid())) {
         message(this, QString::fromUtf16(ExportText::Fallita));
         return;
     }

@@ -27,8 +27,8 @@ public:
     QLabel* panInfo;
     StatusHints* hints;
 
-    // The grid's rows as shown: "N." and the eight export cells.
-    const std::vector<GridRow>& rows() const;
+    // The grid as shown: "N." and the eight export cells of every row.
+    const AttendanceGrid& grid() const;
     QString cell(int row, int column) const;
 
 public slots:

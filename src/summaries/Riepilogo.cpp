@@ -26,13 +26,13 @@ class SummaryListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setLines(QStringList lines)
+    void setLines(SummaryLines lines)
     {
         beginResetModel();
         lines_ = std::move(lines);
         endResetModel();
     }
-    const QStringList& lines() const { return lines_; }
+    const SummaryLines& lines() const { return lines_; }
     void setItemSize(const QSize& s) { itemSize_ = s; }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
@@ -41,14 +41,14 @@ public:
         if (!index.isValid() || index.row() >= lines_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return lines_.at(index.row());
+            return lines_.at(index.row()).toString();
         if (role == Qt::SizeHintRole)
             return itemSize_;
         return {};
     }
 
 private:
-    QStringList lines_;
+    SummaryLines lines_;
     QSize itemSize_;
 };
 
@@ -131,7 +131,9 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
         lstRecords->setPalette(p);
     }
     const int lineHeight = QFontMetrics(mono).height() + 4;
-    model_->setItemSize(QSize(LineWidth, lineHeight));
+    // The longest line (every field full) must stay reachable with the scroll bar.
+    const int longest = QFontMetrics(mono).horizontalAdvance(QString(112 + 40, u'M')) + 12;
+    model_->setItemSize(QSize(qMax(LineWidth, longest), lineHeight));
     lstRecords->setUniformItemSizes(true);
     lstRecords->setLayoutMode(QListView::SinglePass);
     lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -171,7 +173,8 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmRiepilogo::imgGuidaClick);
 }
 
-const QStringList& TfrmRiepilogo::lines() const { return model_->lines(); }
+QStringList TfrmRiepilogo::lines() const { return model_->lines().toList(); }
+qsizetype TfrmRiepilogo::lineCount() const { return model_->lines().size(); }
 
 int TfrmRiepilogo::selectedRow() const
 {
@@ -202,7 +205,11 @@ void TfrmRiepilogo::FormShow()
         titTipologia->setText(QString::fromUtf16(SummaryText::NessunDipendente));
     const QString start = request_->lblDataInizio->text();
     const QString end = request_->lblDataFine->text();
-    SummaryResult r = buildSummary(ProgramFolder::path(), request_->codFisc(), request_->anno(), start, end);
+    showSummary(buildSummary(ProgramFolder::path(), request_->codFisc(), request_->anno(), start, end), start, end);
+}
+
+void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QString& end)
+{
     model_->setLines(std::move(r.lines));
     if (!r.status) {
         // Whatever could not be read is said, never shown as an empty summary.
@@ -228,7 +235,7 @@ void TfrmRiepilogo::btnTrovaClick()
         selected = 0;
         selectRow(0);
     }
-    const int found = summaryFinder().find(model_->lines(), selected, txtTrova->text());
+    const qsizetype found = summaryFindNext(model_->lines(), selected, txtTrova->text(), summaryLastKey());
     if (found >= 0)
         selectRow(found);
 }
@@ -242,7 +249,7 @@ void TfrmRiepilogo::btnStampaClick()
     if (!confirm(this, QString::fromUtf16(SummaryText::ConfermaStampa)))
         return;
     ListPrintout::print(this, summaryPrintTitle(titTipologia->text()),
-                        summaryPrintLines(model_->lines(), lblIntervallo->text(), lblTotCosti->text()));
+                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()));
 }
 
 void TfrmRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }

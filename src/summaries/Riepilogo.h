@@ -11,6 +11,10 @@ class QListView;
 class QPushButton;
 
 namespace orv {
+struct SummaryResult;
+}
+
+namespace orv {
 
 class ClickableImage;
 class SummaryListModel;
@@ -35,9 +39,13 @@ public:
     ClickableImage* imgGuida;
 
     // The lines of lstRecords and its selected row (-1 for none).
-    const QStringList& lines() const;
+    QStringList lines() const;
+    qsizetype lineCount() const;
     int selectedRow() const;
     void selectRow(int row);
+
+    // Shows a built summary: the lines, the employee, the count and the interval.
+    void showSummary(SummaryResult result, const QString& start, const QString& end);
 
 public slots:
     void FormShow();

@@ -7,6 +7,9 @@
 #include <QDate>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -168,47 +171,143 @@ const std::array<char16_t, 256>& cp1252Table()
     return table;
 }
 
-inline QChar* putLiteral(QChar* dst, const char* lit, int n)
+template <size_t N>
+inline QChar* putLiteral(QChar* dst, const char16_t (&lit)[N])
 {
-    for (int i = 0; i < n; ++i)
-        *dst++ = QChar(char16_t(static_cast<unsigned char>(lit[i])));
-    return dst;
+    std::memcpy(dst, lit, (N - 1) * sizeof(char16_t));
+    return dst + (N - 1);
+}
+
+// The record's layout as constants, so the line builder reads fields at fixed offsets.
+struct FieldAt {
+    int offset;
+    int capacity;
+};
+#define ORV_FIELD_AT(n, o, w) constexpr FieldAt k##n{o, w - 1};
+ORV_ATTENDANCE_FIELDS(ORV_FIELD_AT)
+#undef ORV_FIELD_AT
+
+inline QByteArrayView at(const char* rec, FieldAt f)
+{
+    int len = static_cast<unsigned char>(rec[f.offset]);
+    if (len > f.capacity)
+        len = f.capacity;
+    return QByteArrayView(rec + f.offset + 1, len);
+}
+
+constexpr auto kBlanks = [] {
+    std::array<char16_t, 64> a{};
+    a.fill(u' ');
+    return a;
+}();
+
+// Trimming of codes 32 and below, inline: it runs six times per line.
+inline void trimRange(const unsigned char*& b, const unsigned char*& e)
+{
+    while (b < e && *b <= 32)
+        ++b;
+    while (e > b && e[-1] <= 32)
+        --e;
 }
 
 // The trimmed field, decoded, cut or padded with blanks to `width` (-1: as long as it is).
-inline QChar* putField(QChar* dst, QByteArrayView bytes, int width, const std::array<char16_t, 256>& t)
+Q_ALWAYS_INLINE QChar* putField(QChar* dst, QByteArrayView bytes, int width, const std::array<char16_t, 256>& t)
 {
-    const QByteArrayView v = trimmedBytes(bytes);
-    const qsizetype n = width < 0 ? v.size() : qMin<qsizetype>(v.size(), width);
-    for (qsizetype i = 0; i < n; ++i)
-        *dst++ = QChar(t[static_cast<unsigned char>(v[i])]);
-    for (qsizetype i = n; i < width; ++i)
-        *dst++ = QChar(u' ');
-    return dst;
+    auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto* e = b + bytes.size();
+    trimRange(b, e);
+    const qsizetype n = width < 0 ? e - b : qMin<qsizetype>(e - b, width);
+    char16_t* d = reinterpret_cast<char16_t*>(dst);
+    // Widen first; only text beyond ASCII needs the code page's table.
+    unsigned high = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        high |= unsigned(_mm_movemask_epi8(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (i + 8 <= n) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
+        high |= unsigned(_mm_movemask_epi8(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        i += 8;
+    }
+    high = high ? 0x80 : 0;
+#endif
+    for (; i < n; ++i) {
+        d[i] = b[i];
+        high |= b[i];
+    }
+    if (high & 0x80)
+        for (i = 0; i < n; ++i)
+            d[i] = t[b[i]];
+    if (width > n)
+        std::memcpy(d + n, kBlanks.data(), size_t(width - n) * sizeof(char16_t));
+    return dst + qMax<qsizetype>(n, width);
 }
 
 } // namespace
 
+QChar* writeSummaryLine(QChar* d, const AttendanceView& op)
+{
+    const auto& t = cp1252Table();
+    const char* r = op.data();
+    d = putLiteral(d, u"DATA: ");
+    d = putField(d, at(r, kData), 10, t);
+    d = putLiteral(d, u"  ORE: ");
+    d = putField(d, at(r, kOre), 8, t);
+    d = putLiteral(d, u"  ");
+    d = putField(d, at(r, kOperazione), 8, t);
+    d = putLiteral(d, u"  Mensa: ");
+    d = putField(d, at(r, kMensa), 2, t);
+    d = putLiteral(d, u"  ");
+    d = putField(d, at(r, kAttivita), 50, t);
+    d = putLiteral(d, u"  Note: ");
+    return putField(d, at(r, kNote), -1, t);
+}
+
 QString summaryLine(const AttendanceView& op)
 {
-    static constexpr int Fixed = 6 + 10 + 7 + 8 + 2 + 8 + 9 + 2 + 2 + 50 + 8;
-    const auto& t = cp1252Table();
-    const QByteArrayView note = trimmedBytes(op.bytes(Att::Note));
-    QString out(Fixed + note.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    d = putLiteral(d, "DATA: ", 6);
-    d = putField(d, op.bytes(Att::Data), 10, t);
-    d = putLiteral(d, "  ORE: ", 7);
-    d = putField(d, op.bytes(Att::Ore), 8, t);
-    d = putLiteral(d, "  ", 2);
-    d = putField(d, op.bytes(Att::Operazione), 8, t);
-    d = putLiteral(d, "  Mensa: ", 9);
-    d = putField(d, op.bytes(Att::Mensa), 2, t);
-    d = putLiteral(d, "  ", 2);
-    d = putField(d, op.bytes(Att::Attivita), 50, t);
-    d = putLiteral(d, "  Note: ", 8);
-    putField(d, note, -1, t);
+    QString out(SummaryLineFixed + AttendanceView::def(Att::Note).capacity(), Qt::Uninitialized);
+    out.truncate(writeSummaryLine(out.data(), op) - out.constData());
     return out;
+}
+
+QChar* SummaryLines::beginLine(qsizetype maxChars)
+{
+    if (used_ + maxChars > BlockChars) {
+        blocks_.emplace_back(new char16_t[size_t(BlockChars)]); // left uninitialised: every line is written whole
+        used_ = 0;
+    }
+    return reinterpret_cast<QChar*>(blocks_.back().get() + used_);
+}
+
+void SummaryLines::endLine(const QChar* end)
+{
+    const QChar* begin = reinterpret_cast<const QChar*>(blocks_.back().get() + used_);
+    views_.emplace_back(begin, end - begin);
+    used_ += end - begin;
+}
+
+void SummaryLines::reserve(qsizetype lines) { views_.reserve(size_t(lines)); }
+
+QStringList SummaryLines::toList() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (QStringView v : views_)
+        out << v.toString();
+    return out;
+}
+
+void SummaryLines::clear()
+{
+    views_.clear();
+    blocks_.clear();
+    used_ = BlockChars;
 }
 
 QString summaryEmployee(const AttendanceView& op)
@@ -223,24 +322,26 @@ QString summaryInterval(QStringView start, QStringView end)
 
 int summaryDateKey(QByteArrayView raw)
 {
-    const QByteArrayView t = trimmedBytes(raw);
-    if (t.size() != 10 || t[2] != '/' || t[5] != '/')
+    auto* b = reinterpret_cast<const unsigned char*>(raw.data());
+    auto* e = b + raw.size();
+    trimRange(b, e);
+    if (e - b != 10 || b[2] != '/' || b[5] != '/')
         return 0;
-    int v[3] = {0, 0, 0};
-    static constexpr int from[3] = {0, 3, 6}, len[3] = {2, 2, 4};
-    for (int k = 0; k < 3; ++k)
-        for (int i = from[k]; i < from[k] + len[k]; ++i) {
-            const char c = t[i];
-            if (c < '0' || c > '9')
-                return 0;
-            v[k] = v[k] * 10 + (c - '0');
-        }
-    const int d = v[0], m = v[1], y = v[2];
+    unsigned dig[8];
+    static constexpr int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    unsigned bad = 0;
+    for (int k = 0; k < 8; ++k) {
+        dig[k] = unsigned(b[pos[k]]) - '0';
+        bad |= dig[k] > 9 ? 1u : 0u;
+    }
+    if (bad)
+        return 0;
+    const int d = int(dig[0] * 10 + dig[1]), m = int(dig[2] * 10 + dig[3]);
+    const int y = int(dig[4] * 1000 + dig[5] * 100 + dig[6] * 10 + dig[7]);
     if (y < 1 || m < 1 || m > 12 || d < 1)
         return 0;
     static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+    if (d > days[m - 1] && !(m == 2 && d == 29 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)))
         return 0;
     return y * 10000 + m * 100 + d;
 }
@@ -260,18 +361,22 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
     r.status = archive.open();
     if (!r.status)
         return r;
+    r.lines.reserve(archive.count());
+    // The identity of the last line listed (surname, first name, fiscal code).
+    static constexpr int IdentityBytes = 119;
     AttendanceRecord last;
     bool any = false;
+    const qsizetype room = SummaryLineFixed + AttendanceView::def(Att::Note).capacity();
     r.status = archive.scan([&](const AttendanceView& op, qint64) {
-        const int key = summaryDateKey(op.bytes(Att::Data));
+        const int key = summaryDateKey(at(op.data(), kData));
         if (key == 0) {
             ++r.unreadable;
             return true;
         }
         if (key < from || key > to)
             return true;
-        r.lines.append(summaryLine(op));
-        std::memcpy(last.data(), op.data(), AttendanceRecord::Size);
+        r.lines.endLine(writeSummaryLine(r.lines.beginLine(room), op));
+        std::memcpy(last.data(), op.data(), IdentityBytes);
         any = true;
         return true;
     });
@@ -293,10 +398,49 @@ QString unreadableNotice(qint64 count)
 
 // ---- search ----------------------------------------------------------------
 
-FindInList& summaryFinder()
+namespace {
+bool containsFolded(QStringView item, QStringView lowerKey)
 {
-    static FindInList finder;
-    return finder;
+    if (lowerKey.isEmpty() || item.size() < lowerKey.size())
+        return false;
+    const qsizetype last = item.size() - lowerKey.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        qsizetype j = 0;
+        for (; j < lowerKey.size(); ++j) {
+            char16_t c = item[i + j].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            if (c != lowerKey[j].unicode())
+                break;
+        }
+        if (j == lowerKey.size())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey)
+{
+    const QString lower = asciiLower(key);
+    const qsizetype n = lines.size();
+    qsizetype found = -1;
+    if (n > 0) {
+        const bool again = lower == lastKey && selected >= 0 && selected < n;
+        for (qsizetype k = 0; k < n && found < 0; ++k) {
+            const qsizetype i = again ? (selected + 1 + k) % n : k;
+            if (containsFolded(lines.at(i), lower))
+                found = i;
+        }
+    }
+    lastKey = lower;
+    return found;
+}
+
+QString& summaryLastKey()
+{
+    static QString key;
+    return key;
 }
 
 // ---- printout --------------------------------------------------------------
@@ -323,47 +467,47 @@ const GridColumn AttendanceGridColumns[GridColumnCount] = {
     {u"Mensa", 80},      {u"Attività svolta", 350},           {u"Note", 300},
 };
 
-Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, std::vector<GridRow>& rows)
+QString AttendanceGrid::cell(qsizetype row, int column) const
 {
-    rows.clear();
+    if (row < 0 || row >= qsizetype(records.size()))
+        return {};
+    const AttendanceView op = records[size_t(row)].view();
+    switch (column) {
+    case 0: return QString::number(row + 1);
+    case 1: return op.Cognome() + u' ' + op.Nome();
+    case 2: return op.CodFisc();
+    case 3: return op.Operazione();
+    case 4: return op.Data();
+    case 5: return op.Ore();
+    case 6: return op.Mensa();
+    case 7: return op.Attivita();
+    case 8: return op.Note();
+    default: return {};
+    }
+}
+
+Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, AttendanceGrid& grid)
+{
+    grid.records.clear();
     AttendanceArchive archive(folder, codFisc, year);
     Status st = archive.open();
-    if (st) {
-        rows.reserve(static_cast<size_t>(archive.count()));
-        st = archive.scan([&](const AttendanceView& op, qint64 pos) {
-            GridRow row;
-            row.reserve(GridColumnCount);
-            row << QString::number(pos + 1);
-            row << attendanceExportRow(op);
-            rows.push_back(std::move(row));
-            return true;
-        });
-        archive.close();
-    }
-    if (rows.empty())
-        rows.assign(GridDesignRows, GridRow(GridColumnCount));
+    if (!st)
+        return st;
+    st = archive.readAll(grid.records);
+    archive.close();
     return st;
 }
 
-namespace {
-// Trimmed without a copy when there is nothing to trim (the usual case).
-inline QString trimmedShared(const QString& s)
-{
-    if (s.isEmpty() || (s.front().unicode() > 32 && s.back().unicode() > 32))
-        return s;
-    return trimmed(s);
-}
-} // namespace
-
-Status writeAttendanceExport(const QString& path, const std::vector<GridRow>& rows)
+Status writeAttendanceExport(const QString& path, const AttendanceGrid& grid)
 {
     SpreadsheetWriter writer(path, QString::fromLatin1(AttendanceExportSheet), AttendanceExportColumns);
-    std::array<QString, GridColumnCount - 1> cells;
-    for (const GridRow& row : rows) {
-        for (int c = 1; c < GridColumnCount; ++c)
-            cells[c - 1] = c < row.size() ? trimmedShared(row.at(c)) : QString();
-        writer.addRow(std::span<const QString>(cells.data(), cells.size()));
+    if (grid.records.empty()) {
+        const std::array<QString, GridColumnCount - 1> empty;
+        for (int i = 0; i < grid.designRows; ++i)
+            writer.addRow(std::span<const QString>(empty.data(), empty.size()));
     }
+    for (const AttendanceRecord& r : grid.records)
+        writer.addAttendanceRow(r.view());
     return writer.finish();
 }
 

@@ -4,10 +4,10 @@
 // the lines, the printout lines and the rows of the attendance export.
 #include "archives/AttendanceRecord.h"
 #include "archives/Status.h"
-#include "registry/FindInList.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -74,8 +74,35 @@ inline constexpr const char16_t* NessunDipendente = u"- - -";
 
 // ---- summary ---------------------------------------------------------------
 
+// The lines of a summary, written straight into large blocks: 100,000 lines
+// cost a handful of allocations instead of one each, and the blocks never
+// move, so every line stays a stable view.
+class SummaryLines {
+public:
+    static constexpr qsizetype BlockChars = 64 * 1024;
+
+    qsizetype size() const { return qsizetype(views_.size()); }
+    bool isEmpty() const { return views_.empty(); }
+    QStringView at(qsizetype i) const { return views_[size_t(i)]; }
+    QStringList toList() const;
+    void clear();
+    void reserve(qsizetype lines);
+
+    // Room for a line of at most `maxChars`; endLine() closes it at `end`.
+    QChar* beginLine(qsizetype maxChars);
+    void endLine(const QChar* end);
+
+private:
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    qsizetype used_ = BlockChars; // in the last block; full before the first
+    std::vector<QStringView> views_;
+};
+
 // "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
 QString summaryLine(const AttendanceView& op);
+inline constexpr int SummaryLineFixed = 6 + 10 + 7 + 8 + 2 + 8 + 9 + 2 + 2 + 50 + 8; // before the note
+// Writes the line at `dst` (room for SummaryLineFixed + 40) and returns its end.
+QChar* writeSummaryLine(QChar* dst, const AttendanceView& op);
 // "Cognome Nome (codice fiscale: CF)"
 QString summaryEmployee(const AttendanceView& op);
 // "Dal   <start>   al   <end>"
@@ -86,7 +113,7 @@ int summaryDateKey(QByteArrayView data);
 
 struct SummaryResult {
     Status status;           // failure to name, open or read the file
-    QStringList lines;       // the operations of the interval, in file order
+    SummaryLines lines;      // the operations of the interval, in file order
     QString employee;        // from the last line listed; "- - -" when none
     qint64 unreadable = 0;   // operations skipped because their date could not be read
 };
@@ -102,9 +129,13 @@ QString unreadableNotice(qint64 count);
 
 // ---- search ----------------------------------------------------------------
 
-// "Trova" of every summary view: one finder for the rest of the run, so the
-// last key carries over from one summary to the next.
-FindInList& summaryFinder();
+// "Trova": a new key looks from the first line on; the key searched last looks
+// from the line after `selected`, wrapping round and testing `selected` last.
+// Letters A-Z match either case; an empty key matches nothing. Returns the
+// line to select, or -1 to leave the selection as it is. Updates `lastKey`.
+qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey);
+// The last key searched, shared by every summary view for the rest of the run.
+QString& summaryLastKey();
 
 // ---- printout --------------------------------------------------------------
 
@@ -121,14 +152,23 @@ struct GridColumn {
 };
 extern const GridColumn AttendanceGridColumns[GridColumnCount];
 
-// A grid row: "N." then the eight export cells. The design rows are all empty.
-using GridRow = QStringList;
+// The export grid: the year's operations as stored, decoded only for the
+// cells on screen, so 100,000 operations cost one read and one copy each.
+// With no operations the grid shows its ten empty design rows.
+struct AttendanceGrid {
+    std::vector<AttendanceRecord> records; // in file order
+    int designRows = GridDesignRows;
 
-// Fills `rows` from the attendance file; with no operations, ten empty rows.
-// On a failure the rows read so far stay.
-Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, std::vector<GridRow>& rows);
-// Writes the grid (columns 1..8, trimmed) to `path` as the attendance export.
-Status writeAttendanceExport(const QString& path, const std::vector<GridRow>& rows);
+    qsizetype rowCount() const { return records.empty() ? designRows : qsizetype(records.size()); }
+    // Column 0 is the row number from 1; 1 to 8 are the export cells, trimmed.
+    QString cell(qsizetype row, int column) const;
+};
+
+// Fills `grid` from the attendance file, created empty when absent. On a
+// failure the operations read so far stay.
+Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, AttendanceGrid& grid);
+// Writes the grid to `path` as the attendance export, one data row per grid row.
+Status writeAttendanceExport(const QString& path, const AttendanceGrid& grid);
 
 namespace ExportText {
 inline constexpr const char16_t* Conferma =

@@ -57,6 +57,7 @@ private slots:
     void dateKey();
     void intervalScan();
     void unreadableDatesAreSkippedAndCounted();
+    void manyLinesAcrossBlocks();
     void emptyYearCreatesEmptyFile();
     void refusesUnsafeFiscalCode();
     void printLines();
@@ -213,9 +214,9 @@ void TestSummaryRules::intervalScan()
     SummaryResult r = buildSummary(folder, CF, u"2024", u"01/03/2024", u"31/03/2024");
     QVERIFY(r.status.ok());
     QCOMPARE(r.lines.size(), 4); // both ends are in, in file order
-    QVERIFY(r.lines[0].startsWith(u"DATA: 01/03/2024  ORE: 08:00:00"));
-    QVERIFY(r.lines[2].startsWith(u"DATA: 31/03/2024"));
-    QVERIFY(r.lines[3].startsWith(u"DATA: 01/03/2024  ORE: 18:00:00"));
+    QVERIFY(r.lines.at(0).startsWith(u"DATA: 01/03/2024  ORE: 08:00:00"));
+    QVERIFY(r.lines.at(2).startsWith(u"DATA: 31/03/2024"));
+    QVERIFY(r.lines.at(3).startsWith(u"DATA: 01/03/2024  ORE: 18:00:00"));
     QCOMPARE(r.employee, QStringLiteral("ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"));
     QCOMPARE(r.unreadable, 0);
 
@@ -237,9 +238,26 @@ void TestSummaryRules::unreadableDatesAreSkippedAndCounted()
     const SummaryResult r = buildSummary(folder, CF, u"2024", u"01/01/2024", u"31/12/2024");
     QVERIFY(r.status.ok());
     QCOMPARE(r.lines.size(), 2); // the operation after the bad ones is still listed
-    QVERIFY(r.lines[1].startsWith(u"DATA: 05/03/2024"));
+    QVERIFY(r.lines.at(1).startsWith(u"DATA: 05/03/2024"));
     QCOMPARE(r.unreadable, 2);
     QVERIFY(unreadableNotice(2).contains(u"2 operazioni"));
+}
+
+void TestSummaryRules::manyLinesAcrossBlocks()
+{
+    // Enough lines to fill several blocks: each must read back whole.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    std::vector<AttendanceRecord> ops;
+    for (int i = 0; i < 2000; ++i)
+        ops.push_back(op(formatDate(QDate(2024, 1, 1).addDays(i % 366)), QStringLiteral("08:00:00"),
+                         QStringLiteral("Attivita %1").arg(i), i % 3 ? QString() : QString(40, u'n')));
+    writeFile(folder, QStringLiteral("2024"), ops);
+    const SummaryResult r = buildSummary(folder, CF, u"2024", u"01/01/2024", u"31/12/2024");
+    QCOMPARE(r.lines.size(), 2000);
+    for (int i = 0; i < 2000; ++i)
+        QCOMPARE(r.lines.at(i), summaryLine(ops[size_t(i)].view()));
+    QCOMPARE(r.lines.toList().size(), 2000);
 }
 
 void TestSummaryRules::emptyYearCreatesEmptyFile()
@@ -260,8 +278,8 @@ void TestSummaryRules::refusesUnsafeFiscalCode()
     const QString folder = dir.path() + QStringLiteral("/sub/");
     const SummaryResult r = buildSummary(folder, u"../../RSSMRA80A0", u"2024", u"01/01/2024", u"31/12/2024");
     QCOMPARE(r.status.error, IoError::BadName);
-    std::vector<GridRow> rows;
-    QCOMPARE(loadAttendanceGrid(folder, u"../X", u"2024", rows).error, IoError::BadName);
+    AttendanceGrid grid;
+    QCOMPARE(loadAttendanceGrid(folder, u"../X", u"2024", grid).error, IoError::BadName);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -280,14 +298,14 @@ void TestSummaryRules::gridAndExportRows()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    std::vector<GridRow> rows;
-    QVERIFY(loadAttendanceGrid(folder, CF, u"2020", rows));
-    QCOMPARE(rows.size(), size_t(GridDesignRows));
-    QCOMPARE(rows[0], GridRow(GridColumnCount));
+    AttendanceGrid grid;
+    QVERIFY(loadAttendanceGrid(folder, CF, u"2020", grid));
+    QCOMPARE(grid.rowCount(), GridDesignRows);
+    QCOMPARE(grid.cell(0, 0), QString());
 
     // An empty year exports ten rows of eight empty cells.
     const QString xls = folder + QStringLiteral("Presenze.xls");
-    QVERIFY(writeAttendanceExport(xls, rows));
+    QVERIFY(writeAttendanceExport(xls, grid));
     QFile f(xls);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray doc = f.readAll();
@@ -298,12 +316,14 @@ void TestSummaryRules::gridAndExportRows()
     writeFile(folder, QStringLiteral("2024"),
               {op(QStringLiteral("01/03/2024")), op(QStringLiteral("02/03/2024"), QStringLiteral("09:00:00"),
                                                     QStringLiteral("Ufficio"), QStringLiteral("a<b & c"))});
-    QVERIFY(loadAttendanceGrid(folder, CF, u"2024", rows));
-    QCOMPARE(rows.size(), size_t(2));
-    QCOMPARE(rows[1], GridRow({"2", "ROSSI MARIO", CF, "INGRESSO", "02/03/2024", "09:00:00", "Sì", "Ufficio",
+    QVERIFY(loadAttendanceGrid(folder, CF, u"2024", grid));
+    QCOMPARE(grid.rowCount(), 2);
+    QStringList row;
+    for (int c = 0; c < GridColumnCount; ++c)
+        row << grid.cell(1, c);
+    QCOMPARE(row, QStringList({"2", "ROSSI MARIO", CF, "INGRESSO", "02/03/2024", "09:00:00", "Sì", "Ufficio",
                                "a<b & c"}));
-    rows[1][8] = QStringLiteral("  a<b & c  ");
-    QVERIFY(writeAttendanceExport(xls, rows));
+    QVERIFY(writeAttendanceExport(xls, grid));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray doc2 = f.readAll();
     QVERIFY(doc2.contains("<td style=\"text-align: left;\">S\xEC</td>"));

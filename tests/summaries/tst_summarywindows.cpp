@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace orv;
 
 namespace {
@@ -129,7 +131,7 @@ void TestSummaryWindows::cleanup()
     delete clock_;
     ProgramFolder::setOverride({});
     delete dir_;
-    summaryFinder().reset();
+    summaryLastKey().clear();
 }
 
 void TestSummaryWindows::ask(const QString& gi, const QString& mi, const QString& gf, const QString& mf)
@@ -462,7 +464,7 @@ void TestSummaryWindows::exportGridAndFile()
         QCOMPARE(e->grdRecords->model()->columnCount(), 9);
         QCOMPARE(e->grdRecords->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Attività svolta"));
         QCOMPARE(e->grdRecords->columnWidth(7), 350);
-        QCOMPARE(e->rows().size(), size_t(5));
+        QCOMPARE(e->grid().rowCount(), 5);
         QCOMPARE(e->cell(4, 0), QStringLiteral("5"));
         QCOMPARE(e->cell(0, 1), QStringLiteral("ROSSI MARIO"));
         QCOMPARE(e->cell(0, 6), QStringLiteral("Sì"));
@@ -532,7 +534,8 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Presenze.xls")));
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmExpPresenze*>(d);
-        QCOMPARE(e->rows().size(), size_t(10));
+        QCOMPARE(e->grid().rowCount(), 10);
+        QCOMPARE(e->grdRecords->model()->rowCount(), 10);
         QCOMPARE(e->cell(0, 0), QString());
         QTest::mouseClick(e->cmdEsporta, Qt::LeftButton);
         QVERIFY(e->isVisible()); // the screen stays open
@@ -592,27 +595,33 @@ void TestSummaryWindows::showingIsNoDearerThanBuilding()
                          i % 3 ? "No" : "Sì", "Magazzino centrale", QStringLiteral("nota %1").arg(i)));
     writeOps(QStringLiteral("2024"), ops);
 
-    QElapsedTimer t;
-    t.start();
-    const SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
-    const qint64 buildMs = t.elapsed();
-    QCOMPARE(r.lines.size(), 100000);
+    // The best of three runs each: the machine may be busy with other work.
+    qint64 buildMs = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
+        buildMs = qMin(buildMs, t.elapsed());
+        QCOMPARE(r.lines.size(), 100000);
+    }
 
+    // Showing them: the list takes the lines and paints its first page.
     ScriptedDialogs dialogs;
+    qint64 showMs = std::numeric_limits<qint64>::max();
     ask("01", "Gennaio", "31", "Dicembre");
-    qint64 windowMs = 0;
-    t.restart();
     runSummary([&](TfrmRiepilogo* v) {
-        QCOMPARE(v->lines().size(), 100000);
-        v->grab(); // paint it once, as the user sees it
-        windowMs = t.elapsed();
-        QTest::mouseClick(v->btnEsci, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
+            QElapsedTimer t;
+            t.start();
+            v->showSummary(std::move(r), QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+            v->grab();
+            showMs = qMin(showMs, t.elapsed());
+            QCOMPARE(v->lineCount(), 100000);
+        }
     });
-    const qint64 showMs = windowMs - buildMs;
-    qInfo("build %lld ms, whole window %lld ms, showing %lld ms", buildMs, windowMs, showMs);
-    QVERIFY2(showMs <= qMax<qint64>(buildMs, 20), qPrintable(QStringLiteral("showing %1 ms, building %2 ms")
-                                                                 .arg(showMs)
-                                                                 .arg(buildMs)));
+    qInfo("building %lld ms, showing %lld ms", buildMs, showMs);
+    QVERIFY2(showMs <= buildMs, qPrintable(QStringLiteral("showing %1 ms, building %2 ms").arg(showMs).arg(buildMs)));
 }
 
 QTEST_MAIN(TestSummaryWindows)
