@@ -12,6 +12,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 #include "registry/TrovaDipendenti.h"
+#include "registry/TrovaDipendenti.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

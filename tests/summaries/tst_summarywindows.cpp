@@ -2,6 +2,7 @@
 // user would through their controls, with the dialogs, the modal runs, the
 // printer, the opener and the help scripted.
 #include "archives/AttendanceArchive.h"
+#include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
@@ -15,6 +16,8 @@
 #include "summaries/ExpPresenze.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/Riepilogo.h"
+#include "registry/LineList.h"
+#include "registry/TrovaDipendenti.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,6 +87,7 @@ private slots:
 
     void formShowStartsClean();
     void keyFilters();
+    void fiscalCodeFromTheSearch();
     void refusedRequests_data();
     void refusedRequests();
     void oneDayAndBothEnds();
@@ -204,6 +208,35 @@ void TestSummaryWindows::keyFilters()
     QTest::keyClick(menu_->txtMeseInizio, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), menu_->txtGiornoFine);
     QVERIFY(runner.classNames.isEmpty());
+}
+
+void TestSummaryWindows::fiscalCodeFromTheSearch()
+{
+    {
+        EmployeeArchive a(ProgramFolder::path());
+        QVERIFY(a.open());
+        EmployeeRecord card;
+        card.set(Emp::Cognome, u"VERDI");
+        card.set(Emp::Nome, u"ANNA");
+        card.set(Emp::CodFisc, u"VRDNNA85C41F205X");
+        QVERIFY(a.append(card));
+    }
+    ScriptedDialogs dialogs;
+    QString mode;
+    ScriptedModalRunner runner([&](QDialog* d) {
+        auto* search = qobject_cast<TfrmTrovaDipendenti*>(d);
+        QVERIFY(search);
+        mode = search->lblMemory->text();
+        search->txtCognome->setText(QStringLiteral("VERDI"));
+        search->btnCercaClick();
+        QCOMPARE(search->lstRecords->count(), 1);
+        search->lstRecords->selectRow(0);
+        search->lstRecordsDblClick();
+    });
+    QTest::mouseClick(menu_->btnCodFisc, Qt::LeftButton);
+    QCOMPARE(runner.classNames, QStringList{QStringLiteral("orv::TfrmTrovaDipendenti")});
+    QCOMPARE(mode, QStringLiteral("riepilogo"));
+    QCOMPARE(menu_->txtTipologia->text(), QStringLiteral("VRDNNA85C41F205X"));
 }
 
 void TestSummaryWindows::refusedRequests_data()
