@@ -8,6 +8,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     orv::Forms forms;
-    orv::startUp(forms);
+    orv::startProgram(forms);
     return QApplication::exec();
 }

@@ -38,7 +38,9 @@ bool Forms::switchTo(Form to, QWidget* from)
 void Forms::terminate()
 {
     terminated_ = true;
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every visible window to close, and
+    // a window that refuses (the login has no close box) would cancel it.
+    QCoreApplication::exit(0);
 }
 
 } // namespace orv

@@ -15,7 +15,7 @@
 //   itself as parent, fills them, runs them with orv::runModal and deletes them.
 //
 // ADDING A LONG-LIVED WINDOW
-//   One include and one line in src/shell/Forms.cpp (Forms::create), in the
+//   One include and one line in src/shell/Forms.cpp (Forms::createOthers), in the
 //   order of the window table:
 //       frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));
 //   Until then the member stays nullptr and the menu area that opens it does
@@ -50,8 +50,12 @@ public:
     Forms& operator=(const Forms&) = delete;
 
     // Creates every long-lived window in the order of the window table, the
-    // login first (defined in src/shell/Forms.cpp).
+    // login first (defined in src/shell/Forms.cpp): createLogin(), then
+    // createOthers().
     void create();
+    void createLogin();
+    // The windows after the login, in table order. Does nothing the second time.
+    void createOthers();
 
     TfrmPassword* frmPassword = nullptr;
     TfrmAvvio* frmAvvio = nullptr;

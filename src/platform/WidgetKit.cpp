@@ -486,6 +486,23 @@ void centreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
+QIcon svgIcon(const QString& resource, const QSize& size)
+{
+    QSvgRenderer svg(resource);
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(size * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        pixmap.setDevicePixelRatio(scale);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
                   const QColor& color)
 {

@@ -14,6 +14,7 @@
 //   GradientBackground  vertical gradient painted behind a window's contents.
 //   DesignPanel     a fixed design-size panel kept centred in a (maximised) window.
 #include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -192,6 +193,9 @@ void setFixedClientSize(QWidget* window, const QSize& size);
 void removeTitleBarButtons(QWidget* window);
 // Centres a top-level window on its screen's available area.
 void centreOnScreen(QWidget* window);
+// An icon drawn from an SVG resource at `size` (and twice that for high-DPI
+// screens), without going through the icon-engine plugin.
+QIcon svgIcon(const QString& resource, const QSize& size);
 // A plain label at a design place, in `font`; named `name`.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
                   const QColor& color = QColor());

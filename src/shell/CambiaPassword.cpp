@@ -36,6 +36,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
     imgLogo = new ClickableImage(QStringLiteral(":/shell/cambia.svg"), QStringLiteral("imgLogo"), this);
     imgLogo->setClickable(false);
     imgLogo->setGeometry(0, 0, ClientWidth, 100);
+    bannerTitles(imgLogo, QStringLiteral("Modifica della password"));
 
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"), QStringLiteral("Per cambiare la password, compilare i campi"),

@@ -14,8 +14,20 @@ namespace orv {
 
 void Forms::create()
 {
+    createLogin();
+    createOthers();
+}
+
+void Forms::createLogin()
+{
     installGuida();
     frmPassword = own(Form::Password, new TfrmPassword(*this));
+}
+
+void Forms::createOthers()
+{
+    if (frmAvvio)
+        return;
     frmAvvio = own(Form::Avvio, new TfrmAvvio(*this));
     frmCambiaPassword = own(Form::CambiaPassword, new TfrmCambiaPassword(*this));
     frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));

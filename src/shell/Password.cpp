@@ -21,6 +21,15 @@ namespace {
 const QColor Crimson(0xDC, 0x14, 0x3C);
 }
 
+void bannerTitles(QWidget* banner, const QString& subtitle)
+{
+    const QColor white(Qt::white);
+    makeLabel(banner, QStringLiteral("lblProdotto"), QStringLiteral("Orvalis"), {112, 14, 250, 44},
+              appFont(QStringLiteral("Verdana"), 30, true), white);
+    makeLabel(banner, QStringLiteral("lblFunzione"), subtitle, {113, 58, 250, 24}, appFont(QStringLiteral("Verdana"), 14),
+              QColor(0xEA, 0xF2, 0xFA));
+}
+
 TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
 {
     setObjectName(QStringLiteral("frmPassword"));
@@ -32,6 +41,7 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     imgLogo = new ClickableImage(QStringLiteral(":/shell/login.svg"), QStringLiteral("imgLogo"), this);
     imgLogo->setClickable(false);
     imgLogo->setGeometry(0, 0, ClientWidth, 100);
+    bannerTitles(imgLogo, QStringLiteral("Accesso dell'amministratore"));
 
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"),
@@ -79,7 +89,8 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     btnCambiaPassword->setObjectName(QStringLiteral("btnCambiaPassword"));
     btnCambiaPassword->setGeometry(62, 356, 310, 34);
     btnCambiaPassword->setFont(button);
-    btnCambiaPassword->setIcon(QIcon(QStringLiteral(":/shell/chiave.svg")));
+    btnCambiaPassword->setIcon(svgIcon(QStringLiteral(":/shell/chiave.svg"), {32, 16}));
+    btnCambiaPassword->setIconSize({32, 16});
 
     lblMemory = new QLabel(this);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
@@ -131,6 +142,7 @@ void TfrmPassword::cmdOKClick()
     }
     const QString typed = trimmed(asciiUpper(txtPassword->text()));
     if (!stored.isEmpty() && typed == stored) {
+        forms_.createOthers();
         forms_.switchTo(Form::Avvio, this);
         return;
     }
@@ -146,7 +158,11 @@ void TfrmPassword::cmdEsciClick()
     forms_.terminate();
 }
 
-void TfrmPassword::btnCambiaPasswordClick() { forms_.switchTo(Form::CambiaPassword, this); }
+void TfrmPassword::btnCambiaPasswordClick()
+{
+    forms_.createOthers();
+    forms_.switchTo(Form::CambiaPassword, this);
+}
 
 void TfrmPassword::closeEvent(QCloseEvent* event)
 {

@@ -12,6 +12,9 @@ namespace orv {
 class Forms;
 class ClickableImage;
 
+// The product name and a subtitle over the login and change banners.
+void bannerTitles(QWidget* banner, const QString& subtitle);
+
 class TfrmPassword : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // Start-up and the main menu: window order, what is shown, where each area
 // leads, and how the program ends.
 #include "TestFolder.h"
+#include "archives/PasswordStore.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Help.h"
@@ -12,15 +13,33 @@
 #include "shell/StartUp.h"
 #include "platform/WidgetKit.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace orv;
 
+namespace {
+
+// The registered long-lived windows in the table's order.
+QList<QWidget*> tableOrder(const Forms& forms)
+{
+    QList<QWidget*> order;
+    for (Form f : {Form::Password, Form::Avvio, Form::CambiaPassword, Form::Anagrafica, Form::Accesso,
+                   Form::MenuRiepilogo})
+        if (QWidget* w = forms.widget(f))
+            order << w;
+    return order;
+}
+
+} // namespace
+
 class TestFlow : public QObject {
     Q_OBJECT
 private slots:
     void startUpCreatesInTableOrderAndShowsOnlyLogin();
+    void programStartCreatesTheRestAfterTheLoginIsPainted();
+    void loginUsedBeforeTheRestExistCreatesThem();
     void menuWindow();
     void areasOpenTheirWindow_data();
     void areasOpenTheirWindow();
@@ -36,21 +55,48 @@ void TestFlow::startUpCreatesInTableOrderAndShowsOnlyLogin()
     orvtest::ProgramFolderFixture folder;
     Forms forms;
     startUp(forms);
-    // The long-lived windows, in the table's order; later ones only once they exist.
-    const QList<QWidget*> expected = [&] {
-        QList<QWidget*> order;
-        for (Form f : {Form::Password, Form::Avvio, Form::CambiaPassword, Form::Anagrafica, Form::Accesso,
-                       Form::MenuRiepilogo})
-            if (QWidget* w = forms.widget(f))
-                order << w;
-        return order;
-    }();
-    QCOMPARE(forms.windows(), expected);
+    QCOMPARE(forms.windows(), tableOrder(forms));
     QCOMPARE(forms.windows().value(0), static_cast<QWidget*>(forms.frmPassword));
     QCOMPARE(forms.widget(Form::Avvio), static_cast<QWidget*>(forms.frmAvvio));
     QCOMPARE(forms.widget(Form::CambiaPassword), static_cast<QWidget*>(forms.frmCambiaPassword));
     for (QWidget* w : forms.windows())
         QCOMPARE(w->isVisible(), w == forms.windows().first());
+}
+
+void TestFlow::programStartCreatesTheRestAfterTheLoginIsPainted()
+{
+    orvtest::ProgramFolderFixture folder;
+    Forms forms;
+    startProgram(forms);
+    QCOMPARE(forms.windows(), QList<QWidget*>{forms.frmPassword});
+    QVERIFY(forms.frmPassword->isVisible());
+    QTRY_VERIFY(forms.frmAvvio && forms.frmCambiaPassword);
+    QCOMPARE(forms.windows(), tableOrder(forms));
+    for (QWidget* w : forms.windows())
+        QCOMPARE(w->isVisible(), w == forms.frmPassword);
+}
+
+void TestFlow::loginUsedBeforeTheRestExistCreatesThem()
+{
+    orvtest::ProgramFolderFixture folder;
+    QVERIFY(PasswordStore::writePassword(folder.file(QStringLiteral("unins000.dll")), QStringLiteral("ORVALIS")));
+    for (bool unlock : {true, false}) {
+        Forms forms;
+        startProgram(forms); // no event processed: nothing painted yet
+        QVERIFY(!forms.frmAvvio);
+        if (unlock) {
+            forms.frmPassword->txtPassword->setText(QStringLiteral("orvalis"));
+            forms.frmPassword->cmdOKClick();
+            QVERIFY(forms.frmAvvio && forms.frmAvvio->isVisible());
+        } else {
+            forms.frmPassword->btnCambiaPasswordClick();
+            QVERIFY(forms.frmCambiaPassword && forms.frmCambiaPassword->isVisible());
+        }
+        QCOMPARE(forms.windows(), tableOrder(forms));
+        const qsizetype count = forms.windows().size();
+        QTest::qWait(50); // the pending after-paint creation finds them made
+        QCOMPARE(forms.windows().size(), count);
+    }
 }
 
 void TestFlow::menuWindow()
