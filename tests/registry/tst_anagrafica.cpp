@@ -445,6 +445,21 @@ private slots:
         QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
     }
 
+    void readOnlyProgramFolder()
+    {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        CardFixture fx;
+        QVERIFY(QFile::setPermissions(fx.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(fx.card->cmdPrimo);
+        QFile::setPermissions(fx.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(fx.dialogs.texts(), (QStringList{ArchiveError, ArchiveError}));
+        QCOMPARE(fx.card->lblPosizione->text(), QString());
+        QVERIFY(!QFile::exists(fx.archivePath()));
+    }
+
     void truncatedArchive()
     {
         CardFixture fx;

@@ -40,6 +40,22 @@ private slots:
         QCOMPARE(fx.card->findChildren<TfrmCartella*>().size(), 0); // destroyed after use
     }
 
+    void folderThatCannotBeCreatedShowsNoMessage()
+    {
+        CardFixture fx;
+        fx.seed(2);
+        QFile blocker(fx.dir.path() + "/Dipendente_2"); // a file where the folder should go
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        RecordingOpener opener;
+        ScriptedModalRunner runner([](QDialog* d) { qobject_cast<TfrmCartella*>(d)->btnApriCartella->click(); });
+        QVERIFY(fx.card->loadPosition(2));
+        CardFixture::click(fx.card->cmdCartella);
+        QVERIFY(fx.dialogs.shown.isEmpty());
+        QCOMPARE(opener.targets.size(), 1);
+        QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
+    }
+
     void closeOpensNothing()
     {
         CardFixture fx;
