@@ -278,7 +278,7 @@ QString summaryLine(const AttendanceView& op)
 
 QChar* SummaryLines::beginLine(qsizetype maxChars)
 {
-    if (used_ + maxChars > BlockChars) {
+    if (blocks_.empty() || used_ + maxChars > BlockChars) {
         blocks_.emplace_back(new char16_t[size_t(BlockChars)]); // left uninitialised: every line is written whole
         used_ = 0;
     }
