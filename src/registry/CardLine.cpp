@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <cstring>
 #include <vector>
 
 namespace orv {
@@ -76,20 +76,33 @@ const Ranks& ranks()
     return r;
 }
 
+// Windows-1252 to text. Lines are nearly all ASCII and Latin-1, which
+// fromLatin1 converts in bulk; the few bytes 0x80-0x9F are then patched.
+QString decodeLine(QByteArrayView bytes)
+{
+    bool high = false;
+    for (char c : bytes)
+        high |= (static_cast<unsigned char>(c) & 0xE0) == 0x80;
+    if (!high)
+        return QString::fromLatin1(bytes);
+    return fromCp1252(bytes);
+}
+
 } // namespace
 
-QByteArray cardLineBytes(const EmployeeView& card)
+void appendCardLine(QByteArray& line, const EmployeeView& card)
 {
     using namespace CardLineLayout;
-    QByteArray line;
-    line.reserve(160);
-
-    QByteArray name;
-    name.reserve(101);
-    name.append(trimmedBytes(card.bytes(Emp::Cognome)));
-    name.append(' ');
-    name.append(trimmedBytes(card.bytes(Emp::Nome)));
-    appendPadded(line, name, Name);
+    const QByteArrayView cognome = trimmedBytes(card.bytes(Emp::Cognome));
+    const QByteArrayView nome = trimmedBytes(card.bytes(Emp::Nome));
+    // Surname, blank, first name: cut or filled as one piece.
+    const qsizetype start = line.size();
+    line.append(cognome.first(std::min<qsizetype>(cognome.size(), Name)));
+    if (line.size() - start < Name)
+        line.append(' ');
+    line.append(nome.first(std::min<qsizetype>(nome.size(), Name - (line.size() - start))));
+    if (line.size() - start < Name)
+        line.append(Name - (line.size() - start), ' ');
     line.append("  C.F. ");
     appendPadded(line, trimmedBytes(card.bytes(Emp::CodFisc)), CodFisc);
     line.append("  Citt\xE0: ");
@@ -102,10 +115,17 @@ QByteArray cardLineBytes(const EmployeeView& card)
     appendPadded(line, trimmedBytes(card.bytes(Emp::Assunzione)), Assunzione);
     line.append("  A: ");
     line.append(trimmedBytes(card.bytes(Emp::Scadenza)));
+}
+
+QByteArray cardLineBytes(const EmployeeView& card)
+{
+    QByteArray line;
+    line.reserve(160);
+    appendCardLine(line, card);
     return line;
 }
 
-QString cardLine(const EmployeeView& card) { return fromCp1252(cardLineBytes(card)); }
+QString cardLine(const EmployeeView& card) { return decodeLine(cardLineBytes(card)); }
 
 int compareCardLines(QStringView a, QStringView b)
 {
@@ -127,40 +147,84 @@ void sortCardLines(QStringList& lines)
                      [](const QString& a, const QString& b) { return compareCardLines(a, b) < 0; });
 }
 
-QStringList sortedCardLines(QList<QByteArray>&& lines)
+void CardLineSet::add(const EmployeeView& card)
+{
+    if (text_.isEmpty())
+        text_.reserve(1 << 16);
+    appendCardLine(text_, card);
+    ends_.push_back(text_.size());
+}
+
+void CardLineSet::addLine(QByteArrayView line)
+{
+    text_.append(line);
+    ends_.push_back(text_.size());
+}
+
+QStringList CardLineSet::sorted() const
 {
     const Ranks& r = ranks();
-    std::vector<QByteArray> keys(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray k(lines[i].size(), Qt::Uninitialized);
-        const auto* src = reinterpret_cast<const unsigned char*>(lines[i].constData());
-        auto* dst = reinterpret_cast<unsigned char*>(k.data());
-        for (qsizetype j = 0; j < k.size(); ++j)
-            dst[j] = r.folded[src[j]];
-        keys[i] = std::move(k);
-    }
-    auto plainLess = [&](const QByteArray& a, const QByteArray& b) {
-        const qsizetype n = std::min(a.size(), b.size());
-        for (qsizetype j = 0; j < n; ++j) {
-            const auto x = r.plain[static_cast<unsigned char>(a[j])], y = r.plain[static_cast<unsigned char>(b[j])];
-            if (x != y)
-                return x < y;
-        }
-        return a.size() < b.size();
+    const auto* text = reinterpret_cast<const unsigned char*>(text_.constData());
+    // Keys in one buffer at the same offsets as the lines.
+    std::vector<unsigned char> keys(size_t(text_.size()));
+    for (size_t j = 0; j < keys.size(); ++j)
+        keys[j] = r.folded[text[j]];
+
+    // The first 16 key bytes as two big-endian words settle most comparisons
+    // without touching the lines; bytes past a line's end count as zero.
+    struct Entry {
+        quint64 k0, k1;
+        qsizetype from, len;
+        size_t index; // in file order
     };
-    std::vector<qsizetype> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = keys[a].compare(keys[b]);
-        if (c != 0)
-            return c < 0;
-        return plainLess(lines[a], lines[b]);
+    auto word = [&](qsizetype from, qsizetype len, qsizetype at) {
+        quint64 w = 0;
+        for (qsizetype j = at; j < at + 8; ++j)
+            w = (w << 8) | (j < len ? keys[size_t(from + j)] : 0u);
+        return w;
+    };
+    std::vector<Entry> order(ends_.size());
+    for (size_t i = 0; i < ends_.size(); ++i) {
+        const qsizetype from = i ? ends_[i - 1] : 0, len = ends_[i] - from;
+        order[i] = {word(from, len, 0), word(from, len, 8), from, len, i};
+    }
+    auto compareWith = [](const unsigned char* base, const Entry& a, const Entry& b, const unsigned char* map) {
+        const qsizetype n = std::min(a.len, b.len);
+        if (!map) {
+            const int c = std::memcmp(base + a.from, base + b.from, size_t(n));
+            if (c != 0)
+                return c;
+        } else {
+            for (qsizetype j = 0; j < n; ++j) {
+                const unsigned char x = map[base[a.from + j]], y = map[base[b.from + j]];
+                if (x != y)
+                    return x < y ? -1 : 1;
+            }
+        }
+        return a.len == b.len ? 0 : (a.len < b.len ? -1 : 1);
+    };
+    std::sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        if (a.k0 != b.k0)
+            return a.k0 < b.k0;
+        if (a.k1 != b.k1)
+            return a.k1 < b.k1;
+        int c = compareWith(keys.data(), a, b, nullptr);
+        if (c == 0)
+            c = compareWith(text, a, b, r.plain.data()); // equal but for case
+        return c != 0 ? c < 0 : a.index < b.index;     // equal lines keep the file order
     });
+
+    // Decoded in file order (the buffer is read once, front to back), then moved into place.
+    std::vector<QString> decoded(ends_.size());
+    qsizetype from = 0;
+    for (size_t i = 0; i < ends_.size(); ++i) {
+        decoded[i] = decodeLine(QByteArrayView(text_).sliced(from, ends_[i] - from));
+        from = ends_[i];
+    }
     QStringList out;
-    out.reserve(lines.size());
-    for (qsizetype i : order)
-        out.append(fromCp1252(lines[i]));
-    lines.clear();
+    out.reserve(qsizetype(order.size()));
+    for (const Entry& e : order)
+        out.append(std::move(decoded[e.index]));
     return out;
 }
 

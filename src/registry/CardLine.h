@@ -5,6 +5,7 @@
 #include "archives/EmployeeRecord.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace orv {
 
@@ -20,6 +21,7 @@ inline constexpr int Assunzione = 10;
 
 // The line in Windows-1252 bytes (one byte per character, so widths hold).
 QByteArray cardLineBytes(const EmployeeView& card);
+void appendCardLine(QByteArray& out, const EmployeeView& card);
 QString cardLine(const EmployeeView& card);
 
 // List order: ASCII letters compare without regard to case (as lower case),
@@ -28,9 +30,20 @@ QString cardLine(const EmployeeView& card);
 int compareCardLines(QStringView a, QStringView b);
 inline bool cardLineLess(QStringView a, QStringView b) { return compareCardLines(a, b) < 0; }
 void sortCardLines(QStringList& lines);
-// The same order for lines still in Windows-1252, decoded once sorted: the
-// fast path of the scans, which sort up to the whole archive.
-QStringList sortedCardLines(QList<QByteArray>&& lines);
+// The lines of a scan, gathered in Windows-1252 in one buffer and decoded
+// once sorted: the fast path of the scans, which may list the whole archive.
+class CardLineSet {
+public:
+    void add(const EmployeeView& card);
+    void addLine(QByteArrayView line); // an already built line
+    qsizetype size() const { return qsizetype(ends_.size()); }
+    // The lines in list order (the same order as compareCardLines).
+    QStringList sorted() const;
+
+private:
+    QByteArray text_;
+    std::vector<qsizetype> ends_;
+};
 
 // True when `needle` occurs in `hay` with ASCII letters folded; other
 // characters (accented capitals too) must be equal. An empty needle never matches.

@@ -67,16 +67,16 @@ Status searchArchive(const QString& folder, const EmployeeSearch& search, QStrin
     Status st = archive.open();
     if (!st)
         return st;
-    QList<QByteArray> found;
+    CardLineSet found;
     st = archive.scan([&](const EmployeeView& card, qint64) {
         if (search.accepts(card))
-            found.append(cardLineBytes(card));
+            found.add(card);
         return true;
     });
     archive.close();
     if (!st)
         return st;
-    lines = sortedCardLines(std::move(found));
+    lines = found.sorted();
     return {};
 }
 

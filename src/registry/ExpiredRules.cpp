@@ -17,14 +17,14 @@ ContractState contractState(const EmployeeView& card, const QDate& today)
 Status listExpired(const QString& folder, const QDate& today, ExpiredList& out)
 {
     out = {};
-    QList<QByteArray> found;
+    CardLineSet found;
     EmployeeArchive archive(folder);
     Status st = archive.open();
     if (st) {
         st = archive.scan([&](const EmployeeView& card, qint64) {
             switch (contractState(card, today)) {
             case ContractState::Ended:
-                found.append(cardLineBytes(card));
+                found.add(card);
                 break;
             case ContractState::Unreadable:
                 ++out.unreadable;
@@ -36,7 +36,7 @@ Status listExpired(const QString& folder, const QDate& today, ExpiredList& out)
         });
         archive.close();
     }
-    out.lines = sortedCardLines(std::move(found));
+    out.lines = found.sorted();
     return st;
 }
 

@@ -108,7 +108,7 @@ void TestCardLine::sortsBySurname()
 void TestCardLine::byteSortAgreesWithTextOrder()
 {
     const QString alphabet = QString::fromUtf8("aAbBzZ_`[^ '€ŠšàÀèÈ~ÿ0");
-    QList<QByteArray> bytes;
+    CardLineSet bytes;
     QStringList text;
     quint32 seed = 12345;
     for (int i = 0; i < 2000; ++i) {
@@ -120,11 +120,11 @@ void TestCardLine::byteSortAgreesWithTextOrder()
         }
         QByteArray b;
         QVERIFY(encodeExact(s, b));
-        bytes.append(b);
+        bytes.addLine(b);
         text.append(s);
     }
     sortCardLines(text);
-    QCOMPARE(sortedCardLines(std::move(bytes)), text);
+    QCOMPARE(bytes.sorted(), text);
 }
 
 void TestCardLine::match_data()
