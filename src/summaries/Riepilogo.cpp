@@ -41,7 +41,7 @@ public:
         if (!index.isValid() || index.row() >= lines_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return lines_.at(index.row()).toString();
+            return lines_.at(index.row());
         if (role == Qt::SizeHintRole)
             return itemSize_;
         return {};

@@ -1,15 +1,13 @@
 #include "SummaryRules.h"
 
 #include "archives/AttendanceArchive.h"
+#include "archives/RecordFile.h"
 #include "archives/SpreadsheetExport.h"
 #include "archives/Text.h"
 
 #include <QDate>
 #include <array>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace orv {
 
@@ -157,27 +155,6 @@ RequestCheck checkExportRequest(const QString& anno, const QString& tipologia)
 
 namespace {
 
-// Windows-1252 byte to UTF-16, built once from the shared codec.
-const std::array<char16_t, 256>& cp1252Table()
-{
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            t[b] = fromCp1252(QByteArrayView(&c, 1)).at(0).unicode();
-        }
-        return t;
-    }();
-    return table;
-}
-
-template <size_t N>
-inline QChar* putLiteral(QChar* dst, const char16_t (&lit)[N])
-{
-    std::memcpy(dst, lit, (N - 1) * sizeof(char16_t));
-    return dst + (N - 1);
-}
-
 // The record's layout as constants, so the line builder reads fields at fixed offsets.
 struct FieldAt {
     int offset;
@@ -195,12 +172,6 @@ inline QByteArrayView at(const char* rec, FieldAt f)
     return QByteArrayView(rec + f.offset + 1, len);
 }
 
-constexpr auto kBlanks = [] {
-    std::array<char16_t, 64> a{};
-    a.fill(u' ');
-    return a;
-}();
-
 // Trimming of codes 32 and below, inline: it runs six times per line.
 inline void trimRange(const unsigned char*& b, const unsigned char*& e)
 {
@@ -210,96 +181,77 @@ inline void trimRange(const unsigned char*& b, const unsigned char*& e)
         --e;
 }
 
-// The trimmed field, decoded, cut or padded with blanks to `width` (-1: as long as it is).
-Q_ALWAYS_INLINE QChar* putField(QChar* dst, QByteArrayView bytes, int width, const std::array<char16_t, 256>& t)
+template <size_t N>
+inline char* putLiteral(char* dst, const char (&lit)[N])
+{
+    std::memcpy(dst, lit, N - 1);
+    return dst + (N - 1);
+}
+
+// The trimmed field, cut or padded with blanks to `width` (-1: as long as it is).
+inline char* putField(char* dst, QByteArrayView bytes, int width)
 {
     auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     auto* e = b + bytes.size();
     trimRange(b, e);
     const qsizetype n = width < 0 ? e - b : qMin<qsizetype>(e - b, width);
-    char16_t* d = reinterpret_cast<char16_t*>(dst);
-    // Widen first; only text beyond ASCII needs the code page's table.
-    unsigned high = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        high |= unsigned(_mm_movemask_epi8(v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
-    }
-    if (i + 8 <= n) {
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i));
-        high |= unsigned(_mm_movemask_epi8(v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
-        i += 8;
-    }
-    high = high ? 0x80 : 0;
-#endif
-    for (; i < n; ++i) {
-        d[i] = b[i];
-        high |= b[i];
-    }
-    if (high & 0x80)
-        for (i = 0; i < n; ++i)
-            d[i] = t[b[i]];
+    std::memcpy(dst, b, size_t(n));
     if (width > n)
-        std::memcpy(d + n, kBlanks.data(), size_t(width - n) * sizeof(char16_t));
+        std::memset(dst + n, ' ', size_t(width - n));
     return dst + qMax<qsizetype>(n, width);
 }
 
 } // namespace
 
-QChar* writeSummaryLine(QChar* d, const AttendanceView& op)
+char* writeSummaryLine(char* d, const AttendanceView& op)
 {
-    const auto& t = cp1252Table();
     const char* r = op.data();
-    d = putLiteral(d, u"DATA: ");
-    d = putField(d, at(r, kData), 10, t);
-    d = putLiteral(d, u"  ORE: ");
-    d = putField(d, at(r, kOre), 8, t);
-    d = putLiteral(d, u"  ");
-    d = putField(d, at(r, kOperazione), 8, t);
-    d = putLiteral(d, u"  Mensa: ");
-    d = putField(d, at(r, kMensa), 2, t);
-    d = putLiteral(d, u"  ");
-    d = putField(d, at(r, kAttivita), 50, t);
-    d = putLiteral(d, u"  Note: ");
-    return putField(d, at(r, kNote), -1, t);
+    d = putLiteral(d, "DATA: ");
+    d = putField(d, at(r, kData), 10);
+    d = putLiteral(d, "  ORE: ");
+    d = putField(d, at(r, kOre), 8);
+    d = putLiteral(d, "  ");
+    d = putField(d, at(r, kOperazione), 8);
+    d = putLiteral(d, "  Mensa: ");
+    d = putField(d, at(r, kMensa), 2);
+    d = putLiteral(d, "  ");
+    d = putField(d, at(r, kAttivita), 50);
+    d = putLiteral(d, "  Note: ");
+    return putField(d, at(r, kNote), -1);
 }
 
 QString summaryLine(const AttendanceView& op)
 {
-    QString out(SummaryLineFixed + AttendanceView::def(Att::Note).capacity(), Qt::Uninitialized);
-    out.truncate(writeSummaryLine(out.data(), op) - out.constData());
-    return out;
+    char buf[SummaryLineFixed + 64];
+    return fromCp1252(QByteArrayView(buf, writeSummaryLine(buf, op) - buf));
 }
 
-QChar* SummaryLines::beginLine(qsizetype maxChars)
+char* SummaryLines::beginLine(qsizetype maxBytes)
 {
-    if (blocks_.empty() || used_ + maxChars > BlockChars) {
-        blocks_.emplace_back(new char16_t[size_t(BlockChars)]); // left uninitialised: every line is written whole
+    if (blocks_.empty() || used_ + maxBytes > BlockBytes) {
+        blocks_.emplace_back(new char[size_t(BlockBytes)]); // left uninitialised: every line is written whole
         used_ = 0;
     }
-    return reinterpret_cast<QChar*>(blocks_.back().get() + used_);
+    return blocks_.back().get() + used_;
 }
 
-void SummaryLines::endLine(const QChar* end)
+void SummaryLines::endLine(const char* end)
 {
-    const QChar* begin = reinterpret_cast<const QChar*>(blocks_.back().get() + used_);
+    const char* begin = blocks_.back().get() + used_;
     views_.emplace_back(begin, end - begin);
     used_ += end - begin;
 }
 
 void SummaryLines::reserve(qsizetype lines) { views_.reserve(size_t(lines)); }
 
+QString SummaryLines::at(qsizetype i) const { return fromCp1252(views_[size_t(i)]); }
+
 QStringList SummaryLines::toList() const
 {
     QStringList out;
     out.reserve(size());
-    for (QStringView v : views_)
-        out << v.toString();
+    for (QByteArrayView v : views_)
+        out << fromCp1252(v);
     return out;
 }
 
@@ -307,7 +259,7 @@ void SummaryLines::clear()
 {
     views_.clear();
     blocks_.clear();
-    used_ = BlockChars;
+    used_ = BlockBytes;
 }
 
 QString summaryEmployee(const AttendanceView& op)
@@ -362,13 +314,20 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
     if (!r.status)
         return r;
     r.lines.reserve(archive.count());
-    // The identity of the last line listed (surname, first name, fiscal code).
-    static constexpr int IdentityBytes = 119;
-    AttendanceRecord last;
-    bool any = false;
     const qsizetype room = SummaryLineFixed + AttendanceView::def(Att::Note).capacity();
-    r.status = archive.scan([&](const AttendanceView& op, qint64) {
-        const int key = summaryDateKey(at(op.data(), kData));
+    qint64 lastListed = -1;
+    // Operations of one day follow one another: a date already read is not parsed again.
+    char prevDate[AttendanceRecord::Size] = {};
+    const int dateBytes = kData.capacity + 1;
+    int prevKey = 0;
+    r.status = archive.scan([&](const AttendanceView& op, qint64 pos) {
+        const char* date = op.data() + kData.offset;
+        int key = prevKey;
+        if (std::memcmp(date, prevDate, size_t(dateBytes)) != 0) {
+            key = summaryDateKey(at(op.data(), kData));
+            std::memcpy(prevDate, date, size_t(dateBytes));
+            prevKey = key;
+        }
         if (key == 0) {
             ++r.unreadable;
             return true;
@@ -376,13 +335,17 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
         if (key < from || key > to)
             return true;
         r.lines.endLine(writeSummaryLine(r.lines.beginLine(room), op));
-        std::memcpy(last.data(), op.data(), IdentityBytes);
-        any = true;
+        lastListed = pos;
         return true;
     });
     archive.close();
-    if (any)
-        r.employee = summaryEmployee(last.view());
+    // The employee as the last line listed names him.
+    if (lastListed >= 0) {
+        RecordFile file(archive.path(), AttendanceRecord::Size);
+        AttendanceRecord last;
+        if (file.open() && file.read(lastListed, last.data()))
+            r.employee = summaryEmployee(last.view());
+    }
     return r;
 }
 
@@ -399,7 +362,8 @@ QString unreadableNotice(qint64 count)
 // ---- search ----------------------------------------------------------------
 
 namespace {
-bool containsFolded(QStringView item, QStringView lowerKey)
+// Lines and key are Windows-1252 bytes; only A-Z fold to lower case.
+bool containsFolded(QByteArrayView item, QByteArrayView lowerKey)
 {
     if (lowerKey.isEmpty() || item.size() < lowerKey.size())
         return false;
@@ -407,10 +371,10 @@ bool containsFolded(QStringView item, QStringView lowerKey)
     for (qsizetype i = 0; i <= last; ++i) {
         qsizetype j = 0;
         for (; j < lowerKey.size(); ++j) {
-            char16_t c = item[i + j].unicode();
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-            if (c != lowerKey[j].unicode())
+            char c = item[i + j];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + 32);
+            if (c != lowerKey[j])
                 break;
         }
         if (j == lowerKey.size())
@@ -423,13 +387,16 @@ bool containsFolded(QStringView item, QStringView lowerKey)
 qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey)
 {
     const QString lower = asciiLower(key);
+    // A key with a character the code page cannot hold is in no line.
+    const QByteArray bytes = toCp1252(lower);
+    const bool representable = fromCp1252(bytes) == lower;
     const qsizetype n = lines.size();
     qsizetype found = -1;
-    if (n > 0) {
+    if (n > 0 && representable) {
         const bool again = lower == lastKey && selected >= 0 && selected < n;
         for (qsizetype k = 0; k < n && found < 0; ++k) {
             const qsizetype i = again ? (selected + 1 + k) % n : k;
-            if (containsFolded(lines.at(i), lower))
+            if (containsFolded(lines.bytesAt(i), bytes))
                 found = i;
         }
     }

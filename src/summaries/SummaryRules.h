@@ -74,35 +74,36 @@ inline constexpr const char16_t* NessunDipendente = u"- - -";
 
 // ---- summary ---------------------------------------------------------------
 
-// The lines of a summary, written straight into large blocks: 100,000 lines
-// cost a handful of allocations instead of one each, and the blocks never
-// move, so every line stays a stable view.
+// The lines of a summary, written straight into large blocks in the files'
+// code page (one byte a character) and decoded only when a line is shown:
+// 100,000 lines cost a handful of allocations, and the blocks never move.
 class SummaryLines {
 public:
-    static constexpr qsizetype BlockChars = 64 * 1024;
+    static constexpr qsizetype BlockBytes = 128 * 1024;
 
     qsizetype size() const { return qsizetype(views_.size()); }
     bool isEmpty() const { return views_.empty(); }
-    QStringView at(qsizetype i) const { return views_[size_t(i)]; }
+    QByteArrayView bytesAt(qsizetype i) const { return views_[size_t(i)]; }
+    QString at(qsizetype i) const; // decoded
     QStringList toList() const;
     void clear();
     void reserve(qsizetype lines);
 
-    // Room for a line of at most `maxChars`; endLine() closes it at `end`.
-    QChar* beginLine(qsizetype maxChars);
-    void endLine(const QChar* end);
+    // Room for a line of at most `maxBytes`; endLine() closes it at `end`.
+    char* beginLine(qsizetype maxBytes);
+    void endLine(const char* end);
 
 private:
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    qsizetype used_ = BlockChars; // in the last block; full before the first
-    std::vector<QStringView> views_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    qsizetype used_ = BlockBytes; // in the last block; full before the first
+    std::vector<QByteArrayView> views_;
 };
 
 // "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
 QString summaryLine(const AttendanceView& op);
 inline constexpr int SummaryLineFixed = 6 + 10 + 7 + 8 + 2 + 8 + 9 + 2 + 2 + 50 + 8; // before the note
-// Writes the line at `dst` (room for SummaryLineFixed + 40) and returns its end.
-QChar* writeSummaryLine(QChar* dst, const AttendanceView& op);
+// Writes the line's bytes at `dst` (room for SummaryLineFixed + 40) and returns its end.
+char* writeSummaryLine(char* dst, const AttendanceView& op);
 // "Cognome Nome (codice fiscale: CF)"
 QString summaryEmployee(const AttendanceView& op);
 // "Dal   <start>   al   <end>"
