@@ -26,7 +26,7 @@ void bannerTitles(QWidget* banner, const QString& subtitle)
     const QColor white(Qt::white);
     makeLabel(banner, QStringLiteral("lblProdotto"), QStringLiteral("Orvalis"), {112, 14, 250, 44},
               appFont(QStringLiteral("Verdana"), 30, true), white);
-    makeLabel(banner, QStringLiteral("lblFunzione"), subtitle, {113, 58, 250, 24}, appFont(QStringLiteral("Verdana"), 14),
+    makeLabel(banner, QStringLiteral("lblFunzione"), subtitle, {113, 60, 250, 22}, appFont(QStringLiteral("Verdana"), 12),
               QColor(0xEA, 0xF2, 0xFA));
 }
 

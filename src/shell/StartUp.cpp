@@ -2,7 +2,10 @@
 
 #include "Password.h"
 #include "platform/Format.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
+
+#include <QApplication>
 
 #include <QEvent>
 #include <QTimer>
@@ -33,9 +36,21 @@ private:
 
 } // namespace
 
-void startProgram(Forms& forms)
+namespace {
+
+void applyAppearance()
 {
     applyFormatSettings();
+    // One default face for every control without a font of its own; the login
+    // uses it too, so start-up loads one font less.
+    QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));
+}
+
+} // namespace
+
+void startProgram(Forms& forms)
+{
+    applyAppearance();
     forms.createLogin();
     new AfterFirstPaint(forms, forms.frmPassword);
     forms.frmPassword->show();
@@ -43,7 +58,7 @@ void startProgram(Forms& forms)
 
 void startUp(Forms& forms)
 {
-    applyFormatSettings();
+    applyAppearance();
     forms.create();
     forms.frmPassword->show();
 }
