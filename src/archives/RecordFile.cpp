@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -209,16 +210,34 @@ Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) c
     if (!lock.held())
         return {IoError::Locked, sysError()};
     const qint64 total = count();
-    // Stream in chunks: memory stays flat whatever the archive's size.
-    const qint64 perChunk = qMax<qint64>(1, (256 * 1024) / size_);
-    std::vector<char> buf(static_cast<size_t>(perChunk * size_));
+    // Stream through windows of the file: memory stays flat whatever the
+    // archive's size. A window is mapped when the system allows it (no copy),
+    // read into a buffer otherwise.
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 perChunk = qMax<qint64>(1, (4 << 20) / size_);
+    std::vector<char> buf;
     for (qint64 pos = 0; pos < total;) {
         const qint64 n = qMin(perChunk, total - pos);
-        if (!readAll(fd_, buf.data(), n * size_, pos * size_))
-            return {IoError::CannotRead, sysError()};
-        for (qint64 i = 0; i < n; ++i)
-            if (!visit(buf.data() + i * size_, pos + i))
-                return {};
+        const qint64 from = pos * size_;
+        const qint64 aligned = from - from % page;
+        const size_t length = size_t(from + n * size_ - aligned);
+        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(aligned));
+        const char* records = nullptr;
+        if (map != MAP_FAILED) {
+            records = static_cast<const char*>(map) + (from - aligned);
+        } else {
+            buf.resize(size_t(n * size_));
+            if (!readAll(fd_, buf.data(), n * size_, from))
+                return {IoError::CannotRead, sysError()};
+            records = buf.data();
+        }
+        bool more = true;
+        for (qint64 i = 0; i < n && more; ++i)
+            more = visit(records + i * size_, pos + i);
+        if (map != MAP_FAILED)
+            ::munmap(map, length);
+        if (!more)
+            return {};
         pos += n;
     }
     return {};
