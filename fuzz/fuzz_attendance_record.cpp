@@ -3,7 +3,7 @@
 #include "archives/Text.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "FuzzDir.h"
 #include <cstring>
 #include <memory>
 
@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IsDate(v.Data());
 
     // The same bytes as a whole file: partial records are never read.
-    static QTemporaryDir dir;
-    const QString folder = dir.path() + u'/';
+    const QString folder = fuzzFolder();
     QFile f(folder + "RSSMRA80A01H501U_2026.rpd");
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(reinterpret_cast<const char*>(data), qint64(size));

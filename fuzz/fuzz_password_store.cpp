@@ -2,13 +2,12 @@
 #include "archives/PasswordStore.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include "FuzzDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace orv;
-    static QTemporaryDir dir;
-    const QString path = dir.path() + "/unins000.dll";
+    const QString path = fuzzFolder() + "unins000.dll";
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(reinterpret_cast<const char*>(data), qint64(size));
