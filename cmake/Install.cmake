@@ -52,3 +52,7 @@ set(CPACK_ARCHIVE_PROGRAM_FILE_NAME "Orvalis-${PROJECT_VERSION}-Linux")
 set(CPACK_PACKAGE_FILE_NAME "Orvalis-${PROJECT_VERSION}-Linux")
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
+
+add_test(NAME install_portable_folder
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/install-check
+          -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)
