@@ -33,20 +33,6 @@ const QString MsgClose =
 const QColor Crimson(0xDC, 0x14, 0x3C);
 const QColor DarkBlue(0x00, 0x00, 0x8B);
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-              const QFont& font, const QColor& color = QColor()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFont(font);
-    if (color.isValid()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color);
-        l->setPalette(p);
-    }
-    return l;
-}
-
 } // namespace
 
 TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms) {
@@ -69,9 +55,10 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     const int boxX = (w - 700) / 2;
-    intRiquadroPW = label(pan, QStringLiteral("intRiquadroPW"),
-                          QStringLiteral("Inserire la Password e premere il pulsante Accedi:"),
-                          QRect(boxX, 170, 700, 44), appFont(QStringLiteral("Verdana"), 15, true), Qt::white);
+    intRiquadroPW =
+        makeLabel(pan, QStringLiteral("intRiquadroPW"),
+                  QStringLiteral("Inserire la Password e premere il pulsante Accedi:"),
+                  QRect(boxX, 170, 700, 44), appFont(QStringLiteral("Verdana"), 15, true), Qt::white);
     intRiquadroPW->setAlignment(Qt::AlignCenter);
     intRiquadroPW->setAutoFillBackground(true);
     {
@@ -104,9 +91,9 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     btnAccedi->setAutoDefault(true);
     EnterChain::link(txtPassword, btnAccedi);
 
-    lblInfo = label(pan, QStringLiteral("lblInfo"),
-                    QStringLiteral("Si ricorda che la Password è costituita da 14 caratteri numerici."),
-                    QRect(boxX, 304, 700, 26), appFont(QStringLiteral("Verdana"), 13));
+    lblInfo = makeLabel(pan, QStringLiteral("lblInfo"),
+                        QStringLiteral("Si ricorda che la Password è costituita da 14 caratteri numerici."),
+                        QRect(boxX, 304, 700, 26), appFont(QStringLiteral("Verdana"), 13));
     lblInfo->setAlignment(Qt::AlignCenter);
 
     cmdWeb = new ClickableImage(QStringLiteral(":/attendance/occhio.svg"), QStringLiteral("cmdWeb"), pan);
@@ -131,8 +118,8 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     QLabel** infos[] = {&lblInfo01, &lblInfo02, &lblInfo03, &lblInfo04};
     for (int i = 0; i < 4; ++i) {
         const int y = 560 + i * 24 + (i == 3 ? 22 : 0);
-        *infos[i] = label(pan, QStringLiteral("lblInfo0%1").arg(i + 1), lines[i], QRect(20, y, w - 40, 22),
-                          legal, i < 3 ? Crimson : DarkBlue);
+        *infos[i] = makeLabel(pan, QStringLiteral("lblInfo0%1").arg(i + 1), lines[i],
+                              QRect(20, y, w - 40, 22), legal, i < 3 ? Crimson : DarkBlue);
         (*infos[i])->setAlignment(Qt::AlignCenter);
     }
 

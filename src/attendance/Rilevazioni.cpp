@@ -38,15 +38,6 @@ const QString MsgBadCode = QStringLiteral(
 const QColor RoyalBlue(0x41, 0x69, 0xE1);
 const QColor Caption(0x1F, 0x2F, 0x5F);
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-              const QFont& font) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFont(font);
-    return l;
-}
-
 QLabel* hidden(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
@@ -78,8 +69,8 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     const QFont captionFont = appFont(QStringLiteral("Verdana"), 13, true);
     const QFont valueFont = appFont(QStringLiteral("Verdana"), 13);
 
-    lblTitolo = label(this, QStringLiteral("lblTitolo"), QStringLiteral("DATI DEL DIPENDENTE"),
-                      QRect(0, 0, 770, 44), appFont(QStringLiteral("Verdana"), 16, true));
+    lblTitolo = makeLabel(this, QStringLiteral("lblTitolo"), QStringLiteral("DATI DEL DIPENDENTE"),
+                          QRect(0, 0, 770, 44), appFont(QStringLiteral("Verdana"), 16, true));
     lblTitolo->setAlignment(Qt::AlignCenter);
     lblTitolo->setAutoFillBackground(true);
     QPalette band = lblTitolo->palette();
@@ -105,10 +96,10 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     };
     int y = 58;
     for (const Row& r : rows) {
-        *r.caption = label(this, QString::fromLatin1(r.captionName), QString::fromUtf8(r.text),
-                           QRect(30, y, 210, 26), captionFont);
+        *r.caption = makeLabel(this, QString::fromLatin1(r.captionName), QString::fromUtf8(r.text),
+                               QRect(30, y, 210, 26), captionFont);
         *r.value =
-            label(this, QString::fromLatin1(r.valueName), QString(), QRect(250, y, 490, 26), valueFont);
+            makeLabel(this, QString::fromLatin1(r.valueName), QString(), QRect(250, y, 490, 26), valueFont);
         (*r.value)->setTextInteractionFlags(Qt::NoTextInteraction);
         y += 29;
     }
@@ -125,47 +116,47 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     line->setGeometry(20, 238, 730, 6);
 
     const QFont comboFont = appFont(QStringLiteral("Verdana"), 13, true);
-    lblRigo10 = label(this, QStringLiteral("lblRigo10"), QStringLiteral("Operazione:"),
-                      QRect(30, 256, 210, 30), captionFont);
+    lblRigo10 = makeLabel(this, QStringLiteral("lblRigo10"), QStringLiteral("Operazione:"),
+                          QRect(30, 256, 210, 30), captionFont);
     cboOperazione =
         combo(this, QStringLiteral("cboOperazione"), {QStringLiteral("INGRESSO"), QStringLiteral("USCITA")},
               QRect(250, 254, 200, 32), comboFont);
-    lblRigo11 = label(this, QStringLiteral("lblRigo11"), QStringLiteral("Presenza a mensa:"),
-                      QRect(470, 256, 170, 30), captionFont);
+    lblRigo11 = makeLabel(this, QStringLiteral("lblRigo11"), QStringLiteral("Presenza a mensa:"),
+                          QRect(470, 256, 170, 30), captionFont);
     cboMensa = combo(this, QStringLiteral("cboMensa"), {QStringLiteral("Sì"), QStringLiteral("No")},
                      QRect(640, 254, 100, 32), comboFont);
     KeyFilters::noTyping(cboOperazione);
     KeyFilters::noTyping(cboMensa);
 
-    lblRigo09 = label(this, QStringLiteral("lblRigo09"), QStringLiteral("Attività svolta:"),
-                      QRect(30, 302, 210, 30), captionFont);
+    lblRigo09 = makeLabel(this, QStringLiteral("lblRigo09"), QStringLiteral("Attività svolta:"),
+                          QRect(30, 302, 210, 30), captionFont);
     lstRecords = combo(this, QStringLiteral("lstRecords"), {}, QRect(250, 300, 490, 34),
                        appFont(QStringLiteral("Verdana"), 12, true));
     lstRecords->setEditable(false);
     lstRecords->setMaxVisibleItems(15);
     lstRecords->installEventFilter(this);
 
-    lblRigo13 = label(this, QStringLiteral("lblRigo13"), QStringLiteral("Note:"), QRect(30, 350, 210, 30),
-                      captionFont);
+    lblRigo13 = makeLabel(this, QStringLiteral("lblRigo13"), QStringLiteral("Note:"), QRect(30, 350, 210, 30),
+                          captionFont);
     txtNote = new QLineEdit(this);
     txtNote->setObjectName(QStringLiteral("txtNote"));
     txtNote->setGeometry(250, 348, 490, 34);
     txtNote->setFont(appFont(QStringLiteral("Verdana"), 12, true));
     txtNote->setMaxLength(MaxNote);
 
-    lblRigo12 = label(this, QStringLiteral("lblRigo12"), QStringLiteral("Data e ora registrazione:"),
-                      QRect(30, 412, 240, 30), captionFont);
+    lblRigo12 = makeLabel(this, QStringLiteral("lblRigo12"), QStringLiteral("Data e ora registrazione:"),
+                          QRect(30, 412, 240, 30), captionFont);
     auto* imgData =
         new ClickableImage(QStringLiteral(":/attendance/calendario.svg"), QStringLiteral("imgData"), this);
     imgData->setClickable(false);
     imgData->setGeometry(280, 405, 40, 40);
     const QFont big = appFont(QStringLiteral("Verdana"), 24, true);
-    lblData = label(this, QStringLiteral("lblData"), QString(), QRect(328, 404, 190, 44), big);
+    lblData = makeLabel(this, QStringLiteral("lblData"), QString(), QRect(328, 404, 190, 44), big);
     auto* imgOre =
         new ClickableImage(QStringLiteral(":/attendance/orologio.svg"), QStringLiteral("imgOre"), this);
     imgOre->setClickable(false);
     imgOre->setGeometry(540, 405, 40, 40);
-    lblOre = label(this, QStringLiteral("lblOre"), QString(), QRect(588, 404, 160, 44), big);
+    lblOre = makeLabel(this, QStringLiteral("lblOre"), QString(), QRect(588, 404, 160, 44), big);
     for (QLabel* l : {lblData, lblOre}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, QColor(0x8B, 0x00, 0x00));

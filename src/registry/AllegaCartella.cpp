@@ -23,14 +23,7 @@ const QColor Ink(0x1E, 0x3F, 0x63);
 QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect place, int size = 10,
              bool bold = false)
 {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(place);
-    l->setFont(appFont(QStringLiteral("Verdana"), size, bold));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Ink);
-    l->setPalette(pal);
-    return l;
+    return makeLabel(parent, name, caption, place, appFont(QStringLiteral("Verdana"), size, bold), Ink);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect place)

@@ -31,14 +31,9 @@ QWidget* bar(QWidget* parent, const char* name, QRect place)
 
 QLabel* line(QWidget* parent, const char* name, const QString& text, int top, const QColor& ink)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(12, top, 647, 22);
+    QLabel* l = makeLabel(parent, QString::fromLatin1(name), text, QRect(12, top, 647, 22),
+                          appFont(QStringLiteral("Verdana"), 12), ink);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(appFont(QStringLiteral("Verdana"), 12));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    l->setPalette(pal);
     return l;
 }
 

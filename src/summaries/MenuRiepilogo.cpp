@@ -29,21 +29,6 @@ const QColor DarkBlue(0x00, 0x00, 0x8B);
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
 const QColor Slate(0x2F, 0x3E, 0x4E);
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
-              const QColor& color = QColor())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(place);
-    l->setFont(font);
-    if (color.isValid()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color);
-        l->setPalette(p);
-    }
-    return l;
-}
-
 QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items, const QRect& place)
 {
     auto* c = new QComboBox(parent);
@@ -83,18 +68,21 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     imgGuida->setGeometry(w - 100, 30, 54, 54);
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
-    lblInfo01 = label(pan, "lblInfo01",
-                      QStringLiteral("E' possibile visualizzare il riepilogo per intervallo di tempo delle presenze "
-                                     "registrate da ogni dipendente."),
-                      QRect(40, 112, w - 80, 26), bold, DarkBlue);
-    lblInfo02 = label(pan, "lblInfo02",
-                      QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                      QRect(40, 140, w - 80, 26), bold, DarkBlue);
+    lblInfo01 = makeLabel(
+        pan, "lblInfo01",
+        QStringLiteral("E' possibile visualizzare il riepilogo per intervallo di tempo delle presenze "
+                       "registrate da ogni dipendente."),
+        QRect(40, 112, w - 80, 26), bold, DarkBlue);
+    lblInfo02 =
+        makeLabel(pan, "lblInfo02",
+                  QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                  QRect(40, 140, w - 80, 26), bold, DarkBlue);
 
-    lblCampo01 = label(pan, "lblCampo01",
-                       QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
-                       QRect(40, 196, w - 80, 26), text);
-    titAnno = label(pan, "titAnno", QStringLiteral("Anno:"), QRect(40, 238, 90, 36), bold);
+    lblCampo01 =
+        makeLabel(pan, "lblCampo01",
+                  QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
+                  QRect(40, 196, w - 80, 26), text);
+    titAnno = makeLabel(pan, "titAnno", QStringLiteral("Anno:"), QRect(40, 238, 90, 36), bold);
     txtAnno = new QLineEdit(pan);
     txtAnno->setObjectName(QStringLiteral("txtAnno"));
     txtAnno->setGeometry(130, 238, 110, 36);
@@ -104,7 +92,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     KeyFilters::digitsOnly(txtAnno);
     FocusHighlight::create(txtAnno);
 
-    titTipologia = label(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
+    titTipologia =
+        makeLabel(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
     txtTipologia = new QLineEdit(pan);
     txtTipologia->setObjectName(QStringLiteral("txtTipologia"));
     txtTipologia->setGeometry(470, 238, 330, 36);
@@ -116,13 +105,14 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     btnCodFisc->setGeometry(814, 234, 44, 44);
     btnCodFisc->setToolTip(QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"));
 
-    lblCampo02 = label(pan, "lblCampo02",
-                       QStringLiteral("Il codice fiscale può essere digitato sul momento o importato "
-                                      "dall'Anagrafica Dipendenti."),
-                       QRect(40, 288, w - 80, 26), text);
-    lblCampo03 = label(pan, "lblCampo03",
-                       QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
-                       QRect(40, 340, w - 80, 26), text);
+    lblCampo02 = makeLabel(pan, "lblCampo02",
+                           QStringLiteral("Il codice fiscale può essere digitato sul momento o importato "
+                                          "dall'Anagrafica Dipendenti."),
+                           QRect(40, 288, w - 80, 26), text);
+    lblCampo03 =
+        makeLabel(pan, "lblCampo03",
+                  QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
+                  QRect(40, 340, w - 80, 26), text);
 
     // The two interval ends: one group each, built from one description.
     struct End {
@@ -149,13 +139,13 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
         g->setGeometry(e.x, 378, 520, 104);
         g->setFont(bold);
         *e.group = g;
-        label(g, "", QStringLiteral("Giorno:"), QRect(16, 46, 80, 36), text);
+        makeLabel(g, "", QStringLiteral("Giorno:"), QRect(16, 46, 80, 36), text);
         *e.day = listOnly(g, e.dayName, summaryDayItems(), QRect(96, 46, 86, 36));
         FocusHighlight::create(*e.day);
-        label(g, "", QStringLiteral("Mese:"), QRect(204, 46, 60, 36), text);
+        makeLabel(g, "", QStringLiteral("Mese:"), QRect(204, 46, 60, 36), text);
         *e.month = listOnly(g, e.monthName, summaryMonthItems(), QRect(264, 46, 160, 36));
         FocusHighlight::create(*e.month);
-        *e.year = label(g, e.yearName, QString(), QRect(440, 46, 66, 36), field);
+        *e.year = makeLabel(g, e.yearName, QString(), QRect(440, 46, 66, 36), field);
         (*e.day)->installEventFilter(this);
         (*e.month)->installEventFilter(this);
     }
@@ -183,8 +173,9 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     lnkWeb->setGeometry(104, 28, 300, 36);
     lnkWeb->setColor(LinkRest);
 
-    lblAttendere = label(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
-                         QRect(620, 520, 520, 30), bold, DarkCyan);
+    lblAttendere =
+        makeLabel(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+                  QRect(620, 520, 520, 30), bold, DarkCyan);
     lblAttendere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblAttendere->hide();
 

@@ -56,21 +56,6 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& place, const QFont& font,
-              const QColor& color = QColor())
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(place);
-    l->setFont(font);
-    if (color.isValid()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, color);
-        l->setPalette(p);
-    }
-    return l;
-}
-
 } // namespace
 
 TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
@@ -94,17 +79,20 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     imgGuida->setGeometry(w - 80, 24, 52, 52);
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
-    lblTipologia = label(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
-    titTipologia = label(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
+    lblTipologia =
+        makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
+    titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
 
-    lblRigo01 = label(pan, "lblRigo01",
-                      QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
-                                     "cercare e premere il pulsante Trova."),
-                      QRect(20, 136, w - 40, 22), text);
-    lblRigo02 = label(pan, "lblRigo02",
-                      QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
-                                     "fare di nuovo clic su Trova."),
-                      QRect(20, 158, w - 40, 22), text);
+    lblRigo01 =
+        makeLabel(pan, "lblRigo01",
+                  QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                 "cercare e premere il pulsante Trova."),
+                  QRect(20, 136, w - 40, 22), text);
+    lblRigo02 = makeLabel(
+        pan, "lblRigo02",
+        QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                       "fare di nuovo clic su Trova."),
+        QRect(20, 158, w - 40, 22), text);
 
     auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
     lente->setClickable(false);
@@ -144,14 +132,15 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords->setModel(model_);
 
-    infIntervallo = label(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"), QRect(20, 622, 250, 28),
-                          bold);
-    lblIntervallo = label(pan, "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
-                          QRect(270, 622, 420, 28), bold, Maroon);
+    infIntervallo = makeLabel(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"),
+                              QRect(20, 622, 250, 28), bold);
+    lblIntervallo = makeLabel(pan, "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
+                              QRect(270, 622, 420, 28), bold, Maroon);
     lblIntervallo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    infTotKmPercorsi = label(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"),
-                             QRect(20, 654, 250, 28), bold);
-    lblTotCosti = label(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
+    infTotKmPercorsi = makeLabel(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"),
+                                 QRect(20, 654, 250, 28), bold);
+    lblTotCosti =
+        makeLabel(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
     lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), pan);
