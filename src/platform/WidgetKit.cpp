@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QSvgRenderer>
 
 namespace orv {
@@ -516,6 +517,18 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
         label->setPalette(pal);
     }
     return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
+                        bool pointing)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setFont(appFont(QStringLiteral("Verdana"), 11, true));
+    if (pointing)
+        button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace orv

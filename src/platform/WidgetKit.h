@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSvgRenderer;
 
 namespace orv {
@@ -199,5 +200,9 @@ QIcon svgIcon(const QString& resource, const QSize& size);
 // A plain label at a design place, in `font`; named `name`.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& place, const QFont& font,
                   const QColor& color = QColor());
+// A push button at a design place in the screens' button face (bold Verdana 11),
+// with the hand cursor unless `pointing` is false; named `name`.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
+                        bool pointing = true);
 
 } // namespace orv

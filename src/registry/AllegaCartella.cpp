@@ -26,15 +26,6 @@ QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect
     return makeLabel(parent, name, caption, place, appFont(QStringLiteral("Verdana"), size, bold), Ink);
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, QRect place)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(place);
-    b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
-    return b;
-}
-
 } // namespace
 
 TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
@@ -101,8 +92,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
         auto* clear = new ClickableImage(QStringLiteral(":/registry/cancella.svg"), QStringLiteral("imgCancella") + n,
                                          panel);
         clear->setGeometry(470, 30, 18, 18);
-        auto* browseBtn = button(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."),
-                                 {496, 24, 96, 30});
+        auto* browseBtn = makeButton(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."),
+                                     {496, 24, 96, 30}, false);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 2, 2, 10, QLatin1Char('0')),
              QStringLiteral("Descrizione %1 file allegato:").arg(ord), {10, 62, 400, 18});
         auto* desc = new QLineEdit(panel);
@@ -110,7 +101,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
         desc->setGeometry(10, 82, 454, 28);
         desc->setMaxLength(250);
         desc->setFont(appFont(QStringLiteral("Verdana"), 12, true));
-        auto* openBtn = button(panel, QStringLiteral("btnApri") + n, QStringLiteral("Apri"), {496, 81, 96, 30});
+        auto* openBtn = makeButton(panel, QStringLiteral("btnApri") + n, QStringLiteral("Apri"),
+                                   {496, 81, 96, 30}, false);
         openBtn->setEnabled(false);
 
         *files[i] = files_[i] = path;
@@ -124,8 +116,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
         connect(openBtn, &QPushButton::clicked, this, openSlots[i]);
     }
 
-    btnAnnulla = button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 488, 146, 34});
-    btnApplica = button(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"), {472, 488, 146, 34});
+    btnAnnulla =
+        makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 488, 146, 34}, false);
+    btnApplica = makeButton(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"),
+                            {472, 488, 146, 34}, false);
     lblMemory = new QLabel(this);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->hide();

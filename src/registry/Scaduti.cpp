@@ -19,20 +19,6 @@
 
 namespace orv {
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
-} // namespace
-
 TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
     : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560)), forms_(forms)
 {

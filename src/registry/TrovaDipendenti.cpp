@@ -46,16 +46,6 @@ QWidget* makePanel(QWidget* parent, const char* name)
     return w;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, const QRect& place)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, const QFont& font)
 {
     auto* e = new QLineEdit(parent);
