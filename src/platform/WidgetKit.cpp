@@ -531,4 +531,23 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
+QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(place);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, color);
+    panel->setPalette(pal);
+    return panel;
+}
+
+ClickableImage* makeImage(QWidget* parent, const QString& resource, const QString& name, const QRect& place)
+{
+    auto* image = new ClickableImage(resource, name, parent);
+    image->setGeometry(place);
+    return image;
+}
+
 } // namespace orv

@@ -204,5 +204,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 // with the hand cursor unless `pointing` is false; named `name`.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         bool pointing = true);
+// A plain widget at a design place filled with `color`; named `name`.
+QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color);
+// A ClickableImage of `resource` at a design place; named `name`.
+ClickableImage* makeImage(QWidget* parent, const QString& resource, const QString& name, const QRect& place);
 
 } // namespace orv

@@ -150,24 +150,10 @@ const FieldSpec* specOf(Emp::Field f)
     return nullptr;
 }
 
-QWidget* box(QWidget* parent, const char* name, QRect place, const QColor& color)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(place);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    return w;
-}
-
 ClickableImage* image(QWidget* parent, const char* name, const char* svg, QRect place)
 {
-    auto* img = new ClickableImage(QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)),
-                                   QString::fromLatin1(name), parent);
-    img->setGeometry(place);
-    return img;
+    return makeImage(parent, QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)),
+                     QString::fromLatin1(name), place);
 }
 
 // Trimmed on every key release, case unchanged.
@@ -224,8 +210,7 @@ void TfrmAnagrafica::build()
     const QRect groups[] = {{16, 16, 172, 57},  {193, 16, 162, 57}, {361, 16, 162, 57},
                             {528, 16, 254, 57}, {787, 16, 92, 57},  {884, 16, 92, 57}};
     for (int i = 0; i < 6; ++i)
-        backgrounds << box(p, QStringLiteral("shpGruppo%1").arg(i + 1).toLatin1().constData(), groups[i],
-                           Qt::white);
+        backgrounds << makePanel(p, QStringLiteral("shpGruppo%1").arg(i + 1), groups[i], Qt::white);
     cmdNuovo = image(p, "cmdNuovo", "nuovo", {24, 26, 37, 39});
     cmdSalva = image(p, "cmdSalva", "salva", {64, 26, 37, 39});
     cmdTrova = image(p, "cmdTrova", "trova", {104, 26, 37, 39});
@@ -248,17 +233,17 @@ void TfrmAnagrafica::build()
     lblPosizione->setFont(appFont(QStringLiteral("Verdana"), 14, true));
 
     // The card: two white sections with blue rules.
-    QWidget* card = box(p, "panScheda", {16, 80, 960, 553}, PanelBlue);
+    QWidget* card = makePanel(p, "panScheda", {16, 80, 960, 553}, PanelBlue);
     backgrounds << card;
-    backgrounds << box(card, "shpSinistra", {8, 8, 640, 537}, Qt::white);
-    backgrounds << box(card, "shpDestra", {654, 8, 298, 537}, Qt::white);
+    backgrounds << makePanel(card, "shpSinistra", {8, 8, 640, 537}, Qt::white);
+    backgrounds << makePanel(card, "shpDestra", {654, 8, 298, 537}, Qt::white);
     int ruleNo = 0;
     for (int top : {196, 352})
-        backgrounds << box(card, QStringLiteral("shpRiga%1").arg(++ruleNo).toLatin1().constData(),
-                           {14, top, 628, 8}, RuleBlue);
+        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {14, top, 628, 8},
+                                 RuleBlue);
     for (int top : {196, 352, 424})
-        backgrounds << box(card, QStringLiteral("shpRiga%1").arg(++ruleNo).toLatin1().constData(),
-                           {660, top, 287, 8}, RuleBlue);
+        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {660, top, 287, 8},
+                                 RuleBlue);
     const struct {
         const char* name;
         const char* svg;
@@ -355,7 +340,7 @@ void TfrmAnagrafica::build()
         setTabOrder(chain[i], chain[i + 1]);
 
     // Status bar.
-    QWidget* bar = box(p, "shpStato", {16, 642, 961, 32}, StatusBlue);
+    QWidget* bar = makePanel(p, "shpStato", {16, 642, 961, 32}, StatusBlue);
     panInfo = new QLabel(ReadyText, bar);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setGeometry(6, 4, 949, 24);

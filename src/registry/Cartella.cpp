@@ -19,14 +19,7 @@ const QColor RoyalBlue(0x41, 0x69, 0xE1);
 
 QWidget* bar(QWidget* parent, const char* name, QRect place)
 {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(place);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, RoyalBlue);
-    w->setPalette(pal);
-    return w;
+    return makePanel(parent, QString::fromLatin1(name), place, RoyalBlue);
 }
 
 QLabel* line(QWidget* parent, const char* name, const QString& text, int top, const QColor& ink)

@@ -16,29 +16,6 @@
 
 namespace orv {
 
-namespace {
-
-QWidget* makePanel(QWidget* parent, const char* name, const QRect& place, const QColor& color)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(place);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-    return w;
-}
-
-ClickableImage* makeImage(QWidget* parent, const char* resource, const char* name, const QRect& place)
-{
-    auto* img = new ClickableImage(QString::fromLatin1(resource), QLatin1String(name), parent);
-    img->setGeometry(place);
-    return img;
-}
-
-} // namespace
-
 TfrmExpDipendenti::TfrmExpDipendenti(QWidget* parent)
     : ToolDialog(parent, QStringLiteral(" Esporta archivio dipendenti in Microsoft Excel"), QSize(862, 560))
 {

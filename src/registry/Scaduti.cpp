@@ -27,13 +27,8 @@ TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
     const QFont text = appFont(QStringLiteral("Verdana"), 10);
     const QFont bold = appFont(QStringLiteral("Verdana"), 10, true);
 
-    panContainer = new QWidget(this);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->setGeometry(10, 10, 842, 540);
-    panContainer->setAutoFillBackground(true);
-    QPalette pal = panContainer->palette();
-    pal.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
-    panContainer->setPalette(pal);
+    panContainer =
+        makePanel(this, QStringLiteral("panContainer"), QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
 
     auto* banner = new ClickableImage(QStringLiteral(":/registry/scaduti.svg"), QStringLiteral("imgBanner"), panContainer);
     banner->setClickable(false);

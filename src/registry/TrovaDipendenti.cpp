@@ -34,18 +34,6 @@ constexpr CriterionPlace kPlaces[SearchFieldCount] = {
     {428, 230, 398}, {16, 290, 398}, {428, 290, 398}, {16, 350, 810}, {16, 410, 810},
 };
 
-QWidget* makePanel(QWidget* parent, const char* name)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(10, 10, 842, 540);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(0xF2, 0xF2, 0xF2));
-    w->setPalette(p);
-    return w;
-}
-
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, const QFont& font)
 {
     auto* e = new QLineEdit(parent);
@@ -67,7 +55,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
     const QFont field = appFont(QStringLiteral("Verdana"), 12, true);
 
     // ---- criteria
-    panAvvio = makePanel(this, "panAvvio");
+    panAvvio = makePanel(this, "panAvvio", QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
     auto* frame = new QFrame(panAvvio);
     frame->setObjectName(QStringLiteral("shpSpiegazione"));
     frame->setGeometry(16, 12, 810, 84);
@@ -124,7 +112,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
     lblMemory->hide();
 
     // ---- results
-    panContainer = makePanel(this, "panContainer");
+    panContainer = makePanel(this, "panContainer", QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
     makeLabel(panContainer, QStringLiteral("lblIstruzioni1"),
               QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
                              "premere il pulsante Trova."),

@@ -22,18 +22,6 @@ const QColor MenuBlue(0xBC, 0xCA, 0xE5);
 const QColor PanelBlue(0xBB, 0xD6, 0xED);
 const QColor Ink(0x1F, 0x3A, 0x68);
 
-QWidget* filled(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
-{
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setGeometry(place);
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-    return w;
-}
-
 QWidget* rule(QWidget* parent, const QString& name, int top)
 {
     auto* w = new QWidget(parent);
@@ -41,13 +29,6 @@ QWidget* rule(QWidget* parent, const QString& name, int top)
     w->setGeometry(12, top, 970, 12);
     GradientBackground::apply(w, QColor(0x22, 0x22, 0x22), Qt::white);
     return w;
-}
-
-ClickableImage* picture(QWidget* parent, const QString& resource, const QString& name, const QRect& place)
-{
-    auto* img = new ClickableImage(resource, name, parent);
-    img->setGeometry(place);
-    return img;
 }
 
 struct Area {
@@ -83,21 +64,24 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
 
     panMenu = new DesignPanel({995, 692}, this, QStringLiteral("panMenu"));
     QWidget* p = panMenu;
-    filled(p, QStringLiteral("shpSfondo"), {4, 4, 986, 685}, PanelBlue);
-    filled(p, QStringLiteral("shpTestata"), {12, 12, 970, 132}, Qt::white);
+    makePanel(p, QStringLiteral("shpSfondo"), {4, 4, 986, 685}, PanelBlue);
+    makePanel(p, QStringLiteral("shpTestata"), {12, 12, 970, 132}, Qt::white);
 
-    imgInfo = picture(p, QStringLiteral(":/shell/info.svg"), QStringLiteral("imgInfo"), {18, 18, 30, 30});
-    auto* logo = picture(p, QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), {54, 17, 92, 94});
-    auto* title = picture(p, QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"), {150, 28, 819, 43});
+    imgInfo = makeImage(p, QStringLiteral(":/shell/info.svg"), QStringLiteral("imgInfo"), {18, 18, 30, 30});
+    auto* logo =
+        makeImage(p, QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), {54, 17, 92, 94});
+    auto* title = makeImage(p, QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"),
+                            {150, 28, 819, 43});
     title->setText(QStringLiteral("Orvalis"));
     title->setFont(appFont(QStringLiteral("Verdana"), 34, true));
     title->setAlignment(Qt::AlignCenter);
-    auto* subtitle =
-        picture(p, QStringLiteral(":/shell/menu_sottotitolo.svg"), QStringLiteral("imgSottotitolo"), {212, 76, 697, 34});
+    auto* subtitle = makeImage(p, QStringLiteral(":/shell/menu_sottotitolo.svg"),
+                               QStringLiteral("imgSottotitolo"), {212, 76, 697, 34});
     subtitle->setText(QStringLiteral("Anagrafica dei dipendenti e rilevazione delle presenze"));
     subtitle->setFont(appFont(QStringLiteral("Verdana"), 17, true));
     subtitle->setAlignment(Qt::AlignCenter);
-    auto* strip = picture(p, QStringLiteral(":/shell/menu_fascia.svg"), QStringLiteral("imgFascia"), {17, 116, 961, 22});
+    auto* strip = makeImage(p, QStringLiteral(":/shell/menu_fascia.svg"), QStringLiteral("imgFascia"),
+                            {17, 116, 961, 22});
     strip->setText(QStringLiteral("Scegliere l'area di lavoro con un clic sull'immagine, sul pulsante o sulla descrizione"));
     strip->setFont(appFont(QStringLiteral("Tahoma"), 12));
     strip->setAlignment(Qt::AlignCenter);
@@ -107,7 +91,8 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
         pal.setColor(QPalette::WindowText, deco == strip ? QColor(Qt::white) : Ink);
         deco->setPalette(pal);
     }
-    imgGuida = picture(p, QStringLiteral(":/shell/guida.svg"), QStringLiteral("imgGuida"), {946, 82, 29, 28});
+    imgGuida =
+        makeImage(p, QStringLiteral(":/shell/guida.svg"), QStringLiteral("imgGuida"), {946, 82, 29, 28});
 
     rule(p, QStringLiteral("shpRigaAlta"), 150);
 
@@ -120,18 +105,18 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
         const Area& a = areas[i];
         const QString name = QString::fromLatin1(a.name);
         const QString lower = name.toLower();
-        *large[i] = picture(p, QStringLiteral(":/shell/area_%1.svg").arg(lower), QStringLiteral("img") + name,
-                            {a.left, 194, 276, 228});
-        *buttons[i] = picture(p, QStringLiteral(":/shell/pulsante.svg"), QStringLiteral("btn") + name,
-                              {a.left, 430, 276, 34});
+        *large[i] = makeImage(p, QStringLiteral(":/shell/area_%1.svg").arg(lower),
+                              QStringLiteral("img") + name, {a.left, 194, 276, 228});
+        *buttons[i] = makeImage(p, QStringLiteral(":/shell/pulsante.svg"), QStringLiteral("btn") + name,
+                                {a.left, 430, 276, 34});
         (*buttons[i])->setText(QString::fromUtf8(a.caption));
         (*buttons[i])->setFont(appFont(QStringLiteral("Verdana"), 15, true));
         (*buttons[i])->setAlignment(Qt::AlignCenter);
         QPalette white = (*buttons[i])->palette();
         white.setColor(QPalette::WindowText, Qt::white);
         (*buttons[i])->setPalette(white);
-        *infos[i] = picture(p, QStringLiteral(":/shell/descrizione.svg"), QStringLiteral("inf") + name,
-                            {a.left, 472, 276, 116});
+        *infos[i] = makeImage(p, QStringLiteral(":/shell/descrizione.svg"), QStringLiteral("inf") + name,
+                              {a.left, 472, 276, 116});
         (*infos[i])->setText(QString::fromUtf8(a.explanation));
         (*infos[i])->setFont(appFont(QStringLiteral("Verdana"), 13));
         (*infos[i])->setWordWrap(true);
@@ -145,16 +130,18 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
     }
 
     rule(p, QStringLiteral("shpRigaBassa"), 621);
-    filled(p, QStringLiteral("shpPiede"), {12, 640, 970, 40}, Qt::white);
-    imgCopyright = picture(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"), {22, 650, 23, 22});
-    imgSito = picture(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
+    makePanel(p, QStringLiteral("shpPiede"), {12, 640, 970, 40}, Qt::white);
+    imgCopyright = makeImage(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"),
+                             {22, 650, 23, 22});
+    imgSito =
+        makeImage(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
     imgSito->setText(build::makerWeb());
     imgSito->setFont(appFont(QStringLiteral("Tahoma"), 15, true));
     imgSito->setAlignment(Qt::AlignCenter);
     QPalette ink = imgSito->palette();
     ink.setColor(QPalette::WindowText, Ink);
     imgSito->setPalette(ink);
-    imgEsci = picture(p, QStringLiteral(":/shell/esci.svg"), QStringLiteral("imgEsci"), {960, 653, 17, 18});
+    imgEsci = makeImage(p, QStringLiteral(":/shell/esci.svg"), QStringLiteral("imgEsci"), {960, 653, 17, 18});
 
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgInfo, &ClickableImage::clicked, this, &TfrmAvvio::imgInfoClick);
