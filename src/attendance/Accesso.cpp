@@ -73,10 +73,8 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     chiave->setGeometry(boxX, 232, 60, 60);
     imgChiave = chiave;
 
-    txtPassword = new QLineEdit(pan);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(boxX + 76, 234, 440, 56);
-    txtPassword->setFont(appFont(QStringLiteral("Verdana"), 22, true));
+    txtPassword = makeEdit(pan, QStringLiteral("txtPassword"), QRect(boxX + 76, 234, 440, 56),
+                           appFont(QStringLiteral("Verdana"), 22, true));
     txtPassword->setAlignment(Qt::AlignCenter);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(PasswordLength);

@@ -45,16 +45,6 @@ QLabel* hidden(QWidget* parent, const QString& name) {
     return l;
 }
 
-QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items, const QRect& place,
-                 const QFont& font) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    c->setGeometry(place);
-    c->setFont(font);
-    return c;
-}
-
 } // namespace
 
 TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
@@ -118,30 +108,28 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     const QFont comboFont = appFont(QStringLiteral("Verdana"), 13, true);
     lblRigo10 = makeLabel(this, QStringLiteral("lblRigo10"), QStringLiteral("Operazione:"),
                           QRect(30, 256, 210, 30), captionFont);
-    cboOperazione =
-        combo(this, QStringLiteral("cboOperazione"), {QStringLiteral("INGRESSO"), QStringLiteral("USCITA")},
-              QRect(250, 254, 200, 32), comboFont);
+    cboOperazione = makeCombo(this, QStringLiteral("cboOperazione"),
+                              {QStringLiteral("INGRESSO"), QStringLiteral("USCITA")},
+                              QRect(250, 254, 200, 32), comboFont);
     lblRigo11 = makeLabel(this, QStringLiteral("lblRigo11"), QStringLiteral("Presenza a mensa:"),
                           QRect(470, 256, 170, 30), captionFont);
-    cboMensa = combo(this, QStringLiteral("cboMensa"), {QStringLiteral("Sì"), QStringLiteral("No")},
-                     QRect(640, 254, 100, 32), comboFont);
+    cboMensa = makeCombo(this, QStringLiteral("cboMensa"), {QStringLiteral("Sì"), QStringLiteral("No")},
+                         QRect(640, 254, 100, 32), comboFont);
     KeyFilters::noTyping(cboOperazione);
     KeyFilters::noTyping(cboMensa);
 
     lblRigo09 = makeLabel(this, QStringLiteral("lblRigo09"), QStringLiteral("Attività svolta:"),
                           QRect(30, 302, 210, 30), captionFont);
-    lstRecords = combo(this, QStringLiteral("lstRecords"), {}, QRect(250, 300, 490, 34),
-                       appFont(QStringLiteral("Verdana"), 12, true));
+    lstRecords = makeCombo(this, QStringLiteral("lstRecords"), {}, QRect(250, 300, 490, 34),
+                           appFont(QStringLiteral("Verdana"), 12, true));
     lstRecords->setEditable(false);
     lstRecords->setMaxVisibleItems(15);
     lstRecords->installEventFilter(this);
 
     lblRigo13 = makeLabel(this, QStringLiteral("lblRigo13"), QStringLiteral("Note:"), QRect(30, 350, 210, 30),
                           captionFont);
-    txtNote = new QLineEdit(this);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setGeometry(250, 348, 490, 34);
-    txtNote->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    txtNote = makeEdit(this, QStringLiteral("txtNote"), QRect(250, 348, 490, 34),
+                       appFont(QStringLiteral("Verdana"), 12, true));
     txtNote->setMaxLength(MaxNote);
 
     lblRigo12 = makeLabel(this, QStringLiteral("lblRigo12"), QStringLiteral("Data e ora registrazione:"),

@@ -531,6 +531,15 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
+QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, const QFont& font)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(place);
+    edit->setFont(font);
+    return edit;
+}
+
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
 {
     auto* panel = new QWidget(parent);
@@ -541,6 +550,17 @@ QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, con
     pal.setColor(QPalette::Window, color);
     panel->setPalette(pal);
     return panel;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& items, const QRect& place,
+                     const QFont& font)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    combo->setGeometry(place);
+    combo->setFont(font);
+    return combo;
 }
 
 ClickableImage* makeImage(QWidget* parent, const QString& resource, const QString& name, const QRect& place)

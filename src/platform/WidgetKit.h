@@ -204,8 +204,13 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 // with the hand cursor unless `pointing` is false; named `name`.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         bool pointing = true);
+// A line edit at a design place, in `font`; named `name`.
+QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, const QFont& font);
 // A plain widget at a design place filled with `color`; named `name`.
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color);
+// A drop-down list at a design place holding `items`, in `font`; named `name`.
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& items, const QRect& place,
+                     const QFont& font);
 // A ClickableImage of `resource` at a design place; named `name`.
 ClickableImage* makeImage(QWidget* parent, const QString& resource, const QString& name, const QRect& place);
 

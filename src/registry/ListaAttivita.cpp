@@ -38,10 +38,8 @@ TfrmListaAttivita::TfrmListaAttivita(QWidget* parent)
                              "Aggiungi all'elenco."),
               QRect(20, 52, 822, 20), text);
 
-    txtTrova = new QLineEdit(this);
-    txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    txtTrova->setGeometry(20, 84, 570, 30);
-    txtTrova->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    txtTrova = makeEdit(this, QStringLiteral("txtTrova"), QRect(20, 84, 570, 30),
+                        appFont(QStringLiteral("Verdana"), 12, true));
     txtTrova->setMaxLength(MaxLength);
 
     btnTrova = makeButton(this, "btnTrova", QStringLiteral("Aggiungi all'elenco"), QRect(602, 82, 240, 34));

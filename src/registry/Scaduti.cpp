@@ -46,10 +46,8 @@ TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
     auto* lens = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgTrova"), panContainer);
     lens->setClickable(false);
     lens->setGeometry(16, 102, 32, 32);
-    txtTrova = new QLineEdit(panContainer);
-    txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    txtTrova->setGeometry(58, 104, 600, 30);
-    txtTrova->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    txtTrova = makeEdit(panContainer, QStringLiteral("txtTrova"), QRect(58, 104, 600, 30),
+                        appFont(QStringLiteral("Verdana"), 12, true));
     btnTrova = makeButton(panContainer, "btnTrova", QStringLiteral("Trova"), QRect(676, 102, 150, 34));
     lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400,
                               panContainer);

@@ -34,15 +34,6 @@ constexpr CriterionPlace kPlaces[SearchFieldCount] = {
     {428, 230, 398}, {16, 290, 398}, {428, 290, 398}, {16, 350, 810}, {16, 410, 810},
 };
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& place, const QFont& font)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(place);
-    e->setFont(font);
-    return e;
-}
-
 } // namespace
 
 TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)

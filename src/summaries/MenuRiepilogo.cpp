@@ -31,12 +31,9 @@ const QColor Slate(0x2F, 0x3E, 0x4E);
 
 QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items, const QRect& place)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
+    QComboBox* c = makeCombo(parent, QString::fromLatin1(name), items, place,
+                             appFont(QStringLiteral("Verdana"), 13, true));
     c->setMaxVisibleItems(12);
-    c->setGeometry(place);
-    c->setFont(appFont(QStringLiteral("Verdana"), 13, true));
     c->setCurrentIndex(-1);
     KeyFilters::noTyping(c);
     return c;
@@ -83,10 +80,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
                   QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
                   QRect(40, 196, w - 80, 26), text);
     titAnno = makeLabel(pan, "titAnno", QStringLiteral("Anno:"), QRect(40, 238, 90, 36), bold);
-    txtAnno = new QLineEdit(pan);
-    txtAnno->setObjectName(QStringLiteral("txtAnno"));
-    txtAnno->setGeometry(130, 238, 110, 36);
-    txtAnno->setFont(field);
+    txtAnno = makeEdit(pan, QStringLiteral("txtAnno"), QRect(130, 238, 110, 36), field);
     txtAnno->setAlignment(Qt::AlignCenter);
     txtAnno->setMaxLength(4);
     KeyFilters::digitsOnly(txtAnno);
@@ -94,10 +88,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
 
     titTipologia =
         makeLabel(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
-    txtTipologia = new QLineEdit(pan);
-    txtTipologia->setObjectName(QStringLiteral("txtTipologia"));
-    txtTipologia->setGeometry(470, 238, 330, 36);
-    txtTipologia->setFont(field);
+    txtTipologia = makeEdit(pan, QStringLiteral("txtTipologia"), QRect(470, 238, 330, 36), field);
     txtTipologia->setMaxLength(16);
     KeyFilters::upperCaseOnRelease(txtTipologia);
     FocusHighlight::create(txtTipologia);

@@ -97,10 +97,8 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
     lente->setClickable(false);
     lente->setGeometry(20, 192, 36, 36);
-    txtTrova = new QLineEdit(pan);
-    txtTrova->setObjectName(QStringLiteral("txtTrova"));
-    txtTrova->setGeometry(66, 192, 760, 36);
-    txtTrova->setFont(appFont(QStringLiteral("Verdana"), 12, true));
+    txtTrova = makeEdit(pan, QStringLiteral("txtTrova"), QRect(66, 192, 760, 36),
+                        appFont(QStringLiteral("Verdana"), 12, true));
     btnTrova = new QPushButton(QStringLiteral("Trova"), pan);
     btnTrova->setObjectName(QStringLiteral("btnTrova"));
     btnTrova->setGeometry(840, 192, 140, 36);
