@@ -24,9 +24,6 @@ TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmScaduti"));
     GradientBackground::apply(this, Qt::black, Qt::white);
-    const QFont text = appFont(QStringLiteral("Verdana"), 10);
-    const QFont bold = appFont(QStringLiteral("Verdana"), 10, true);
-
     panContainer =
         makePanel(this, QStringLiteral("panContainer"), QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
 
@@ -35,28 +32,12 @@ TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
     banner->setGeometry(16, 8, 37, 39);
     makeLabel(panContainer, QStringLiteral("lblBanner"), QStringLiteral("Riepilogo contratti scaduti"),
               QRect(64, 14, 500, 28), appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
-    makeLabel(panContainer, QStringLiteral("lblIstruzioni1"),
-              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-                             "premere il pulsante Trova."),
-              QRect(16, 54, 810, 20), text);
-    makeLabel(panContainer, QStringLiteral("lblIstruzioni2"),
-              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
-                             "clic su Trova."),
-              QRect(16, 74, 810, 20), text);
-    auto* lens = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgTrova"), panContainer);
-    lens->setClickable(false);
-    lens->setGeometry(16, 102, 32, 32);
-    txtTrova = makeEdit(panContainer, QStringLiteral("txtTrova"), QRect(58, 104, 600, 30),
-                        appFont(QStringLiteral("Verdana"), 12, true));
-    btnTrova = makeButton(panContainer, "btnTrova", QStringLiteral("Trova"), QRect(676, 102, 150, 34));
-    lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400,
-                              panContainer);
-    lstRecords->setGeometry(16, 146, 810, 304);
-    makeLabel(panContainer, QStringLiteral("lblDoppioClic"),
-              QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-              QRect(16, 456, 810, 20), bold, QColor(0xDC, 0x14, 0x3C));
-    btnChiudi = makeButton(panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
-    btnStampa = makeButton(panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(676, 488, 150, 36));
+    const ResultControls rc = makeResultControls(panContainer, 54, 304);
+    txtTrova = rc.txtTrova;
+    btnTrova = rc.btnTrova;
+    lstRecords = rc.lstRecords;
+    btnChiudi = rc.btnChiudi;
+    btnStampa = rc.btnStampa;
 
     EnterChain::link(txtTrova, btnTrova);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);

@@ -23,7 +23,6 @@ namespace orv {
 namespace {
 
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
-const QColor Crimson(0xDC, 0x14, 0x3C);
 
 // Criteria places inside panAvvio: left, top of the label, width.
 struct CriterionPlace {
@@ -104,30 +103,15 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
 
     // ---- results
     panContainer = makePanel(this, "panContainer", QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
-    makeLabel(panContainer, QStringLiteral("lblIstruzioni1"),
-              QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-                             "premere il pulsante Trova."),
-              QRect(16, 10, 810, 20), text);
-    makeLabel(panContainer, QStringLiteral("lblIstruzioni2"),
-              QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
-                             "clic su Trova."),
-              QRect(16, 30, 810, 20), text);
-    auto* lens = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgTrova"), panContainer);
-    lens->setClickable(false);
-    lens->setGeometry(16, 58, 32, 32);
-    txtTrova = makeEdit(panContainer, "txtTrova", QRect(58, 60, 600, 30), field);
-    btnTrova = makeButton(panContainer, "btnTrova", QStringLiteral("Trova"), QRect(676, 58, 150, 34));
-    lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400,
-                              panContainer);
-    lstRecords->setGeometry(16, 102, 810, 340);
-    makeLabel(panContainer, QStringLiteral("lblDoppioClic"),
-              QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-              QRect(16, 448, 810, 20), bold, Crimson);
+    const ResultControls rc = makeResultControls(panContainer, 10, 340);
+    txtTrova = rc.txtTrova;
+    btnTrova = rc.btnTrova;
+    lstRecords = rc.lstRecords;
+    btnChiudi = rc.btnChiudi;
+    btnStampa = rc.btnStampa;
     lblTrovate = makeLabel(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(190, 494, 470, 24), bold,
                            DarkCyan);
     lblTrovate->setAlignment(Qt::AlignCenter);
-    btnChiudi = makeButton(panContainer, "btnChiudi", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
-    btnStampa = makeButton(panContainer, "btnStampa", QStringLiteral("Stampa"), QRect(676, 488, 150, 36));
     panContainer->hide();
 
     EnterChain::link(txtTrova, btnTrova);
