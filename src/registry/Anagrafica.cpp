@@ -341,13 +341,8 @@ void TfrmAnagrafica::build()
 
     // Status bar.
     QWidget* bar = makePanel(p, "shpStato", {16, 642, 961, 32}, StatusBlue);
-    panInfo = new QLabel(ReadyText, bar);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setGeometry(6, 4, 949, 24);
-    panInfo->setFont(appFont(QStringLiteral("Tahoma"), 12));
-    QPalette white = panInfo->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    panInfo->setPalette(white);
+    panInfo = makeLabel(bar, QStringLiteral("panInfo"), ReadyText, QRect(6, 4, 949, 24),
+                        appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
     hints = new StatusHints(panInfo);
     hints->add({

@@ -120,15 +120,8 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
         p.setColor(QPalette::Window, QColor(0x6A, 0x5A, 0xCD)); // slate blue
         bottom->setPalette(p);
     }
-    panInfo = new QLabel(QString::fromUtf16(ExportText::InfoIniziale), bottom);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setGeometry(12, 0, ClientSize.width() - 24, 42);
-    panInfo->setFont(appFont(QStringLiteral("Tahoma"), 12));
-    {
-        QPalette p = panInfo->palette();
-        p.setColor(QPalette::WindowText, Qt::white);
-        panInfo->setPalette(p);
-    }
+    panInfo = makeLabel(bottom, QStringLiteral("panInfo"), QString::fromUtf16(ExportText::InfoIniziale),
+                        QRect(12, 0, ClientSize.width() - 24, 42), appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
     hints = new StatusHints(panInfo);
     hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
