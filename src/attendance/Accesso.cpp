@@ -50,8 +50,8 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     titolo->setGeometry((w - 640) / 2, 30, 640, 96);
     imgTitolo = titolo;
 
-    imgGuida = new ClickableImage(QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"), pan);
-    imgGuida->setGeometry(w - 90, 40, 52, 52);
+    imgGuida = makeImage(pan, QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"),
+                         QRect(w - 90, 40, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     const int boxX = (w - 700) / 2;
@@ -94,8 +94,8 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
                         QRect(boxX, 304, 700, 26), appFont(QStringLiteral("Verdana"), 13));
     lblInfo->setAlignment(Qt::AlignCenter);
 
-    cmdWeb = new ClickableImage(QStringLiteral(":/attendance/occhio.svg"), QStringLiteral("cmdWeb"), pan);
-    cmdWeb->setGeometry((w - 330) / 2, 346, 36, 36);
+    cmdWeb = makeImage(pan, QStringLiteral(":/attendance/occhio.svg"), QStringLiteral("cmdWeb"),
+                       QRect((w - 330) / 2, 346, 36, 36));
     lnkWeb = new LinkLabel(QStringLiteral("Mostra / Nascondi Password"), QStringLiteral("lnkWeb"), pan);
     lnkWeb->setGeometry((w - 330) / 2 + 46, 346, 290, 36);
     lnkWeb->pairWith(cmdWeb);

@@ -36,8 +36,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
     setFixedClientSize(this, {ClientWidth, ClientHeight});
     GradientBackground::apply(this, LightGrey, Qt::white);
 
-    imgLogo = new ClickableImage(QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"), this);
-    imgLogo->setGeometry(16, 12, 56, 43);
+    imgLogo = makeImage(this, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"),
+                        QRect(16, 12, 56, 43));
     imgLogo->setClickable(false);
     lblRigo01 = text(this, QStringLiteral("lblRigo01"),
                      QStringLiteral("Selezionare i file da allegare alla scheda corrente servendosi del pulsante "
@@ -70,13 +70,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
     const char* ordinal[] = {"1°", "2°", "3°"};
     for (int i = 0; i < 3; ++i) {
         const QString n = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        auto* panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("shpFile") + n);
-        panel->setGeometry(16, 80 + i * 140, 602, 130);
-        panel->setAutoFillBackground(true);
-        QPalette pal = panel->palette();
-        pal.setColor(QPalette::Window, LightBlue);
-        panel->setPalette(pal);
+        auto* panel =
+            makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 80 + i * 140, 602, 130), LightBlue);
 
         const QString ord = QString::fromUtf8(ordinal[i]);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
@@ -89,9 +84,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
         QPalette grey = path->palette();
         grey.setColor(QPalette::Text, Qt::darkGray);
         path->setPalette(grey);
-        auto* clear = new ClickableImage(QStringLiteral(":/registry/cancella.svg"), QStringLiteral("imgCancella") + n,
-                                         panel);
-        clear->setGeometry(470, 30, 18, 18);
+        auto* clear = makeImage(panel, QStringLiteral(":/registry/cancella.svg"),
+                                QStringLiteral("imgCancella") + n, QRect(470, 30, 18, 18));
         auto* browseBtn = makeButton(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."),
                                      {496, 24, 96, 30}, false);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 2, 2, 10, QLatin1Char('0')),

@@ -63,8 +63,8 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
                      QStringLiteral("Fare clic sul pulsante sottostante per aprire la cartella associata a "
                                     "questa scheda."),
                      160, Qt::white);
-    icoCartella = new ClickableImage(QStringLiteral(":/registry/cartella.svg"), QStringLiteral("icoCartella"), this);
-    icoCartella->setGeometry(290, 196, 92, 97);
+    icoCartella = makeImage(this, QStringLiteral(":/registry/cartella.svg"), QStringLiteral("icoCartella"),
+                            QRect(290, 196, 92, 97));
     btnApriCartella = new QPushButton(QStringLiteral("Apri cartella"), this);
     btnApriCartella->setObjectName(QStringLiteral("btnApriCartella"));
     btnApriCartella->setGeometry(246, 304, 180, 34);

@@ -25,13 +25,7 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
     removeTitleBarButtons(this);
     GradientBackground::apply(this, Qt::white, QColor(0xBC, 0xCA, 0xE5));
 
-    auto* banner = new QWidget(this);
-    banner->setObjectName(QStringLiteral("panLogo"));
-    banner->setGeometry(10, 10, 650, 80);
-    banner->setAutoFillBackground(true);
-    QPalette white = banner->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    banner->setPalette(white);
+    auto* banner = makePanel(this, QStringLiteral("panLogo"), QRect(10, 10, 650, 80), Qt::white);
     imgLogo = new ClickableImage(QStringLiteral(":/shell/guida_banner.svg"), QStringLiteral("imgLogo"), banner);
     imgLogo->setClickable(false);
     imgLogo->setGeometry(0, 0, 650, 80);
@@ -53,8 +47,8 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
     txtGuida->setFont(appFont(QStringLiteral("Verdana"), 12, true));
     txtGuida->setGeometry(14, 136, 642, 364);
 
-    imgPDF = new ClickableImage(QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), this);
-    imgPDF->setGeometry(14, 515, 28, 32);
+    imgPDF =
+        makeImage(this, QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), QRect(14, 515, 28, 32));
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("lnkWeb"), this);
     lnkWeb->setGeometry(50, 518, 330, 26);
     lnkWeb->pairWith(imgPDF);

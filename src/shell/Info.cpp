@@ -20,13 +20,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
     removeTitleBarButtons(this);
     GradientBackground::apply(this, Qt::white, Qt::black);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panLogo"));
-    panel->setGeometry(20, 20, 433, 468);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    auto* panel = makePanel(this, QStringLiteral("panLogo"), QRect(20, 20, 433, 468), Qt::white);
 
     imgLogo = new ClickableImage(QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), panel);
     imgLogo->setClickable(false);
@@ -55,8 +49,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
                             {10, 384, 413, 22}, appFont(QStringLiteral("Verdana"), 12));
     write->setAlignment(Qt::AlignCenter);
 
-    imgEmail = new ClickableImage(QStringLiteral(":/shell/email.svg"), QStringLiteral("imgEmail"), panel);
-    imgEmail->setGeometry(70, 418, 32, 24);
+    imgEmail = makeImage(panel, QStringLiteral(":/shell/email.svg"), QStringLiteral("imgEmail"),
+                         QRect(70, 418, 32, 24));
     lnkWeb = new LinkLabel(build::makerEmail(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(110, 416, 300, 28);
     lnkWeb->pairWith(imgEmail);

@@ -49,13 +49,7 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     lblRigo02 = makeLabel(this, QStringLiteral("lblRigo02"), QStringLiteral("con una password di propria scelta."),
                           {16, 130, 402, 20}, text);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panAvviso"));
-    panel->setGeometry(10, 158, 414, 50);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    auto* panel = makePanel(this, QStringLiteral("panAvviso"), QRect(10, 158, 414, 50), Qt::white);
     const QFont crimson = appFont(QStringLiteral("Verdana"), 12);
     lblRigo03 = makeLabel(panel, QStringLiteral("lblRigo03"),
                           QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), {6, 5, 404, 20},

@@ -28,15 +28,9 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent)
     light.setColor(QPalette::WindowText, QColor(0xF4, 0xEA, 0xD8));
     imgLogo->setPalette(light);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("panWeb"));
-    panel->setGeometry(18, 408, 420, 42);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    imgWeb = new ClickableImage(QStringLiteral(":/shell/web.svg"), QStringLiteral("imgWeb"), panel);
-    imgWeb->setGeometry(8, 7, 28, 28);
+    auto* panel = makePanel(this, QStringLiteral("panWeb"), QRect(18, 408, 420, 42), Qt::white);
+    imgWeb =
+        makeImage(panel, QStringLiteral(":/shell/web.svg"), QStringLiteral("imgWeb"), QRect(8, 7, 28, 28));
     lnkWeb = new LinkLabel(build::makerWeb(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(44, 7, 370, 28);
     lnkWeb->pairWith(imgWeb);

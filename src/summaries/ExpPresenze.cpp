@@ -72,27 +72,19 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
     pan->setObjectName(QStringLiteral("panPrincipale"));
     pan->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
 
-    auto* top = new QWidget(pan);
-    top->setObjectName(QStringLiteral("panTitolo"));
-    top->setGeometry(0, 0, ClientSize.width(), 86);
-    top->setAutoFillBackground(true);
-    {
-        QPalette p = top->palette();
-        p.setColor(QPalette::Window, Qt::white);
-        top->setPalette(p);
-    }
+    auto* top = makePanel(pan, QStringLiteral("panTitolo"), QRect(0, 0, ClientSize.width(), 86), Qt::white);
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), top);
     banner->setClickable(false);
     banner->setGeometry(10, 8, 420, 70);
     auto* mano = new ClickableImage(QStringLiteral(":/summaries/mano.svg"), QStringLiteral("imgMano"), top);
     mano->setClickable(false);
     mano->setGeometry(560, 24, 44, 40);
-    cmdEsporta = new ClickableImage(QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"), top);
-    cmdEsporta->setGeometry(616, 13, 60, 60);
-    cmdGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("cmdGuida"), top);
-    cmdGuida->setGeometry(700, 15, 56, 56);
-    cmdEsci = new ClickableImage(QStringLiteral(":/summaries/esci.svg"), QStringLiteral("cmdEsci"), top);
-    cmdEsci->setGeometry(784, 13, 60, 60);
+    cmdEsporta = makeImage(top, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"),
+                           QRect(616, 13, 60, 60));
+    cmdGuida = makeImage(top, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("cmdGuida"),
+                         QRect(700, 15, 56, 56));
+    cmdEsci = makeImage(top, QStringLiteral(":/summaries/esci.svg"), QStringLiteral("cmdEsci"),
+                        QRect(784, 13, 60, 60));
 
     model_ = new AttendanceGridModel(this);
     grdRecords = new QTableView(pan);

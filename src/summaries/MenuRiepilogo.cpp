@@ -61,8 +61,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
         new ClickableImage(QStringLiteral(":/summaries/calendario.svg"), QStringLiteral("imgCalendario"), pan);
     calendario->setClickable(false);
     calendario->setGeometry(w - 200, 24, 66, 66);
-    imgGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), pan);
-    imgGuida->setGeometry(w - 100, 30, 54, 54);
+    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
+                         QRect(w - 100, 30, 54, 54));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblInfo01 = makeLabel(
@@ -92,8 +92,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     txtTipologia->setMaxLength(16);
     KeyFilters::upperCaseOnRelease(txtTipologia);
     FocusHighlight::create(txtTipologia);
-    btnCodFisc = new ClickableImage(QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"), pan);
-    btnCodFisc->setGeometry(814, 234, 44, 44);
+    btnCodFisc = makeImage(pan, QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"),
+                           QRect(814, 234, 44, 44));
     btnCodFisc->setToolTip(QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"));
 
     lblCampo02 = makeLabel(pan, "lblCampo02",
@@ -149,17 +149,9 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     lblDataFine->hide();
 
     // The export sits on a dark strip so that its yellow link reads well.
-    auto* strip = new QWidget(pan);
-    strip->setObjectName(QStringLiteral("panEsporta"));
-    strip->setGeometry(40, 510, 520, 92);
-    strip->setAutoFillBackground(true);
-    {
-        QPalette p = strip->palette();
-        p.setColor(QPalette::Window, Slate);
-        strip->setPalette(p);
-    }
-    cmdEsporta = new ClickableImage(QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"), strip);
-    cmdEsporta->setGeometry(16, 10, 72, 72);
+    auto* strip = makePanel(pan, QStringLiteral("panEsporta"), QRect(40, 510, 520, 92), Slate);
+    cmdEsporta = makeImage(strip, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"),
+                           QRect(16, 10, 72, 72));
     lnkWeb = new LinkLabel(QStringLiteral("Esporta dati in Excel"), QStringLiteral("lnkWeb"), strip);
     lnkWeb->setGeometry(104, 28, 300, 36);
     lnkWeb->setColor(LinkRest);

@@ -75,8 +75,8 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
     banner->setClickable(false);
     banner->setGeometry(20, 14, 420, 70);
-    imgGuida = new ClickableImage(QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), pan);
-    imgGuida->setGeometry(w - 80, 24, 52, 52);
+    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
+                         QRect(w - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblTipologia =
