@@ -324,16 +324,10 @@ void TfrmAnagrafica::build()
     btnCarta = image(card, "btnCarta", "controlla", {491, 426, 22, 22});
     btnSblocca = image(card, "btnSblocca", "lucchetto_chiuso", {921, 466, 22, 22});
 
-    btnAttivita = new QPushButton(QStringLiteral("Gestisci elenco attività"), card);
-    btnAttivita->setObjectName(QStringLiteral("btnAttivita"));
-    btnAttivita->setGeometry(716, 376, 228, 32);
-    btnPassword = new QPushButton(QStringLiteral("Cambia Password"), card);
-    btnPassword->setObjectName(QStringLiteral("btnPassword"));
-    btnPassword->setGeometry(662, 504, 282, 32);
-    for (QPushButton* b : {btnAttivita, btnPassword}) {
-        b->setFont(appFont(QStringLiteral("Verdana"), 11, true));
-        b->setCursor(Qt::PointingHandCursor);
-    }
+    btnAttivita = makeButton(card, QStringLiteral("btnAttivita"), QStringLiteral("Gestisci elenco attività"),
+                             QRect(716, 376, 228, 32));
+    btnPassword = makeButton(card, QStringLiteral("btnPassword"), QStringLiteral("Cambia Password"),
+                             QRect(662, 504, 282, 32));
     chain << btnAttivita;
     EnterChain::install(chain);
     for (int i = 0; i + 1 < chain.size(); ++i)
