@@ -126,9 +126,7 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     const char* hiddenNames[] = {"lblCognome",  "lblNome",       "lblCodFisc",
                                  "lblRecapito", "lblAssunzione", "lblScadenza"};
     for (int i = 0; i < 6; ++i) {
-        *hiddenLabels[i] = new QLabel(pan);
-        (*hiddenLabels[i])->setObjectName(QString::fromLatin1(hiddenNames[i]));
-        (*hiddenLabels[i])->hide();
+        *hiddenLabels[i] = makeHiddenLabel(pan, QString::fromLatin1(hiddenNames[i]));
     }
 
     connect(btnAccedi, &QPushButton::clicked, this, &TfrmAccesso::btnAccediClick);

@@ -38,13 +38,6 @@ const QString MsgBadCode = QStringLiteral(
 const QColor RoyalBlue(0x41, 0x69, 0xE1);
 const QColor Caption(0x1F, 0x2F, 0x5F);
 
-QLabel* hidden(QWidget* parent, const QString& name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->hide();
-    return l;
-}
-
 } // namespace
 
 TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
@@ -164,9 +157,9 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     btnAnnulla->setAutoDefault(false);
     btnSalva->setAutoDefault(false);
 
-    lblOperazione = hidden(this, QStringLiteral("lblOperazione"));
-    lblMensa = hidden(this, QStringLiteral("lblMensa"));
-    lblAnno = hidden(this, QStringLiteral("lblAnno"));
+    lblOperazione = makeHiddenLabel(this, QStringLiteral("lblOperazione"));
+    lblMensa = makeHiddenLabel(this, QStringLiteral("lblMensa"));
+    lblAnno = makeHiddenLabel(this, QStringLiteral("lblAnno"));
 
     connect(btnSalva, &QPushButton::clicked, this, &TfrmRilevazioni::btnSalvaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmRilevazioni::btnAnnullaClick);

@@ -531,6 +531,14 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
+QLabel* makeHiddenLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
 QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, const QFont& font)
 {
     auto* edit = new QLineEdit(parent);

@@ -204,6 +204,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 // with the hand cursor unless `pointing` is false; named `name`.
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
                         bool pointing = true);
+// A hidden label named `name`: it only holds a value for the window's own logic.
+QLabel* makeHiddenLabel(QWidget* parent, const QString& name);
 // A line edit at a design place, in `font`; named `name`.
 QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, const QFont& font);
 // A plain widget at a design place filled with `color`; named `name`.

@@ -114,9 +114,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
         makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 488, 146, 34}, false);
     btnApplica = makeButton(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"),
                             {472, 488, 146, 34}, false);
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
 }

@@ -311,9 +311,7 @@ void TfrmAnagrafica::build()
         chain << control;
     }
     for (const auto& h : Hidden) {
-        auto* label = new QLabel(card);
-        label->setObjectName(QString::fromLatin1(h.name));
-        label->hide();
+        auto* label = makeHiddenLabel(card, QString::fromLatin1(h.name));
         this->*h.label = label;
     }
 

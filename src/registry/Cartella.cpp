@@ -86,9 +86,7 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnApriCartella, btnChiudi})
         b->setFont(appFont(QStringLiteral("Verdana"), 12, true));
 
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
 
     connect(btnApriCartella, &QPushButton::clicked, this, &TfrmCartella::btnApriCartellaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmCartella::btnChiudiClick);

@@ -94,12 +94,8 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
                              DarkCyan);
     lblAttendere->setAlignment(Qt::AlignCenter);
     lblAttendere->hide();
-    lblConta = new QLabel(panAvvio);
-    lblConta->setObjectName(QStringLiteral("lblConta"));
-    lblConta->hide();
-    lblMemory = new QLabel(panAvvio);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    lblConta = makeHiddenLabel(panAvvio, QStringLiteral("lblConta"));
+    lblMemory = makeHiddenLabel(panAvvio, QStringLiteral("lblMemory"));
 
     // ---- results
     panContainer = makePanel(this, "panContainer", QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));

@@ -90,9 +90,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
     cmdEsci->setGeometry(226, 316, 146, 34);
     cmdEsci->setFont(button);
 
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);

@@ -86,9 +86,7 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     btnCambiaPassword->setIcon(svgIcon(QStringLiteral(":/shell/chiave.svg"), {32, 16}));
     btnCambiaPassword->setIconSize({32, 16});
 
-    lblMemory = new QLabel(this);
-    lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    lblMemory->hide();
+    lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
 
     connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
     txtPassword->installEventFilter(this);

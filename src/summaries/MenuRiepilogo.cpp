@@ -141,12 +141,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
         (*e.month)->installEventFilter(this);
     }
 
-    lblDataInizio = new QLabel(pan);
-    lblDataInizio->setObjectName(QStringLiteral("lblDataInizio"));
-    lblDataInizio->hide();
-    lblDataFine = new QLabel(pan);
-    lblDataFine->setObjectName(QStringLiteral("lblDataFine"));
-    lblDataFine->hide();
+    lblDataInizio = makeHiddenLabel(pan, QStringLiteral("lblDataInizio"));
+    lblDataFine = makeHiddenLabel(pan, QStringLiteral("lblDataFine"));
 
     // The export sits on a dark strip so that its yellow link reads well.
     auto* strip = makePanel(pan, QStringLiteral("panEsporta"), QRect(40, 510, 520, 92), Slate);
