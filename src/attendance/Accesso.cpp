@@ -39,7 +39,7 @@ TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAccesso"));
     setWindowTitle(QStringLiteral(" Orvalis - Registrazione Ingressi e Uscite"));
-    setWindowState(Qt::WindowMaximized);
+    maximise(this);
     GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xB8, 0xCB, 0xE8));
     auto* pan = new DesignPanel(DesignSize, this);
     const int w = DesignSize.width();

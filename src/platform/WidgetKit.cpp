@@ -487,6 +487,13 @@ void centreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
+void maximise(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->resize(screen->availableGeometry().size().expandedTo(window->minimumSize()));
+    window->setWindowState(Qt::WindowMaximized);
+}
+
 QIcon svgIcon(const QString& resource, const QSize& size)
 {
     QSvgRenderer svg(resource);

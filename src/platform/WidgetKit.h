@@ -194,6 +194,9 @@ void setFixedClientSize(QWidget* window, const QSize& size);
 void removeTitleBarButtons(QWidget* window);
 // Centres a top-level window on its screen's available area.
 void centreOnScreen(QWidget* window);
+// Marks a window maximised and sizes it to the screen's available area too,
+// so it fills the screen even in a session without a window manager.
+void maximise(QWidget* window);
 // An icon drawn from an SVG resource at `size` (and twice that for high-DPI
 // screens), without going through the icon-engine plugin.
 QIcon svgIcon(const QString& resource, const QSize& size);

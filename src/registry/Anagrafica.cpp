@@ -25,11 +25,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <memory>
 
@@ -187,12 +185,8 @@ TfrmAnagrafica::TfrmAnagrafica(Forms& forms, QWidget* parent) : QWidget(parent),
     build();
     repScheda = Scheda::makeTemplate();
 
-    // Maximised; sized to the screen as well, for sessions without a window manager.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().expandedTo(minimumSize()));
-    else
-        resize(ClientWidth, ClientHeight);
-    setWindowState(Qt::WindowMaximized);
+    resize(ClientWidth, ClientHeight);
+    maximise(this);
 }
 
 void TfrmAnagrafica::build()

@@ -11,8 +11,6 @@
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace orv {
 
@@ -149,10 +147,7 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
     connect(imgSito, &ClickableImage::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &ClickableImage::clicked, this, &TfrmAvvio::imgEsciClick);
 
-    // Maximised; sized to the screen as well, for sessions without a window manager.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().expandedTo(minimumSize()));
-    setWindowState(Qt::WindowMaximized);
+    maximise(this);
 }
 
 void TfrmAvvio::imgDipendentiClick() { forms_.switchTo(Form::Anagrafica, this); }

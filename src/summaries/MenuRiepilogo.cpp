@@ -46,7 +46,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     initSummariesResources();
     setObjectName(QStringLiteral("frmMenuRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
-    setWindowState(Qt::WindowMaximized);
+    maximise(this);
     GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xB8, 0xCB, 0xE8));
     auto* pan = new DesignPanel(DesignSize, this);
     const int w = DesignSize.width();

@@ -65,7 +65,7 @@ TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), req
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    maximise(this);
     GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
     auto* pan = new DesignPanel(DesignSize, this);
     const int w = DesignSize.width();
