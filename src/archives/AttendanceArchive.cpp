@@ -50,7 +50,7 @@ Status AttendanceArchive::scan(const std::function<bool(const AttendanceView&, q
 Status AttendanceArchive::readAll(std::vector<AttendanceRecord>& out) const
 {
     static_assert(sizeof(AttendanceRecord) == AttendanceRecord::Size);
-    out.clear();
+    // Resizing without clearing first: a reused buffer is overwritten, not zeroed first.
     Status st = file_.readAllInto([&](qint64 n) {
         out.resize(static_cast<size_t>(n));
         return reinterpret_cast<char*>(out.data());
