@@ -4,6 +4,7 @@
 #include "archives/SpreadsheetExport.h"
 #include "archives/Text.h"
 #include "summaries/SummaryRules.h"
+#include "SummaryFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,22 +17,12 @@ Q_DECLARE_METATYPE(orv::RequestCheck::Kind)
 
 namespace {
 
-const QString CF = QStringLiteral("RSSMRA80A01H501U");
+using orvtest::CF;
 
 AttendanceRecord op(const QString& data, const QString& ore = QStringLiteral("08:00:00"),
                     const QString& attivita = QStringLiteral("Magazzino"), const QString& note = {})
 {
-    AttendanceRecord r;
-    r.set(Att::Cognome, u"ROSSI");
-    r.set(Att::Nome, u"MARIO");
-    r.set(Att::CodFisc, CF);
-    r.set(Att::Operazione, u"INGRESSO");
-    r.set(Att::Mensa, u"Sì");
-    r.set(Att::Attivita, attivita);
-    r.set(Att::Note, note);
-    r.set(Att::Data, data);
-    r.set(Att::Ore, ore);
-    return r;
+    return orvtest::operation(data, ore, QStringLiteral("INGRESSO"), QStringLiteral("Sì"), attivita, note);
 }
 
 void writeFile(const QString& folder, const QString& year, const std::vector<AttendanceRecord>& ops)

@@ -18,6 +18,7 @@
 #include "summaries/Riepilogo.h"
 #include "registry/LineList.h"
 #include "registry/TrovaDipendenti.h"
+#include "SummaryFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,25 +40,12 @@ using namespace orv;
 
 namespace {
 
-const QString CF = QStringLiteral("RSSMRA80A01H501U");
+using orvtest::CF;
 
 AttendanceRecord op(const QString& data, const QString& ore, const QString& operazione, const QString& mensa,
                     const QString& attivita, const QString& note = {})
 {
-    AttendanceRecord r;
-    r.set(Att::Cognome, u"ROSSI");
-    r.set(Att::Nome, u"MARIO");
-    r.set(Att::CodFisc, CF);
-    r.set(Att::Recapito, u"333 1234567");
-    r.set(Att::Assunzione, u"01/01/2020");
-    r.set(Att::Scadenza, u"31/12/2030");
-    r.set(Att::Operazione, operazione);
-    r.set(Att::Mensa, mensa);
-    r.set(Att::Attivita, attivita);
-    r.set(Att::Note, note);
-    r.set(Att::Data, data);
-    r.set(Att::Ore, ore);
-    return r;
+    return orvtest::operation(data, ore, operazione, mensa, attivita, note);
 }
 
 void writeOps(const QString& year, const std::vector<AttendanceRecord>& ops)

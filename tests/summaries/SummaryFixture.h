@@ -1,0 +1,31 @@
+#pragma once
+// One employee's attendance operations for the summaries' tests.
+#include "archives/AttendanceRecord.h"
+
+#include <QString>
+
+namespace orvtest {
+
+inline const QString CF = QStringLiteral("RSSMRA80A01H501U");
+
+inline orv::AttendanceRecord operation(const QString& data, const QString& ore, const QString& operazione,
+                                       const QString& mensa, const QString& attivita, const QString& note = {})
+{
+    using namespace orv;
+    AttendanceRecord r;
+    r.set(Att::Cognome, u"ROSSI");
+    r.set(Att::Nome, u"MARIO");
+    r.set(Att::CodFisc, CF);
+    r.set(Att::Recapito, u"333 1234567");
+    r.set(Att::Assunzione, u"01/01/2020");
+    r.set(Att::Scadenza, u"31/12/2030");
+    r.set(Att::Operazione, operazione);
+    r.set(Att::Mensa, mensa);
+    r.set(Att::Attivita, attivita);
+    r.set(Att::Note, note);
+    r.set(Att::Data, data);
+    r.set(Att::Ore, ore);
+    return r;
+}
+
+} // namespace orvtest
