@@ -54,11 +54,12 @@ void BM_EmployeeScan(benchmark::State& state)
         if (!a.open())
             state.SkipWithError("open");
         qint64 found = -1;
-        a.scan([&](const orv::EmployeeView& v, qint64 pos) {
-            if (v.bytes(orv::Emp::Password) == key)
-                found = pos;
-            return true;
-        });
+        if (!a.scan([&](const orv::EmployeeView& v, qint64 pos) {
+                if (v.bytes(orv::Emp::Password) == key)
+                    found = pos;
+                return true;
+            }))
+            state.SkipWithError("scan");
         a.close();
         benchmark::DoNotOptimize(found);
         growth = std::max(growth, statusKib("VmHWM:") - before);
@@ -85,7 +86,8 @@ void BM_AttendanceReadAll(benchmark::State& state)
         orv::AttendanceArchive a(folder, u"RSSMRA80A01H501U", u"2025");
         if (!a.open())
             state.SkipWithError("open");
-        a.readAll(all);
+        if (!a.readAll(all))
+            state.SkipWithError("read");
         benchmark::DoNotOptimize(all.data());
     }
 }
@@ -100,8 +102,7 @@ qint64 exportSize(int n)
         orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
         for (int i = 0; i < n; ++i)
             w.addRow(orv::employeeExportRow(bench::makeCard(i).view()));
-        w.finish();
-        sizes[n] = QFile(out).size();
+        sizes[n] = w.finish() ? QFile(out).size() : 0;
     }
     return sizes[n];
 }
@@ -115,12 +116,14 @@ void BM_SpreadsheetWrite(benchmark::State& state)
     const QString out = bench::folder() + QStringLiteral("Dipendenti.xls");
     for (auto _ : state) {
         orv::EmployeeArchive a(folder);
-        a.open();
+        if (!a.open())
+            state.SkipWithError("open");
         orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
-        a.scan([&](const orv::EmployeeView& v, qint64) {
-            w.addEmployeeRow(v);
-            return true;
-        });
+        if (!a.scan([&](const orv::EmployeeView& v, qint64) {
+                w.addEmployeeRow(v);
+                return true;
+            }))
+            state.SkipWithError("scan");
         if (!w.finish())
             state.SkipWithError("write");
     }

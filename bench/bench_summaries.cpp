@@ -31,7 +31,8 @@ void BM_AttendanceGrid(benchmark::State& state)
     const QString folder = bench::attendanceFolder(int(state.range(0)));
     orv::AttendanceGrid grid;
     for (auto _ : state) {
-        orv::loadAttendanceGrid(folder, CF, u"2025", grid);
+        if (!orv::loadAttendanceGrid(folder, CF, u"2025", grid))
+            state.SkipWithError("read");
         benchmark::DoNotOptimize(grid.records.data());
     }
 }
@@ -40,8 +41,8 @@ BENCHMARK(BM_AttendanceGrid)->Arg(100000)->Unit(benchmark::kMillisecond);
 const orv::AttendanceGrid& grid(int n)
 {
     static orv::AttendanceGrid g;
-    if (g.records.empty())
-        orv::loadAttendanceGrid(bench::attendanceFolder(n), CF, u"2025", g);
+    if (g.records.empty() && !orv::loadAttendanceGrid(bench::attendanceFolder(n), CF, u"2025", g))
+        g = {};
     return g;
 }
 
@@ -61,8 +62,8 @@ BENCHMARK(BM_AttendanceExport)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_RawWriteAttendanceExport(benchmark::State& state)
 {
     const QString doc = bench::folder() + QStringLiteral("Presenze_size.xls");
-    if (!QFile::exists(doc))
-        orv::writeAttendanceExport(doc, grid(int(state.range(0))));
+    if (!QFile::exists(doc) && !orv::writeAttendanceExport(doc, grid(int(state.range(0)))))
+        state.SkipWithError("write");
     const qint64 bytes = QFile(doc).size();
     const QString out = bench::folder() + QStringLiteral("raw_presenze.bin");
     for (auto _ : state)

@@ -1,9 +1,9 @@
 #include "ActivityList.h"
 
+#include "AtomicFile.h"
 #include "Text.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace orv {
@@ -79,17 +79,7 @@ Status ActivityList::load(const QString& path, QStringList& lines)
 
 Status ActivityList::save(const QString& path, const QStringList& lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {IoError::CannotCreate, f.errorString()};
-    const QByteArray bytes = serialize(lines);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return {IoError::CannotWrite, f.errorString()};
-    }
-    if (!f.commit())
-        return {IoError::CannotWrite, f.errorString()};
-    return {};
+    return replaceFile(path, serialize(lines));
 }
 
 } // namespace orv

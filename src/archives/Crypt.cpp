@@ -1,4 +1,5 @@
 #include "PasswordStore.h"
+#include "Text.h"
 
 namespace orv {
 
@@ -26,11 +27,13 @@ int hexValue(QChar ch)
 QString TCrypt::Encripta(QStringView plain)
 {
     static const char digits[] = "0123456789ABCDEF";
+    // Each character as its Windows-1252 byte: "€" is 0x80, not the low bits of its code.
+    const QByteArray bytes = toCp1252(plain);
     QString out;
-    out.reserve(plain.size() * 2);
+    out.reserve(bytes.size() * 2);
     quint16 key = kStart;
-    for (QChar ch : plain) {
-        const quint8 b = static_cast<quint8>(ch.unicode() & 0xFF);
+    for (char ch : bytes) {
+        const quint8 b = static_cast<quint8>(ch);
         const quint8 c = static_cast<quint8>(b ^ (key >> 8));
         out += QLatin1Char(digits[c >> 4]);
         out += QLatin1Char(digits[c & 0xF]);
@@ -42,17 +45,17 @@ QString TCrypt::Encripta(QStringView plain)
 std::optional<QString> TCrypt::Desencripta(QStringView hex)
 {
     const qsizetype n = hex.size() / 2;
-    QString out(n, Qt::Uninitialized);
+    QByteArray out(n, Qt::Uninitialized);
     quint16 key = kStart;
     for (qsizetype i = 0; i < n; ++i) {
         const int hi = hexValue(hex[2 * i]), lo = hexValue(hex[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         const quint8 c = static_cast<quint8>(hi * 16 + lo);
-        out[i] = QChar(static_cast<char16_t>(c ^ (key >> 8)));
+        out[i] = static_cast<char>(c ^ (key >> 8));
         key = nextKey(c, key);
     }
-    return out;
+    return fromCp1252(out);
 }
 
 } // namespace orv

@@ -1,9 +1,9 @@
 #include "PasswordStore.h"
 
+#include "AtomicFile.h"
 #include "Text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace orv {
 
@@ -121,21 +121,12 @@ Status PasswordStore::writePassword(const QString& path, const QString& password
         }
     }
 
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {IoError::CannotCreate, f.errorString()};
     QByteArray bytes;
     for (const QString& l : lines) {
         appendCp1252(bytes, l);
         bytes.append("\r\n");
     }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return {IoError::CannotWrite, f.errorString()};
-    }
-    if (!f.commit())
-        return {IoError::CannotWrite, f.errorString()};
-    return {};
+    return replaceFile(path, bytes);
 }
 
 } // namespace orv

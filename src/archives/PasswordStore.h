@@ -6,8 +6,10 @@
 
 namespace orv {
 
-// The reversible text cipher of the administrator password. Its three constants
-// live in Crypt.cpp and nowhere else.
+// The reversible text cipher of the administrator password. It works on the
+// Windows-1252 bytes of the text; a character the code page cannot hold does
+// not come back (the password change refuses such passwords). Its three
+// constants live in Crypt.cpp and nowhere else.
 class TCrypt {
 public:
     static QString Encripta(QStringView plain);

@@ -16,12 +16,16 @@ namespace orv {
 namespace {
 
 int g_lockTimeoutMs = 5000;
+RecordFile::LockWaitHook g_lockWait;
 
 QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Holds a whole-file fcntl lock for one operation. fcntl locks are advisory,
-// per process, and honoured by NFS and SMB mounts, so workstations sharing the
-// program folder serialise their writes.
+// Holds a whole-file fcntl lock for one operation. fcntl locks are advisory
+// and honoured by NFS and SMB mounts, so workstations sharing the program
+// folder serialise their writes. The lock belongs to this open file (OFD
+// lock), not to the process: another archive object on the same file in this
+// process waits for it like another workstation would, and closing that
+// object cannot release it. Systems without OFD locks get process locks.
 class FileLock {
 public:
     FileLock(int fd, short type) : fd_(fd)
@@ -30,14 +34,24 @@ public:
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         const int stepMs = 10;
+        bool waiting = false;
         for (int waited = 0;; waited += stepMs) {
-            if (::fcntl(fd_, F_SETLK, &fl) == 0) {
+            if (tryLock(&fl)) {
                 held_ = true;
-                return;
+                break;
             }
             if ((errno != EACCES && errno != EAGAIN) || waited >= g_lockTimeoutMs)
-                return;
+                break;
+            if (!waiting && g_lockWait) {
+                waiting = true;
+                g_lockWait(true);
+            }
             QThread::msleep(stepMs);
+        }
+        if (waiting) {
+            const int saved = errno;
+            g_lockWait(false);
+            errno = saved;
         }
     }
     ~FileLock()
@@ -47,13 +61,27 @@ public:
         struct flock fl{};
         fl.l_type = F_UNLCK;
         fl.l_whence = SEEK_SET;
-        ::fcntl(fd_, F_SETLK, &fl);
+        ::fcntl(fd_, ofd_ ? F_OFD_SETLK : F_SETLK, &fl);
     }
     bool held() const { return held_; }
 
 private:
+    bool tryLock(struct flock* fl)
+    {
+        if (ofd_) {
+            fl->l_pid = 0; // required by OFD locks
+            if (::fcntl(fd_, F_OFD_SETLK, fl) == 0)
+                return true;
+            if (errno != EINVAL)
+                return false;
+            ofd_ = false; // not known to this kernel or file system
+        }
+        return ::fcntl(fd_, F_SETLK, fl) == 0;
+    }
+
     int fd_;
     bool held_ = false;
+    bool ofd_ = true;
 };
 
 bool writeAll(int fd, const char* p, qint64 n, qint64 offset)
@@ -99,6 +127,8 @@ bool readAll(int fd, char* p, qint64 n, qint64 offset)
 } // namespace
 
 void RecordFile::setLockTimeoutMs(int ms) { g_lockTimeoutMs = ms; }
+
+void RecordFile::setLockWaitHook(LockWaitHook hook) { g_lockWait = std::move(hook); }
 
 RecordFile::RecordFile(QString path, int recordSize) : path_(std::move(path)), size_(recordSize) {}
 
@@ -175,8 +205,18 @@ Status RecordFile::rewrite(qint64 pos, const char* record)
         return {IoError::Locked, sysError()};
     if (pos < 0 || pos >= count())
         return {IoError::OutOfRange};
-    if (!writeAll(fd_, record, size_, pos * size_))
+    // Keep the record as it was, to put it back if the write stops part-way.
+    std::vector<char> old(static_cast<size_t>(size_));
+    if (!readAll(fd_, old.data(), size_, pos * size_))
+        return {IoError::CannotRead, sysError()};
+    if (!writeAll(fd_, record, size_, pos * size_)) {
+        const int saved = errno;
+        if (!writeAll(fd_, old.data(), size_, pos * size_)) {
+            // Nothing more can be done here; the failure is reported all the same.
+        }
+        errno = saved;
         return {IoError::CannotWrite, sysError()};
+    }
     return {};
 }
 

@@ -3,7 +3,8 @@
 // Each operation is meant to run inside one user action: open, work, close.
 // Writes hold an operating-system lock (fcntl, which also works on network
 // shares) for the length of one record, so several workstations on one folder
-// never tear or interleave records.
+// never tear or interleave records. A write that fails leaves no partial
+// record: an append is cut back, a rewrite puts the old bytes back.
 #include "Status.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ public:
 
     // How long a write waits for another workstation's lock.
     static void setLockTimeoutMs(int ms);
+    // Told `true` when an operation starts waiting for another's lock and
+    // `false` when the wait is over (the screens show a busy cursor meanwhile).
+    using LockWaitHook = std::function<void(bool waiting)>;
+    static void setLockWaitHook(LockWaitHook hook);
 
 private:
     QString path_;

@@ -1,8 +1,7 @@
 #include "SpreadsheetExport.h"
 
+#include "AtomicFile.h"
 #include "Text.h"
-
-#include <QSaveFile>
 
 namespace orv {
 
@@ -187,42 +186,31 @@ QStringList attendanceExportRow(const AttendanceView& o)
 }
 
 struct SpreadsheetWriter::Impl {
-    QSaveFile file;
+    explicit Impl(const QString& path) : file(path) {}
+    AtomicReplace file;
     QByteArray buf;
     qsizetype columns = 0;
-    bool failed = false;
-    QString error;
+    Status status; // the first failure; nothing is written after it
 };
 
 SpreadsheetWriter::SpreadsheetWriter(const QString& path, QStringView sheetName,
                                      std::span<const SpreadsheetColumn> columns)
-    : d(new Impl)
+    : d(new Impl(path))
 {
-    d->file.setFileName(path);
     d->columns = qsizetype(columns.size());
-    if (!d->file.open(QIODevice::WriteOnly)) {
-        d->failed = true;
-        d->error = d->file.errorString();
-    }
+    d->status = d->file.open();
     d->buf.reserve(2 << 20);
     appendHead(d->buf, sheetName, columns);
 }
 
-SpreadsheetWriter::~SpreadsheetWriter()
-{
-    if (d->file.isOpen())
-        d->file.cancelWriting();
-    delete d;
-}
+SpreadsheetWriter::~SpreadsheetWriter() { delete d; } // an uncommitted temporary goes with it
 
 void SpreadsheetWriter::flushIfLarge()
 {
     if (d->buf.size() < (1 << 20))
         return;
-    if (!d->failed && d->file.write(d->buf) != d->buf.size()) {
-        d->failed = true;
-        d->error = d->file.errorString();
-    }
+    if (d->status)
+        d->status = d->file.write(d->buf);
     d->buf.resize(0); // keeps the capacity for the next chunk
 }
 
@@ -253,18 +241,12 @@ void SpreadsheetWriter::addAttendanceRow(const AttendanceView& o)
 Status SpreadsheetWriter::finish()
 {
     d->buf.append(kTail);
-    if (!d->failed && d->file.write(d->buf) != d->buf.size()) {
-        d->failed = true;
-        d->error = d->file.errorString();
-    }
+    if (d->status)
+        d->status = d->file.write(d->buf);
     d->buf.clear();
-    if (d->failed) {
-        d->file.cancelWriting();
-        return {IoError::CannotWrite, d->error};
-    }
-    if (!d->file.commit())
-        return {IoError::CannotWrite, d->file.errorString()};
-    return {};
+    if (d->status)
+        d->status = d->file.commit();
+    return d->status;
 }
 
 QByteArray spreadsheetDocument(QStringView sheetName, std::span<const SpreadsheetColumn> columns,

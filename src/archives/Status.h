@@ -16,7 +16,7 @@ enum class IoError {
     OutOfRange,  // a record position past the end
 };
 
-struct Status {
+struct [[nodiscard]] Status {
     IoError error = IoError::None;
     QString detail; // for diagnostics only; screens show their own fixed messages
 

@@ -61,6 +61,16 @@ QString fromCp1252(QByteArrayView bytes)
     return out;
 }
 
+qsizetype firstOutsideCp1252(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QStringView one = text.mid(i, 1);
+        if (text[i].isSurrogate() || fromCp1252(toCp1252(one)) != one)
+            return i;
+    }
+    return -1;
+}
+
 QString trimmed(QStringView text)
 {
     qsizetype b = 0, e = text.size();

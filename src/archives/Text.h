@@ -13,6 +13,8 @@ QByteArray toCp1252(QStringView text);
 // Appends to `out` without reallocating per character (hot path of exports).
 void appendCp1252(QByteArray& out, QStringView text);
 QString fromCp1252(QByteArrayView bytes);
+// The position of the first character the code page cannot hold, or -1.
+qsizetype firstOutsideCp1252(QStringView text);
 
 // Removes characters with code 32 or less at both ends.
 QString trimmed(QStringView text);

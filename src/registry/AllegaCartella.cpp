@@ -1,6 +1,7 @@
 #include "registry/AllegaCartella.h"
 
 #include "archives/Text.h"
+#include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
@@ -122,8 +123,16 @@ TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(
 void TfrmAllegaCartella::browse(int slot)
 {
     const QString path = getOpenFileName(this, DialogTitle, DialogFilter);
-    if (!path.isEmpty()) // cancelled: the path stays as it was
-        files_[slot]->setText(path);
+    if (path.isEmpty()) // cancelled: the path stays as it was
+        return;
+    // The card keeps one Windows-1252 byte per character: a path it cannot hold
+    // would be stored with "?" and never open again.
+    if (const qsizetype bad = firstOutsideCp1252(path); bad >= 0) {
+        const qsizetype len = path[bad].isHighSurrogate() && bad + 1 < path.size() ? 2 : 1;
+        warning(this, PathNotStorable.arg(path.mid(bad, len)));
+        return;
+    }
+    files_[slot]->setText(path);
 }
 
 void TfrmAllegaCartella::clearPath(int slot) { files_[slot]->clear(); }

@@ -22,6 +22,10 @@ public:
     // "*.*" alone would hide files without an extension here: every file may be attached.
     static inline const QString DialogFilter = QStringLiteral("Tutti i file (*)");
     static inline const QString CardTag = QStringLiteral("dipendenti");
+    // %1: the first character of the path that the archive cannot keep.
+    static inline const QString PathNotStorable = QStringLiteral(
+        "Attenzione: il percorso del file scelto contiene il carattere \"%1\", che non può essere memorizzato "
+        "nella scheda.\n\r\n\rRinominare il file (o la cartella che lo contiene) e selezionarlo di nuovo.");
 
     explicit TfrmAllegaCartella(Forms& forms, QWidget* parent = nullptr);
 

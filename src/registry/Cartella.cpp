@@ -2,6 +2,7 @@
 
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
 #include "platform/Misc.h"
@@ -107,7 +108,11 @@ void TfrmCartella::btnApriCartellaClick()
         return;
     }
     const QString path = folderPath(position);
-    QDir().mkpath(path); // a failure has no message: the opener then shows nothing
+    if (!QDir().mkpath(path)) {
+        // A read-only program folder: say so rather than open a folder that is not there.
+        warning(this, FolderNotCreated);
+        return;
+    }
     TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
     close();
 }

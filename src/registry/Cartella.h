@@ -21,6 +21,10 @@ public:
     // The folder for a position number, in the program folder.
     static QString folderPath(const QString& position);
 
+    static inline const QString FolderNotCreated = QStringLiteral(
+        "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
+        "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.");
+
     QLabel* lblTitolo;
     QLabel* lblRigo01;
     QLabel* lblRigo02;

@@ -148,6 +148,18 @@ void TfrmCambiaPassword::cmdOKClick()
         return;
     }
     const QString fresh = trimmed(asciiUpper(txtPasswordNew->text()));
+    // The store keeps one Windows-1252 byte per character: anything else would
+    // come back changed and the login would refuse the password just chosen.
+    if (const qsizetype bad = firstOutsideCp1252(fresh); bad >= 0) {
+        const qsizetype len = fresh[bad].isHighSurrogate() && bad + 1 < fresh.size() ? 2 : 1;
+        message(this, QStringLiteral("Attenzione: la nuova password contiene il carattere \"%1\", che non può essere "
+                                     "utilizzato. E' necessario reinserire entrambi i valori.")
+                          .arg(fresh.mid(bad, len)));
+        txtPasswordNew->clear();
+        txtConferma->clear();
+        txtPasswordNew->setFocus();
+        return;
+    }
     if (!PasswordStore::writePassword(storePath(), fresh)) {
         message(this, ChangeFailed);
         return;

@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "Password.h"
+#include "platform/BusyCursor.h"
 #include "platform/Format.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
@@ -44,6 +45,7 @@ void applyAppearance()
     // One default face for every control without a font of its own; the login
     // uses it too, so start-up loads one font less.
     QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));
+    showBusyCursorWhileWaitingForLocks();
 }
 
 } // namespace

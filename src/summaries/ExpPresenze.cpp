@@ -146,14 +146,21 @@ void TfrmExpPresenze::showEvent(QShowEvent* event)
 
 void TfrmExpPresenze::FormShow()
 {
-    // A file that cannot be read leaves the grid as far as it was filled.
+    // A file that cannot be read is said, never shown or exported as an empty year.
     AttendanceGrid grid;
-    loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), grid);
+    const Status st = loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), grid);
+    readFailed_ = !st;
     model_->setGrid(std::move(grid));
+    if (readFailed_)
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
 }
 
 void TfrmExpPresenze::cmdEsportaClick()
 {
+    if (readFailed_) {
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        return;
+    }
     if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
         return;
     const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));

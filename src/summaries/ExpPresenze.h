@@ -44,6 +44,7 @@ private:
     TfrmMenuRiepilogo* request_;
     AttendanceGridModel* model_;
     bool filled_ = false;
+    bool readFailed_ = false; // the grid is not the file: nothing may be exported
 };
 
 } // namespace orv

@@ -148,7 +148,7 @@ private slots:
         QVERIFY(a.open().ok());
         QCOMPARE(a.count(), 1);
         QStringList seen;
-        a.scan([&](const EmployeeView& v, qint64) { return seen << v.Cognome(), true; });
+        QVERIFY(a.scan([&](const EmployeeView& v, qint64) { return seen << v.Cognome(), true; }).ok());
         QCOMPARE(seen, QStringList{"Uno"});
         qint64 pos = -1;
         QVERIFY(a.append(card(u"Due"_qs), &pos).ok());

@@ -2,6 +2,7 @@
 #include "archives/ActivityList.h"
 #include "archives/PasswordStore.h"
 #include "archives/SpreadsheetExport.h"
+#include "archives/Text.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -75,27 +76,63 @@ private slots:
         QVERIFY(!ActivityList::save(scratch.path() + "/Causali.lst", {"x"}).ok());
     }
 
+    // Worked out once from the cipher's rules and its three constants: a change
+    // to either would make every store already laid down unreadable.
+    void cipherPinned_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("first-access word") << u"ORVALIS"_qs << u"75DAEB43E9478D"_qs;
+        QTest::newRow("one letter") << u"A"_qs << u"7B"_qs;
+        QTest::newRow("blanks kept") << u"  X  "_qs << u"1A4CFD1695"_qs;
+        QTest::newRow("euro is 0x80") << QString::fromUtf8("PREZZO€5") << u"6ABFDEE4E6DDCBDF"_qs;
+        QTest::newRow("OE ligature is 0x8C") << QString::fromUtf8("ŒUVRE") << u"B69539CCFF"_qs;
+        QTest::newRow("accented capitals") << QString::fromUtf8("ÀÈÉÌÒÙ") << u"FAF2CA8B27C0"_qs;
+    }
+    void cipherPinned()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, hex);
+        QCOMPARE(TCrypt::Encripta(plain), hex);
+        QCOMPARE(*TCrypt::Desencripta(hex), plain);
+        QCOMPARE(*TCrypt::Desencripta(hex.toLower()), plain);
+        QCOMPARE(*TCrypt::Desencripta(hex + u'7'), plain); // an odd last digit is ignored
+    }
+
     void cipherRoundTrip()
     {
         QCOMPARE(TCrypt::Encripta(u""), QString());
         QCOMPARE(*TCrypt::Desencripta(u""), QString());
         QCOMPARE(*TCrypt::Desencripta(u"A"), QString());
-        auto* rng = QRandomGenerator::global();
+        // Every character the code page holds; a failure names the seed to replay it with.
+        QString alphabet;
+        for (int b = 1; b < 256; ++b) {
+            const QString c = fromCp1252(QByteArray(1, char(b)));
+            if (firstOutsideCp1252(c) < 0)
+                alphabet += c;
+        }
+        const quint32 seed = qEnvironmentVariableIsSet("ORVALIS_SEED")
+            ? quint32(qEnvironmentVariableIntValue("ORVALIS_SEED"))
+            : 20260612u;
+        QRandomGenerator rng(seed);
         for (int n = 0; n < 500; ++n) {
             QString plain;
-            for (int i = 0, len = rng->bounded(40); i < len; ++i)
-                plain += QChar(char16_t(rng->bounded(256)));
+            for (int i = 0, len = rng.bounded(40); i < len; ++i)
+                plain += alphabet[rng.bounded(int(alphabet.size()))];
             const QString hex = TCrypt::Encripta(plain);
-            QCOMPARE(hex.size(), plain.size() * 2);
+            const QByteArray why = "seed " + QByteArray::number(seed) + ", text " + plain.toUtf8();
+            QVERIFY2(hex.size() == plain.size() * 2, why);
             for (QChar c : hex)
-                QVERIFY((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'));
-            QCOMPARE(*TCrypt::Desencripta(hex), plain);
-            QCOMPARE(*TCrypt::Desencripta(hex.toLower()), plain);
-            QCOMPARE(*TCrypt::Desencripta(hex + u'7'), plain);
+                QVERIFY2((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'), why);
+            QVERIFY2(*TCrypt::Desencripta(hex) == plain, why);
         }
         QVERIFY(!TCrypt::Desencripta(u"0G").has_value());
         QVERIFY(!TCrypt::Desencripta(TCrypt::Encripta(u"ORVALIS") + QStringLiteral("Z1")).has_value());
-        QCOMPARE(TCrypt::Encripta(u"ORVALIS"), TCrypt::Encripta(u"ORVALIS")); // no random part
+        // Outside the code page a character cannot come back: it is refused before enciphering.
+        QCOMPARE(*TCrypt::Desencripta(TCrypt::Encripta(QString::fromUtf8("ŁÓDŹ"))), QString::fromUtf8("?ÓD?"));
+        QCOMPARE(firstOutsideCp1252(QString::fromUtf8("PREZZO€Œ")), -1);
+        QCOMPARE(firstOutsideCp1252(QString::fromUtf8("ÓDŹ")), 2);
+        QCOMPARE(firstOutsideCp1252(QString::fromUtf8("A😀")), 1);
     }
 
     void passwordStore()
@@ -112,6 +149,10 @@ private slots:
         QVERIFY(PasswordStore::writePassword(path, "ORVALIS").ok());
         QVERIFY(PasswordStore::readPassword(path, pw).ok());
         QCOMPARE(pw, u"ORVALIS"_qs);
+        QFile::remove(path);
+        QVERIFY(PasswordStore::writePassword(path, "ORVALIS").ok());
+        QCOMPARE(readFile(path), QByteArray("[Accesso]\r\nValore=75DAEB43E9478D\r\n")); // as the set-up lays it down
+        writeFile(path, "[Setup]\r\nLingua=it\r\n[Accesso]\r\nAltro=1\r\n[Fine]\r\nK=v\r\n");
         QVERIFY(PasswordStore::writePassword(path, "NUOVA").ok());
         const QByteArray ini = readFile(path);
         QVERIFY(ini.contains("[Setup]\r\nLingua=it\r\n[Accesso]\r\n"));

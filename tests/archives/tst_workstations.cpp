@@ -53,11 +53,11 @@ private slots:
         QVERIFY(emp.open().ok());
         QCOMPARE(QFileInfo(emp.path()).size(), 400 * 3794);
         QSet<QString> cards;
-        emp.scan([&](const EmployeeView& v, qint64) {
-            if (wholeCard(v))
-                cards.insert(v.Cognome() + v.Nome());
-            return true;
-        });
+        QVERIFY(emp.scan([&](const EmployeeView& v, qint64) {
+                       if (wholeCard(v))
+                           cards.insert(v.Cognome() + v.Nome());
+                       return true;
+                   }).ok());
         QCOMPARE(cards.size(), 400);
     }
 

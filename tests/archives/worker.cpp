@@ -69,7 +69,8 @@ int main(int argc, char** argv)
     }
     if (mode == "hold" && a.size() == 4) {
         EmployeeArchive emp(folder);
-        emp.open();
+        if (!emp.open())
+            return 1;
         const int fd = ::open(QFile::encodeName(emp.path()).constData(), O_RDWR);
         struct flock fl{};
         fl.l_type = F_WRLCK;

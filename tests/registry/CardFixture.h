@@ -62,8 +62,8 @@ struct CardFixture {
     {
         orv::EmployeeArchive archive;
         orv::EmployeeRecord r;
-        archive.open();
-        archive.read(pos, r);
+        if (!archive.open() || !archive.read(pos, r))
+            QTest::qFail("the card cannot be read", __FILE__, __LINE__);
         archive.close();
         return r;
     }

@@ -327,10 +327,10 @@ private slots:
         CardFixture fx;
         {
             EmployeeArchive a;
-            a.open();
+            QVERIFY(a.open().ok());
             EmployeeRecord r;
             r.set(Emp::Cognome, QString("BIANCHI"));
-            a.append(r);
+            QVERIFY(a.append(r).ok());
             a.close();
         }
         FixedClock clock(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));

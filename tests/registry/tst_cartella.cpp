@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(fx.card->findChildren<TfrmCartella*>().size(), 0); // destroyed after use
     }
 
-    void folderThatCannotBeCreatedShowsNoMessage()
+    void folderThatCannotBeCreatedIsReported()
     {
         CardFixture fx;
         fx.seed(2);
@@ -51,9 +51,14 @@ private slots:
         ScriptedModalRunner runner([](QDialog* d) { qobject_cast<TfrmCartella*>(d)->btnApriCartella->click(); });
         QVERIFY(fx.card->loadPosition(2));
         CardFixture::click(fx.card->cmdCartella);
-        QVERIFY(fx.dialogs.shown.isEmpty());
-        QCOMPARE(opener.targets.size(), 1);
+        QCOMPARE(fx.dialogs.texts(), QStringList{TfrmCartella::FolderNotCreated});
+        QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
+        QVERIFY(opener.targets.isEmpty()); // nothing to open
         QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
+
+        QVERIFY(blocker.remove());
+        CardFixture::click(fx.card->cmdCartella);
+        QCOMPARE(opener.targets, QStringList{'"' + fx.dir.path() + "/Dipendente_2\""});
     }
 
     void closeOpensNothing()
@@ -140,6 +145,43 @@ private slots:
         QCOMPARE(opener.targets, QStringList{"\"/a/primo.odt\""});
         QCOMPARE(fx.card->lblFile02->text(), QString("/a/primo.odt")); // cancelled: nothing copied back
         QCOMPARE(files.asked.size(), 2);
+    }
+
+    // The card keeps Windows-1252: a path it cannot hold is refused when chosen.
+    void pathOutsideTheCodePageIsRefused_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("bad"); // empty: accepted
+        QTest::newRow("Polish letters") << QString::fromUtf8("/doc/Łódź.txt") << QString::fromUtf8("Ł");
+        QTest::newRow("in the folder name") << QString::fromUtf8("/doc/Ελλάδα/a.pdf") << QString::fromUtf8("Ε");
+        QTest::newRow("outside the BMP") << QString::fromUtf8("/doc/😀.pdf") << QString::fromUtf8("😀");
+        QTest::newRow("Italian and euro") << QString::fromUtf8("/doc/Città €.pdf") << QString();
+    }
+    void pathOutsideTheCodePageIsRefused()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, bad);
+        CardFixture fx;
+        fx.card->lblFile01->setText("/a/primo.odt");
+        ScriptedFileDialog files;
+        files.answers = {chosen};
+        QString shown;
+        ScriptedModalRunner runner([&](QDialog* d) {
+            auto* w = qobject_cast<TfrmAllegaCartella*>(d);
+            w->btnSfoglia01->click();
+            shown = w->txtFile01->text();
+            w->btnApplica->click();
+        });
+        CardFixture::click(fx.card->cmdFile);
+        if (bad.isEmpty()) {
+            QVERIFY(fx.dialogs.shown.isEmpty());
+            QCOMPARE(shown, chosen);
+        } else {
+            QCOMPARE(fx.dialogs.texts(), QStringList{TfrmAllegaCartella::PathNotStorable.arg(bad)});
+            QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
+            QCOMPARE(shown, QString("/a/primo.odt")); // the earlier path stays
+        }
+        QCOMPARE(fx.card->lblFile01->text(), shown);
     }
 
     void applyActsOnlyForTheCardTag()

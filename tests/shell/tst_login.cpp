@@ -2,6 +2,7 @@
 // through the seams, on a store in a fresh program folder.
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
+#include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "shell/Avvio.h"
@@ -90,6 +91,9 @@ private slots:
     void changeRefusals_data();
     void changeRefusals();
     void changeWithMissingOrBrokenStore();
+    void passwordCharacters_data();
+    void passwordCharacters();
+    void storesWrittenBeforeStillOpen();
     void changeEnterChainNeverSaves();
     void closingChangeBringsLoginBackEmpty();
 };
@@ -249,6 +253,72 @@ void TestLogin::changeRefusals()
     QString stored;
     QVERIFY(PasswordStore::readPassword(p.store(), stored));
     QCOMPARE(stored, QStringLiteral("ORVALIS"));
+}
+
+void TestLogin::passwordCharacters_data()
+{
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("refused"); // the character named in the message; empty when accepted
+    QTest::newRow("euro") << QString::fromUtf8("Prezzo€5") << QString();
+    QTest::newRow("OE ligature") << QString::fromUtf8("Œuvre") << QString();
+    QTest::newRow("accented capitals") << QString::fromUtf8("ÀÈÉÌÒÙ") << QString();
+    QTest::newRow("accented small letters stay") << QString::fromUtf8("città") << QString();
+    QTest::newRow("Polish") << QString::fromUtf8("Łódź") << QString::fromUtf8("Ł");
+    QTest::newRow("Greek after Latin") << QString::fromUtf8("abcΩ") << QString::fromUtf8("Ω");
+    QTest::newRow("outside the BMP") << QString::fromUtf8("x😀y") << QString::fromUtf8("😀");
+}
+
+// The store keeps one Windows-1252 byte per character: whatever it can hold
+// opens the program afterwards, anything else is refused before it is stored.
+void TestLogin::passwordCharacters()
+{
+    QFETCH(QString, fresh);
+    QFETCH(QString, refused);
+    Program p;
+    p.openChange();
+    p.change().txtPasswordOld->setText(QStringLiteral("orvalis"));
+    p.change().txtPasswordNew->setText(fresh);
+    p.change().txtConferma->setText(fresh);
+    QTest::mouseClick(p.change().cmdOK, Qt::LeftButton);
+    QString stored;
+    QVERIFY(PasswordStore::readPassword(p.store(), stored));
+    if (!refused.isEmpty()) {
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{QStringLiteral("Attenzione: la nuova password contiene il carattere \"%1\", che non può "
+                                            "essere utilizzato. E' necessario reinserire entrambi i valori.")
+                                 .arg(refused)});
+        QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
+        QCOMPARE(stored, QStringLiteral("ORVALIS"));
+        QVERIFY(p.change().isVisible());
+        QCOMPARE(p.change().txtPasswordOld->text(), QStringLiteral("orvalis"));
+        QVERIFY(p.change().txtPasswordNew->text().isEmpty() && p.change().txtConferma->text().isEmpty());
+        return;
+    }
+    QCOMPARE(p.dialogs.texts(), QStringList{Changed});
+    QCOMPARE(stored, asciiUpper(fresh));
+    p.login().txtPassword->setText(fresh);
+    QTest::mouseClick(p.login().cmdOK, Qt::LeftButton);
+    QVERIFY(p.unlocked());
+}
+
+// Values enciphered before characters went through the code page: every
+// password the old stores could hold reads the same.
+void TestLogin::storesWrittenBeforeStillOpen()
+{
+    const std::pair<const char*, QString> stores[] = {
+        {"75DAEB43E9478D", QStringLiteral("orvalis")},
+        {"FAF2CA8B27C0", QString::fromUtf8("ÀÈÉÌÒÙ")},
+    };
+    for (const auto& [hex, typed] : stores) {
+        Program p{QString()};
+        QFile f(p.store());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Accesso]\r\nValore=") + hex + "\r\n");
+        f.close();
+        p.login().txtPassword->setText(typed);
+        QTest::mouseClick(p.login().cmdOK, Qt::LeftButton);
+        QVERIFY2(p.unlocked(), hex);
+    }
 }
 
 void TestLogin::changeWithMissingOrBrokenStore()

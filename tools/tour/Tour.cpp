@@ -151,11 +151,12 @@ EmployeeRecord card(const Person& p)
 
 // A working week for one employee: entry in the morning, a lunch break on
 // some days, exit in the afternoon; the minutes vary a little from day to day.
-void writeWeek(const QString& folder, const Person& p, int who)
+bool writeWeek(const QString& folder, const Person& p, int who)
 {
     AttendanceArchive archive(folder, QStringView(p.codFisc), u"2025");
     if (!archive.open().ok())
-        return;
+        return false;
+    bool ok = true;
     auto add = [&](const QDate& d, const QTime& t, const char16_t* op, const char16_t* mensa, const QString& act,
                    const QString& note) {
         AttendanceRecord r;
@@ -171,7 +172,7 @@ void writeWeek(const QString& folder, const Person& p, int who)
         r.set(Att::Note, note);
         r.set(Att::Data, formatDate(d));
         r.set(Att::Ore, formatTime(t));
-        archive.append(r);
+        ok = ok && archive.append(r).ok();
     };
     const QDate monday(2025, 3, 10);
     for (int day = 0; day < 5; ++day) {
@@ -187,6 +188,7 @@ void writeWeek(const QString& folder, const Person& p, int who)
         add(d, QTime(17, 1).addSecs(jitter * 70 + 5), u"USCITA", u"No", act,
             day == 4 && who == 0 ? QStringLiteral("Chiusura inventario settimanale") : QString());
     }
+    return ok;
 }
 
 bool makeSampleFolder(const QString& folder)
@@ -205,7 +207,8 @@ bool makeSampleFolder(const QString& folder)
     archive.close();
     int who = 0;
     for (const Person& p : People)
-        writeWeek(folder, p, who++);
+        if (!writeWeek(folder, p, who++))
+            return false;
     return true;
 }
 
