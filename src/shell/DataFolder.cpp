@@ -166,8 +166,8 @@ std::optional<int> openDataFolder(const QStringList& arguments)
     // laid down now marks that time.
     if (choice.kind == DataFolderChoice::PerUser && laidDown)
         information(nullptr,
-                    QStringLiteral("Orvalis non può scrivere nella cartella in cui è installato:\n%1\n\n"
-                                   "Per questo tiene i dati di questo utente nella cartella\n%2\n\n"
+                    QStringLiteral("Orvalis è installato nella cartella\n%1\n"
+                                   "che non tiene dati: i dati di questo utente stanno nella cartella\n%2\n\n"
                                    "Per tenerli altrove, ad esempio in una cartella condivisa da più "
                                    "postazioni, avviare Orvalis con --cartella CARTELLA.")
                         .arg(QDir::toNativeSeparators(withoutSlash(executableFolder)),
