@@ -1,12 +1,19 @@
-// Start-up only: the application object, the windows, the event loop.
+// Start-up only: the application object, the data folder, the windows, the event loop.
 #include "platform/Forms.h"
+#include "shell/DataFolder.h"
 #include "shell/StartUp.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // Fixed names: the per-user data folder and the desktop entry do not
+    // depend on how the executable was reached.
+    QApplication::setApplicationName(QStringLiteral("Orvalis"));
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
+    if (const auto exitCode = orv::openDataFolder(QApplication::arguments()))
+        return *exitCode;
     orv::Forms forms;
     orv::startProgram(forms);
     return QApplication::exec();

@@ -1,14 +1,14 @@
 # Test: the install lays down exactly the portable folder and keeps an
 # existing password store.  cmake -DBUILD=<build dir> -DOUT=<scratch> -P CheckInstall.cmake
 file(REMOVE_RECURSE "${OUT}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${OUT}" --component program
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${OUT}" --component portable
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(rc)
   message(FATAL_ERROR "install failed")
 endif()
 file(GLOB laid RELATIVE "${OUT}" "${OUT}/*")
 list(SORT laid)
-if(NOT laid STREQUAL "Guida.pdf;Orvalis;unins000.dll")
+if(NOT laid STREQUAL "Guida.pdf;LEGGIMI.txt;Orvalis;unins000.dll")
   message(FATAL_ERROR "unexpected program folder: ${laid}")
 endif()
 file(READ "${OUT}/unins000.dll" store)
@@ -16,7 +16,7 @@ if(NOT store MATCHES "\\[Accesso\\]" OR NOT store MATCHES "Valore=[0-9A-F]+")
   message(FATAL_ERROR "password store not laid down: ${store}")
 endif()
 file(WRITE "${OUT}/unins000.dll" "[Accesso]\nValore=CHOSEN\n")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${OUT}" --component program
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${OUT}" --component portable
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 file(READ "${OUT}/unins000.dll" store)
 if(rc OR NOT store STREQUAL "[Accesso]\nValore=CHOSEN\n")

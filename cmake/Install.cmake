@@ -1,14 +1,47 @@
-# `cmake --install build --prefix FOLDER` lays down a portable program folder:
-# the executable, "Guida.pdf" and, only when the folder has none, the password
-# store. Nothing else goes into it; the data files appear there as the program
-# is used. The desktop entry and icon go to the user's (or, as root, the
-# system's) menu folders so the program shows up in the desktop's menu.
+# Two ways to install:
+#
+#  * `cmake --install build [--prefix P]` (and the Debian package) installs the
+#    program for the system: P/lib/orvalis/ holds the executable and
+#    "Guida.pdf", P/bin/orvalis points at it, and the desktop entry, icon,
+#    AppStream metainfo, manual page and copyright go under P/share. Nothing is
+#    written outside P (plus DESTDIR). Such a copy keeps its data in each
+#    user's own folder, or in the folder given with --cartella.
+#  * `cmake --install build --prefix FOLDER --component portable` lays down a
+#    portable program folder: the executable, "Guida.pdf", LEGGIMI.txt and,
+#    only when the folder has none, the password store. Its data stay beside
+#    the executable. The tarball (cpack) holds this folder.
 if(NOT TARGET Orvalis)
   return()
 endif()
 
-install(TARGETS Orvalis RUNTIME DESTINATION . COMPONENT program)
-install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf DESTINATION . COMPONENT program)
+set(pkg ${CMAKE_BINARY_DIR}/packaging)
+set(ORVALIS_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/orvalis.desktop.in)
+configure_file(cmake/DesktopEntry.cmake.in ${pkg}/DesktopEntry.cmake @ONLY)
+foreach(f orvalis.metainfo.xml orvalis.1 copyright changelog LEGGIMI.txt)
+  configure_file(packaging/${f} ${pkg}/${f} @ONLY)
+endforeach()
+file(CREATE_LINK ../lib/orvalis/Orvalis ${pkg}/orvalis SYMBOLIC)
+# Debian wants manual page and changelog compressed, without a time stamp.
+foreach(f orvalis.1 changelog)
+  add_custom_command(OUTPUT ${pkg}/${f}.gz
+    COMMAND gzip -9nc ${pkg}/${f} > ${pkg}/${f}.gz
+    DEPENDS ${pkg}/${f} VERBATIM)
+endforeach()
+add_custom_target(orvalis_packaging ALL DEPENDS ${pkg}/orvalis.1.gz ${pkg}/changelog.gz)
+
+# --- for the system -------------------------------------------------------
+install(TARGETS Orvalis RUNTIME DESTINATION lib/orvalis COMPONENT installed)
+install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf DESTINATION lib/orvalis COMPONENT installed)
+install(FILES ${pkg}/orvalis DESTINATION bin COMPONENT installed)
+install(SCRIPT ${pkg}/DesktopEntry.cmake COMPONENT installed)
+install(FILES resources/orvalis.svg DESTINATION share/icons/hicolor/scalable/apps COMPONENT installed)
+install(FILES ${pkg}/orvalis.metainfo.xml DESTINATION share/metainfo COMPONENT installed)
+install(FILES ${pkg}/orvalis.1.gz DESTINATION share/man/man1 COMPONENT installed)
+install(FILES ${pkg}/copyright ${pkg}/changelog.gz DESTINATION share/doc/orvalis COMPONENT installed)
+
+# --- the portable folder --------------------------------------------------
+install(TARGETS Orvalis RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf ${pkg}/LEGGIMI.txt DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(CODE "
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   if(NOT EXISTS \"\${folder}/unins000.dll\")
@@ -20,39 +53,44 @@ install(CODE "
   else()
     message(STATUS \"Kept: \${folder}/unins000.dll\")
   endif()
-" COMPONENT program)
+" COMPONENT portable EXCLUDE_FROM_ALL)
 
-# Desktop entry: written at install time with the folder's real path.
-install(CODE "
-  if(NOT \"\$ENV{DESTDIR}\" STREQUAL \"\")
-    return()
-  endif()
-  if(\"\$ENV{USER}\" STREQUAL \"root\" OR \"\$ENV{HOME}\" STREQUAL \"\" OR \"\$ENV{HOME}\" STREQUAL \"/root\")
-    set(share /usr/local/share)
-  elseif(NOT \"\$ENV{XDG_DATA_HOME}\" STREQUAL \"\")
-    set(share \"\$ENV{XDG_DATA_HOME}\")
-  else()
-    set(share \"\$ENV{HOME}/.local/share\")
-  endif()
-  get_filename_component(folder \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
-  file(MAKE_DIRECTORY \"\${share}/applications\" \"\${share}/icons/hicolor/scalable/apps\")
-  file(COPY_FILE \"${CMAKE_SOURCE_DIR}/resources/orvalis.svg\" \"\${share}/icons/hicolor/scalable/apps/orvalis.svg\")
-  file(READ \"${CMAKE_SOURCE_DIR}/resources/orvalis.desktop.in\" entry)
-  string(REPLACE \"@FOLDER@\" \"\${folder}\" entry \"\${entry}\")
-  file(WRITE \"\${share}/applications/orvalis.desktop\" \"\${entry}\")
-  message(STATUS \"Installing: \${share}/applications/orvalis.desktop\")
-" COMPONENT desktop)
-
+# --- packages: `cpack` makes the tarball, `cpack -G DEB` the Debian package --
 set(CPACK_PACKAGE_NAME "Orvalis")
 set(CPACK_PACKAGE_VENDOR "Orvalis")
+set(CPACK_PACKAGE_CONTACT "Orvalis <${ORVALIS_MAKER_EMAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rilevazione delle presenze dei dipendenti")
+set(CPACK_PACKAGE_DESCRIPTION "Orvalis registra quando i dipendenti di una piccola azienda entrano al
+lavoro ed escono. L'amministratore tiene le schede dei dipendenti, stampa
+per ciascuno una scheda con la password personale di 14 cifre, e consulta,
+stampa ed esporta le presenze; i dipendenti usano soltanto la schermata di
+registrazione.
+
+Schede, presenze ed esportazioni stanno in semplici file nella cartella
+dell'utente, oppure in una cartella scelta con l'opzione --cartella, che
+più postazioni possono condividere.")
 set(CPACK_GENERATOR "TGZ")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL portable)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL program)
-set(CPACK_ARCHIVE_PROGRAM_FILE_NAME "Orvalis-${PROJECT_VERSION}-Linux")
+set(CPACK_ARCHIVE_PORTABLE_FILE_NAME "Orvalis-${PROJECT_VERSION}-Linux")
 set(CPACK_PACKAGE_FILE_NAME "Orvalis-${PROJECT_VERSION}-Linux")
 set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+set(CPACK_DEBIAN_PACKAGE_NAME "orvalis")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVALIS_MAKER_WEB}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Found by name, not linked: the faces the windows fall back on.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)
 include(CPack)
 
 add_test(NAME install_portable_folder
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/install-check
           -P ${CMAKE_SOURCE_DIR}/cmake/CheckInstall.cmake)
+add_test(NAME install_for_the_system
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/install-check-system
+          -P ${CMAKE_SOURCE_DIR}/cmake/CheckSystemInstall.cmake)

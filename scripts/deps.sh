@@ -5,7 +5,8 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       libbenchmark-dev clang libclang-rt-14-dev
-      fonts-dejavu fonts-liberation poppler-utils xvfb xauth)
+      fonts-dejavu fonts-liberation poppler-utils xvfb xauth
+      dpkg-dev file fakeroot lintian appstream desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

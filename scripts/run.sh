@@ -12,7 +12,7 @@ if [ ! -x "$folder/Orvalis" ]; then
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Nessuno schermo disponibile. Per provarlo senza schermo:"
-  echo "  xvfb-run -a \"$folder/Orvalis\""
+  echo "  xvfb-run -a -s \"-screen 0 1600x1000x24\" \"$folder/Orvalis\""
   exit 0
 fi
 exec "$folder/Orvalis"

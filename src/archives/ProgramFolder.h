@@ -3,12 +3,22 @@
 
 namespace orv {
 
-// The folder that holds every data file: the executable's folder, ending in '/'.
-// Tests point it at a temporary folder with setOverride.
+// The folder that holds every data file, ending in '/': the executable's
+// folder unless start-up chose another (--cartella, or the user's own data
+// folder when the executable's cannot be written). Tests point it at a
+// temporary folder with setOverride.
 class ProgramFolder {
 public:
     static QString path();
     static QString file(const QString& name) { return path() + name; }
+    static void setOverride(const QString& folder); // empty restores the default
+};
+
+// The folder of the executable and of what is installed beside it (the
+// guide), ending in '/'. The same as ProgramFolder for a portable folder.
+class InstallFolder {
+public:
+    static QString path();
     static void setOverride(const QString& folder); // empty restores the default
 };
 

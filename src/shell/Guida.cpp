@@ -72,7 +72,7 @@ void TfrmGuida::setTopic(HelpTopic topic)
 void TfrmGuida::lnkWebClick()
 {
     lnkWeb->setColor(LinkLabel::Rest);
-    TMisc::Open(u'"' + ProgramFolder::path() + QStringLiteral("Guida.pdf") + u'"');
+    TMisc::Open(u'"' + InstallFolder::path() + QStringLiteral("Guida.pdf") + u'"');
 }
 
 void TfrmGuida::btnChiudiClick() { accept(); }

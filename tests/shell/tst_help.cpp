@@ -24,7 +24,7 @@ private slots:
     void topics();
     void firstAccessWordIsInTheMenuTopic();
     void helpWindowShowsTheTopic();
-    void guideLinkOpensTheProgramFolderDocument();
+    void guideLinkOpensTheDocumentBesideTheExecutable();
     void aboutMailIsPercentEncoded();
     void creditsLinkOpensTheWebPage();
     void linksTurnOrangeWhileHeld_data();
@@ -103,11 +103,13 @@ void TestHelp::helpWindowShowsTheTopic()
     QVERIFY(owner.findChildren<TfrmGuida*>().isEmpty()); // destroyed when closed
 }
 
-void TestHelp::guideLinkOpensTheProgramFolderDocument()
+void TestHelp::guideLinkOpensTheDocumentBesideTheExecutable()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/Mario Rossi $HOME; l'ufficio/");
-    ProgramFolder::setOverride(folder);
+    // The data may sit elsewhere (--cartella): the guide stays with the executable.
+    InstallFolder::setOverride(folder);
+    ProgramFolder::setOverride(dir.path() + QStringLiteral("/dati/"));
     RecordingOpener opener;
     {
         TfrmGuida g;
@@ -115,6 +117,7 @@ void TestHelp::guideLinkOpensTheProgramFolderDocument()
         QTest::mouseClick(g.imgPDF, Qt::LeftButton);
     }
     ProgramFolder::setOverride(QString());
+    InstallFolder::setOverride(QString());
     const QString target = u'"' + folder + QStringLiteral("Guida.pdf\"");
     QCOMPARE(opener.targets, QStringList({target, target}));
     QCOMPARE(opener.urls.value(0).toLocalFile(), folder + QStringLiteral("Guida.pdf"));
