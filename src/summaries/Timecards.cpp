@@ -8,22 +8,38 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace orv {
 
 namespace {
 
-inline bool sameBytes(QByteArrayView a, const char* b)
+// The record's fields at fixed offsets, trimmed of codes 32 and below: this
+// runs for every operation of a year.
+inline QByteArrayView field(const char* rec, const FieldDef& d)
 {
-    const qsizetype n = qsizetype(std::strlen(b));
-    return a.size() == n && std::memcmp(a.data(), b, size_t(n)) == 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(rec + d.offset + 1);
+    int len = static_cast<unsigned char>(rec[d.offset]);
+    if (len > d.capacity())
+        len = d.capacity();
+    const unsigned char* e = b + len;
+    while (b < e && *b <= 32)
+        ++b;
+    while (e > b && e[-1] <= 32)
+        --e;
+    return QByteArrayView(reinterpret_cast<const char*>(b), e - b);
+}
+
+template <size_t N>
+inline bool sameBytes(QByteArrayView a, const char (&b)[N])
+{
+    return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), b, N - 1) == 0;
 }
 
 // Seconds of the day of a trimmed "hh:mm:ss", -1 when it is not one.
-int secondsOfDay(QByteArrayView raw)
+int secondsOfDay(QByteArrayView t)
 {
-    const QByteArrayView t = trimmedBytes(raw);
     if (t.size() != 8 || t[2] != ':' || t[5] != ':')
         return -1;
     int v[3];
@@ -38,9 +54,8 @@ int secondsOfDay(QByteArrayView raw)
     return v[0] * 3600 + v[1] * 60 + v[2];
 }
 
-ClockKind kindOf(QByteArrayView raw)
+ClockKind kindOf(QByteArrayView t)
 {
-    const QByteArrayView t = trimmedBytes(raw);
     if (sameBytes(t, "INGRESSO"))
         return ClockKind::Entry;
     if (sameBytes(t, "USCITA"))
@@ -54,12 +69,14 @@ struct Collected {
     QString cognome, nome; // of the latest operation read
 };
 
-// Appends the operations of one year file dated from `fromDay` to `toDay`
-// (Julian days). An absent file is no operations. Unreadable operations are
+// Appends the operations of one year file dated from `from` to `to`
+// (inclusive). An absent file is no operations. Unreadable operations are
 // counted only when `count` is set.
-Status collectYear(const QString& folder, QStringView codFisc, int year, qint64 fromDay, qint64 toDay, bool count,
-                   Collected& out)
+Status collectYear(const QString& folder, QStringView codFisc, int year, const QDate& from, const QDate& to, bool count,
+                   bool identity, Collected& out)
 {
+    const int fromKey = from.year() * 10000 + from.month() * 100 + from.day();
+    const int toKey = to.year() * 10000 + to.month() * 100 + to.day();
     QString path;
     const QString y = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
     if (Status st = AttendanceArchive::fileName(folder, codFisc, y, path); !st)
@@ -71,35 +88,47 @@ Status collectYear(const QString& folder, QStringView codFisc, int year, qint64 
         return st;
     out.ops.reserve(out.ops.size() + size_t(archive.count()));
     // Operations of one day follow one another: a date already read is not parsed again.
-    QByteArray prevDate;
+    const FieldDef& dateDef = AttendanceView::def(Att::Data);
+    const FieldDef& timeDef = AttendanceView::def(Att::Ore);
+    const FieldDef& kindDef = AttendanceView::def(Att::Operazione);
+    const FieldDef& mealDef = AttendanceView::def(Att::Mensa);
+    // The whole field, length byte and spare bytes: a fixed-size compare the compiler inlines.
+    constexpr size_t DateWidth = 11;
+    Q_ASSERT(dateDef.width == int(DateWidth));
+    char prevDate[DateWidth] = {};
     qint64 prevDay = -1;
     qint64 last = -1;
-    const Status st = archive.scan([&](const AttendanceView& op, qint64 pos) {
-        const QByteArrayView date = op.bytes(Att::Data);
-        if (date != prevDate) {
-            prevDate = date.toByteArray();
-            const int key = summaryDateKey(date);
-            prevDay = key ? QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay() : -1;
+    const Status st = archive.scan([&](const AttendanceView& view, qint64 pos) {
+        const char* rec = view.data();
+        if (std::memcmp(rec + dateDef.offset, prevDate, DateWidth) != 0) {
+            std::memcpy(prevDate, rec + dateDef.offset, DateWidth);
+            // Only days of the walk are turned into Julian days.
+            const int key = summaryDateKey(field(rec, dateDef));
+            prevDay = key == 0                             ? -1
+                      : key < fromKey || key > toKey ? 0
+                                                     : QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay();
         }
         if (prevDay < 0) {
             out.unreadable += count;
             return true;
         }
-        if (prevDay < fromDay || prevDay > toDay)
+        if (prevDay == 0)
             return true;
-        const int secs = secondsOfDay(op.bytes(Att::Ore));
+        const int secs = secondsOfDay(field(rec, timeDef));
         if (secs < 0) {
             out.unreadable += count;
             return true;
         }
-        const QByteArrayView meal = trimmedBytes(op.bytes(Att::Mensa));
-        out.ops.push_back({prevDay * 86400 + secs, kindOf(op.bytes(Att::Operazione)), sameBytes(meal, "S\xEC")});
+        ClockOp& op = out.ops.emplace_back();
+        op.at = prevDay * 86400 + secs;
+        op.kind = kindOf(field(rec, kindDef));
+        op.meal = sameBytes(field(rec, mealDef), "S\xEC");
         last = pos;
         return true;
     });
     archive.close();
     // The identity as the latest operation read carries it.
-    if (last >= 0) {
+    if (identity && last >= 0) {
         RecordFile file(path, AttendanceRecord::Size);
         AttendanceRecord rec;
         if (file.open() && file.read(last, rec.data())) {
@@ -113,12 +142,12 @@ Status collectYear(const QString& folder, QStringView codFisc, int year, qint64 
 // Every year file holding a day from `from` to `to`; the years of
 // `countFrom`..`countTo` count their unreadable operations.
 Status collect(const QString& folder, QStringView codFisc, const QDate& from, const QDate& to, const QDate& countFrom,
-               const QDate& countTo, Collected& out)
+               const QDate& countTo, bool identity, Collected& out)
 {
     Status first;
     for (int y = from.year(); y <= to.year(); ++y) {
         const bool count = y >= countFrom.year() && y <= countTo.year();
-        const Status st = collectYear(folder, codFisc, y, from.toJulianDay(), to.toJulianDay(), count, out);
+        const Status st = collectYear(folder, codFisc, y, from, to, count, identity, out);
         if (!st && first.ok())
             first = st;
     }
@@ -167,7 +196,7 @@ TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QD
     TimecardResult r;
     Collected c;
     if (start.isValid() && end.isValid() && start <= end)
-        r.status = collect(folder, codFisc, start.addDays(-1), end.addDays(1), start, end, c);
+        r.status = collect(folder, codFisc, start.addDays(-1), end.addDays(1), start, end, true, c);
     r.card = pairWorkedHours(std::move(c.ops), start, end, clockSeconds(now));
     r.unreadable = c.unreadable;
     if (!c.cognome.isEmpty() || !c.nome.isEmpty())
@@ -188,7 +217,7 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
     r.rows.reserve(cards.size());
     for (Card& card : cards) {
         Collected c;
-        const Status st = collect(folder, card.codFisc, start.addDays(-1), end.addDays(1), start, end, c);
+        const Status st = collect(folder, card.codFisc, start.addDays(-1), end.addDays(1), start, end, false, c);
         if (!st && r.status.ok())
             r.status = st;
         r.unreadable += c.unreadable;
@@ -214,7 +243,7 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
     const qint64 nowSecs = clockSeconds(now);
     for (Card& card : cards) {
         Collected c;
-        const Status st = collect(folder, card.codFisc, today.addDays(-1), today, today, today, c);
+        const Status st = collect(folder, card.codFisc, today.addDays(-1), today, today, today, false, c);
         if (!st && r.status.ok())
             r.status = st;
         std::stable_sort(c.ops.begin(), c.ops.end(), [](const ClockOp& a, const ClockOp& b) { return a.at < b.at; });
@@ -240,6 +269,74 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
         return byName(a.cognome, a.nome, a.codFisc, b.cognome, b.nome, b.codFisc);
     });
     return r;
+}
+
+// ---- exports ------------------------------------------------------------------
+
+double decimalHours(qint64 seconds)
+{
+    const qint64 minutes = seconds < 0 ? 0 : seconds / 60;
+    return std::round(double(minutes) / 60.0 * 100.0) / 100.0;
+}
+
+Table timecardTable(const TimecardResult& r, const QString& employee, const QString& codFisc)
+{
+    Table t;
+    t.sheet = QStringLiteral("Cartellino");
+    t.columns = {{QStringLiteral("Dipendente"), 28}, {QStringLiteral("Codice fiscale"), 19},
+                 {QStringLiteral("Data"), 11},       {QStringLiteral("Giorno"), 11},
+                 {QStringLiteral("Orari"), 36},      {QStringLiteral("Ore lavorate"), 13},
+                 {QStringLiteral("Ore decimali"), 13}, {QStringLiteral("Pasti"), 7},
+                 {QStringLiteral("Anomalie"), 40}};
+    t.rows.reserve(r.card.days.size() + 1);
+    for (const WorkDay& d : r.card.days)
+        t.rows.push_back({TableCell::fromText(employee), TableCell::fromText(codFisc),
+                          TableCell::fromText(formatDate(d.date)), TableCell::fromText(italianWeekday(d.date)),
+                          TableCell::fromText(daySpansText(r.card, d)), TableCell::fromSeconds(d.worked),
+                          TableCell::fromDecimal(decimalHours(d.worked)), TableCell::fromInt(d.meals),
+                          TableCell::fromText(dayFlagsText(d.flags))});
+    const TimecardTotals& s = r.card.totals;
+    t.rows.push_back({TableCell::fromText(employee), TableCell::fromText(codFisc),
+                      TableCell::fromText(QStringLiteral("Totale")), TableCell::fromText(QString()),
+                      TableCell::fromText(QStringLiteral("Giorni lavorati: %1").arg(s.daysWorked)),
+                      TableCell::fromSeconds(s.worked), TableCell::fromDecimal(decimalHours(s.worked)),
+                      TableCell::fromInt(s.meals),
+                      TableCell::fromText(QStringLiteral("Giorni con anomalie: %1").arg(s.anomalyDays))});
+    return t;
+}
+
+Table monthlyTable(const MonthlyResult& r, int year, int month)
+{
+    Table t;
+    t.sheet = QStringLiteral("Riepilogo %1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+    t.columns = {{QStringLiteral("Cognome"), 24},          {QStringLiteral("Nome"), 20},
+                 {QStringLiteral("Codice fiscale"), 19},   {QStringLiteral("Giorni lavorati"), 16},
+                 {QStringLiteral("Ore lavorate"), 13},     {QStringLiteral("Ore decimali"), 13},
+                 {QStringLiteral("Pasti"), 7},             {QStringLiteral("Giorni con anomalie"), 20}};
+    t.rows.reserve(r.rows.size());
+    for (const MonthlyRow& m : r.rows)
+        t.rows.push_back({TableCell::fromText(m.cognome), TableCell::fromText(m.nome), TableCell::fromText(m.codFisc),
+                          TableCell::fromInt(m.totals.daysWorked), TableCell::fromSeconds(m.totals.worked),
+                          TableCell::fromDecimal(decimalHours(m.totals.worked)), TableCell::fromInt(m.totals.meals),
+                          TableCell::fromInt(m.totals.anomalyDays)});
+    return t;
+}
+
+QString timecardFileName(const QString& codFisc, const QDate& start, const QString& extension)
+{
+    return QStringLiteral("Cartellino_%1_%2-%3.%4")
+        .arg(trimmed(codFisc))
+        .arg(start.year(), 4, 10, QLatin1Char('0'))
+        .arg(start.month(), 2, 10, QLatin1Char('0'))
+        .arg(extension);
+}
+
+QString monthlyFileName(int year, int month, const QString& extension)
+{
+    return QStringLiteral("Riepilogo_%1-%2.%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(extension);
 }
 
 QString skippedCardsNotice(int count)

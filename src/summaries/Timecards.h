@@ -4,6 +4,7 @@
 // file: an employee without attendance simply has none.
 #include "WorkedHours.h"
 #include "archives/Status.h"
+#include "archives/TableFile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,6 +53,19 @@ struct PresentResult {
 // Employees whose last valid operation of today is an entry; with nothing yet
 // today, an entry of yesterday less than 16 hours ago (a night shift) counts too.
 PresentResult presentNow(const QString& folder, const QDateTime& now);
+
+// ---- exports ------------------------------------------------------------------
+
+// One row per day (employee, fiscal code, date, weekday, spans, worked time
+// as [h]:mm and as decimal hours, meals, anomalies), then the totals.
+Table timecardTable(const TimecardResult& r, const QString& employee, const QString& codFisc);
+// One row per card: surname, name, fiscal code and the month's totals.
+Table monthlyTable(const MonthlyResult& r, int year, int month);
+// "Cartellino_<codice fiscale>_<anno>-<mese>.xlsx", "Riepilogo_<anno>-<mese>.csv".
+QString timecardFileName(const QString& codFisc, const QDate& start, const QString& extension);
+QString monthlyFileName(int year, int month, const QString& extension);
+// Whole minutes as decimal hours, two decimals: 8:30 -> 8.5.
+double decimalHours(qint64 seconds);
 
 // "Attenzione: n schede ... non sono state incluse ..." for cards skipped.
 QString skippedCardsNotice(int count);

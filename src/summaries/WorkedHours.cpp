@@ -3,8 +3,45 @@
 #include "SummaryRules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orv {
+
+namespace {
+
+// Stable sort by moment. Files are written in time order, so most walks need
+// none; otherwise a radix sort on the moment (a year's walk fits 25 bits)
+// costs two passes whatever the order.
+void sortByMoment(std::vector<ClockOp>& ops)
+{
+    const auto earlier = [](const ClockOp& a, const ClockOp& b) { return a.at < b.at; };
+    if (std::is_sorted(ops.begin(), ops.end(), earlier))
+        return;
+    const auto [lo, hi] = std::minmax_element(ops.begin(), ops.end(), earlier);
+    const quint64 base = quint64(lo->at);
+    const quint64 span = quint64(hi->at) - base;
+    if (span >> 44) {
+        std::stable_sort(ops.begin(), ops.end(), earlier);
+        return;
+    }
+    constexpr int Bits = 13;
+    constexpr size_t Buckets = size_t(1) << Bits;
+    std::vector<ClockOp> other(ops.size());
+    std::vector<size_t> count(Buckets);
+    for (int shift = 0; shift == 0 || (span >> shift) != 0; shift += Bits) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const ClockOp& op : ops)
+            ++count[((quint64(op.at) - base) >> shift) & (Buckets - 1)];
+        size_t sum = 0;
+        for (size_t& c : count)
+            sum += std::exchange(c, sum);
+        for (const ClockOp& op : ops)
+            other[count[((quint64(op.at) - base) >> shift) & (Buckets - 1)]++] = op;
+        ops.swap(other);
+    }
+}
+
+} // namespace
 
 Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDate& end, qint64 now)
 {
@@ -19,33 +56,33 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     for (qint64 i = 0; i < dayCount; ++i)
         card.days[size_t(i)].date = QDate::fromJulianDay(first + i);
 
-    const auto earlier = [](const ClockOp& a, const ClockOp& b) { return a.at < b.at; };
-    // Files are written in time order, so most walks need no sorting at all.
-    if (!std::is_sorted(ops.begin(), ops.end(), earlier))
-        std::stable_sort(ops.begin(), ops.end(), earlier);
+    sortByMoment(ops);
+    card.spans.reserve(ops.size() / 2 + 1);
 
-    struct Settled {
-        qint64 day;
-        WorkSpan span;
-    };
-    std::vector<Settled> settled;
-    const auto dayOf = [first](qint64 at) { return at / 86400 - first; };
     const auto inside = [dayCount](qint64 day) { return day >= 0 && day < dayCount; };
     // A span belongs to the day it opened on (an exit alone: the exit's day);
-    // only days of the interval keep what falls on them.
-    const auto settle = [&](WorkSpan span, quint8 flag) {
-        const qint64 day = dayOf(span.from >= 0 ? span.from : span.to);
+    // only days of the interval keep what falls on them. Spans are settled in
+    // time order of those days, so each day's spans come out side by side.
+    const auto settle = [&](qint64 day, WorkSpan span, quint8 flag) {
         if (!inside(day))
             return;
         WorkDay& d = card.days[size_t(day)];
         d.flags |= flag;
         d.worked += span.seconds();
-        settled.push_back({day, span});
+        if (d.spanCount++ == 0)
+            d.firstSpan = int(card.spans.size());
+        card.spans.push_back(span);
     };
 
-    qint64 open = -1;
+    // The walk's day changes seldom: divide only when it does.
+    qint64 day = 0, dayFrom = 0, dayTo = 0;
+    qint64 open = -1, openDay = 0;
     for (const ClockOp& op : ops) {
-        const qint64 day = dayOf(op.at);
+        if (op.at < dayFrom || op.at >= dayTo) {
+            day = op.at / 86400 - first;
+            dayFrom = (first + day) * 86400;
+            dayTo = dayFrom + 86400;
+        }
         if (day < -1 || day > dayCount) // outside the walk
             continue;
         if (op.meal && inside(day))
@@ -53,16 +90,17 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         switch (op.kind) {
         case ClockKind::Entry:
             if (open >= 0)
-                settle({open, -1}, DayFlag::UscitaMancante);
+                settle(openDay, {open, -1}, DayFlag::UscitaMancante);
             open = op.at;
+            openDay = day;
             break;
         case ClockKind::Exit:
             if (open >= 0 && op.at - open <= MaxSpanSeconds) {
-                settle({open, op.at}, 0);
+                settle(openDay, {open, op.at}, 0);
             } else {
                 if (open >= 0)
-                    settle({open, -1}, DayFlag::UscitaMancante);
-                settle({-1, op.at}, DayFlag::IngressoMancante);
+                    settle(openDay, {open, -1}, DayFlag::UscitaMancante);
+                settle(day, {-1, op.at}, DayFlag::IngressoMancante);
             }
             open = -1;
             break;
@@ -73,20 +111,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         }
     }
     if (open >= 0)
-        settle({open, -1}, now - open < MaxSpanSeconds ? DayFlag::InServizio : DayFlag::UscitaMancante);
-
-    // Spans are settled in time order already; the guard keeps days contiguous whatever happens.
-    const auto byDay = [](const Settled& a, const Settled& b) { return a.day < b.day; };
-    if (!std::is_sorted(settled.begin(), settled.end(), byDay))
-        std::stable_sort(settled.begin(), settled.end(), byDay);
-    card.spans.reserve(settled.size());
-    for (const Settled& s : settled) {
-        WorkDay& d = card.days[size_t(s.day)];
-        if (d.spanCount == 0)
-            d.firstSpan = int(card.spans.size());
-        ++d.spanCount;
-        card.spans.push_back(s.span);
-    }
+        settle(openDay, {open, -1}, now - open < MaxSpanSeconds ? DayFlag::InServizio : DayFlag::UscitaMancante);
 
     for (const WorkDay& d : card.days) {
         if (d.worked > 0)

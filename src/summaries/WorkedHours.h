@@ -16,10 +16,11 @@ enum class ClockKind : quint8 { Entry, Exit, Other };
 // written, in seconds: Julian day * 86400 + seconds of the day (wall clock,
 // daylight-saving changes ignored).
 struct ClockOp {
-    qint64 at = 0;
-    ClockKind kind = ClockKind::Other;
-    bool meal = false;
+    qint64 at : 56 = 0; // eight bytes in all: a year of operations sorts and walks in cache
+    ClockKind kind : 2 = ClockKind::Other;
+    bool meal : 1 = false;
 };
+static_assert(sizeof(ClockOp) == 8);
 
 inline qint64 clockSeconds(const QDate& date, int secondsOfDay)
 {

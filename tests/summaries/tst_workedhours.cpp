@@ -127,6 +127,11 @@ void TestWorkedHours::pairing_data()
     QTest::newRow("file order is not time order")
         << "01/03/2024 13:00 I; 01/03/2024 17:00 U; 01/03/2024 08:00 I; 01/03/2024 12:00 U" << "01/03/2024"
         << "01/03/2024" << later << QStringList{"01/03 08:00-12:00  13:00-17:00|8:00|0|"} << "1|8:00|0|0";
+    QTest::newRow("sorted, equal moments still in file order")
+        << "01/03/2024 13:00 I; 01/03/2024 08:00 U; 01/03/2024 08:00 I; 01/03/2024 12:00 U" << "01/03/2024"
+        << "01/03/2024" << later
+        << QStringList{"01/03 ?-08:00  08:00-12:00  13:00-?|4:00|0|Uscita mancante, Ingresso mancante"}
+        << "1|4:00|0|1";
     QTest::newRow("seconds dropped only in the total")
         << "01/03/2024 08:00:00 I; 01/03/2024 08:30:40 U; 02/03/2024 08:00:00 I; 02/03/2024 08:30:40 U"
         << "01/03/2024" << "02/03/2024" << later
