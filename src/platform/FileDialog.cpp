@@ -43,7 +43,7 @@ ScriptedFileDialog::~ScriptedFileDialog() { installed() = previous_; }
 
 QString ScriptedFileDialog::openFileName(QWidget*, const QString& title, const QString& filter)
 {
-    asked.append({title, filter});
+    asked.append({title, filter, QString()});
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
