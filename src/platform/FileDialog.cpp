@@ -12,6 +12,11 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, title, QString(), filter);
     }
+    QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
+                         const QString& filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+    }
 };
 
 FileDialogSeam*& installed()
@@ -28,12 +33,24 @@ QString getOpenFileName(QWidget* parent, const QString& title, const QString& fi
     return installed()->openFileName(parent, title, filter);
 }
 
+QString getSaveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+{
+    return installed()->saveFileName(parent, title, proposed, filter);
+}
+
 ScriptedFileDialog::ScriptedFileDialog() : previous_(installed()) { installed() = this; }
 ScriptedFileDialog::~ScriptedFileDialog() { installed() = previous_; }
 
 QString ScriptedFileDialog::openFileName(QWidget*, const QString& title, const QString& filter)
 {
-    asked.append({title, filter});
+    asked.append({title, filter, QString()});
+    return answers.isEmpty() ? QString() : answers.takeFirst();
+}
+
+QString ScriptedFileDialog::saveFileName(QWidget*, const QString& title, const QString& proposed,
+                                         const QString& filter)
+{
+    asked.append({title, filter, proposed});
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 

@@ -19,6 +19,7 @@ enum class HelpTopic {
     Riepilogo,     // summary request and summary view (one text)
     ExpDipendenti, // employee export
     ExpPresenze,   // attendance export
+    OreLavorate,   // worked hours, monthly summary and who is at work now (one text)
 };
 
 void showHelp(QWidget* owner, HelpTopic topic);

@@ -202,6 +202,50 @@ HelpText esportazione(bool presenze)
             }};
 }
 
+HelpText oreLavorate()
+{
+    return {QStringLiteral("Ore lavorate, riepilogo mensile e presenti."),
+            {
+                QStringLiteral(
+                    "Dalla schermata del riepilogo presenze, oltre all'elenco delle operazioni, si possono ottenere "
+                    "le ore lavorate di un dipendente, il riepilogo mensile di tutti i dipendenti e l'elenco di chi "
+                    "si trova al lavoro in questo momento."),
+                QStringLiteral(
+                    "Il pulsante \"Ore lavorate\" usa l'anno, il codice fiscale e l'intervallo indicati, con gli "
+                    "stessi controlli di \"Visualizza riepilogo\", e mostra il cartellino: una riga per ogni giorno "
+                    "dell'intervallo, anche senza rilevazioni, con il giorno della settimana, gli orari di ingresso e "
+                    "di uscita, le ore lavorate, i pasti in mensa e le eventuali anomalie."),
+                QStringLiteral(
+                    "Ogni ingresso viene abbinato all'uscita successiva, purché arrivi entro 16 ore: così anche i "
+                    "turni di notte, che iniziano un giorno e finiscono il giorno dopo, vengono contati per intero "
+                    "nel giorno dell'ingresso. Un ingresso senza uscita è segnalato come \"Uscita mancante\", "
+                    "un'uscita senza ingresso come \"Ingresso mancante\", un'operazione diversa da ingresso e "
+                    "uscita come \"Operazione non riconosciuta\". Chi è entrato da meno di 16 ore e non è ancora "
+                    "uscito risulta \"In servizio\"."),
+                QStringLiteral(
+                    "Sotto l'elenco compaiono i totali: giorni lavorati, ore lavorate, pasti e giorni con anomalie. "
+                    "Il campo di ricerca e il pulsante \"Trova\" funzionano come nel riepilogo delle operazioni."),
+                QStringLiteral(
+                    "Il pulsante \"Stampa cartellino\" stampa il cartellino su un foglio A4 con i dati del "
+                    "dipendente, il periodo, la tabella dei giorni, i totali e gli spazi per la firma del dipendente "
+                    "e del datore di lavoro; un mese intero sta su una sola pagina."),
+                QStringLiteral(
+                    "Il pulsante \"Riepilogo mensile\" elenca tutti i dipendenti dell'anagrafica, in ordine di "
+                    "cognome e nome, con i totali del mese scelto nell'elenco a cascata in alto; chi non ha "
+                    "rilevazioni compare con tutti i valori a zero. L'elenco può essere stampato."),
+                QStringLiteral(
+                    "Il pulsante \"Presenti ora\" elenca i dipendenti la cui ultima operazione di oggi è un "
+                    "ingresso, con l'ora di ingresso, e chi ha iniziato ieri sera un turno di notte non ancora "
+                    "concluso: è l'elenco da avere a portata di mano in caso di evacuazione. Si stampa con la data e "
+                    "l'ora nel titolo."),
+                QStringLiteral(
+                    "Il cartellino e il riepilogo mensile si esportano per l'ufficio paghe in formato Excel (.xlsx) "
+                    "oppure CSV, scegliendo il nome e la cartella del file: le ore lavorate sono numeri nel formato "
+                    "ore:minuti e anche in ore decimali, i nomi e i codici fiscali restano testo. Un file esistente "
+                    "viene sostituito solo se la scrittura del nuovo file riesce per intero."),
+            }};
+}
+
 } // namespace
 
 HelpText helpText(HelpTopic topic)
@@ -219,6 +263,8 @@ HelpText helpText(HelpTopic topic)
         return esportazione(false);
     case HelpTopic::ExpPresenze:
         return esportazione(true);
+    case HelpTopic::OreLavorate:
+        return oreLavorate();
     }
     return {};
 }
@@ -226,7 +272,7 @@ HelpText helpText(HelpTopic topic)
 QList<HelpTopic> allHelpTopics()
 {
     return {HelpTopic::Avvio,     HelpTopic::Anagrafica,    HelpTopic::Accesso,
-            HelpTopic::Riepilogo, HelpTopic::ExpDipendenti, HelpTopic::ExpPresenze};
+            HelpTopic::Riepilogo, HelpTopic::OreLavorate, HelpTopic::ExpDipendenti, HelpTopic::ExpPresenze};
 }
 
 } // namespace orv

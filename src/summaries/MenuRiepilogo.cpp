@@ -1,6 +1,9 @@
 #include "MenuRiepilogo.h"
 
 #include "ExpPresenze.h"
+#include "OreLavorate.h"
+#include "PresentiOra.h"
+#include "RiepilogoMensile.h"
 #include "Resources.h"
 #include "Riepilogo.h"
 #include "archives/Text.h"
@@ -168,6 +171,29 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(pa
     btnVisualizza->setFont(bold);
     btnVisualizza->setAutoDefault(true);
 
+    // Worked hours: the timecard of the request, every card for a month, who is in now.
+    struct HoursButton {
+        QPushButton** button;
+        const char* name;
+        const char* text;
+        int x, width;
+        void (TfrmMenuRiepilogo::*click)();
+    };
+    const HoursButton hours[] = {
+        {&btnOreLavorate, "btnOreLavorate", "Ore lavorate", 40, 190, &TfrmMenuRiepilogo::btnOreLavorateClick},
+        {&btnRiepilogoMensile, "btnRiepilogoMensile", "Riepilogo mensile", 240, 220,
+         &TfrmMenuRiepilogo::btnRiepilogoMensileClick},
+        {&btnPresentiOra, "btnPresentiOra", "Presenti ora", 470, 170, &TfrmMenuRiepilogo::btnPresentiOraClick},
+    };
+    for (const HoursButton& h : hours) {
+        auto* b = new QPushButton(QString::fromUtf8(h.text), pan);
+        b->setObjectName(QString::fromLatin1(h.name));
+        b->setGeometry(h.x, 620, h.width, 50);
+        b->setFont(bold);
+        connect(b, &QPushButton::clicked, this, h.click);
+        *h.button = b;
+    }
+
     EnterChain::install({txtAnno, txtTipologia, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
                          btnVisualizza});
     setTabOrder(txtAnno, txtTipologia);
@@ -311,6 +337,48 @@ void TfrmMenuRiepilogo::cmdEsportaClick()
 }
 
 void TfrmMenuRiepilogo::btnEsciClick() { close(); }
+
+void TfrmMenuRiepilogo::btnOreLavorateClick()
+{
+    const RequestCheck check = checkSummaryRequest({txtAnno->text(), txtTipologia->text(),
+                                                    txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
+                                                    txtGiornoFine->currentText(), txtMeseFine->currentText(),
+                                                    lblAnnoInizio->text(), lblAnnoFine->text()});
+    if (!check.ok()) {
+        refuse(check);
+        return;
+    }
+    auto* view = new TfrmOreLavorate(this, codFisc(), parseDate(check.dataInizio), parseDate(check.dataFine));
+    runModal(view);
+    delete view;
+}
+
+void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
+{
+    const QString year = txtAnno->text();
+    if (year.size() != 4 || !IsStrANumber(year)) {
+        RequestCheck check;
+        check.kind = RequestCheck::Kind::Warning;
+        check.text = QString::fromUtf16(SummaryText::AnnoQuattroCifre);
+        check.focus = RequestField::Anno;
+        refuse(check);
+        return;
+    }
+    // The month of the interval's start, or this month when none is chosen.
+    int month = summaryMonthNumber(txtMeseInizio->currentText());
+    if (month == 0)
+        month = Clock::today().month();
+    auto* view = new TfrmRiepilogoMensile(this, year.toInt(), month);
+    runModal(view);
+    delete view;
+}
+
+void TfrmMenuRiepilogo::btnPresentiOraClick()
+{
+    auto* view = new TfrmPresentiOra(this);
+    runModal(view);
+    delete view;
+}
 
 void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
 {

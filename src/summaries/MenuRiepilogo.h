@@ -40,6 +40,7 @@ public:
     LinkLabel* lnkWeb;
     QLabel* lblAttendere;
     QPushButton *btnEsci, *btnVisualizza;
+    QPushButton *btnOreLavorate, *btnRiepilogoMensile, *btnPresentiOra;
     ClickableImage* imgGuida;
 
     // The request as the summary view and the export read it.
@@ -54,6 +55,9 @@ public slots:
     void cmdEsportaClick();
     void lnkWebClick() { cmdEsportaClick(); }
     void btnEsciClick();
+    void btnOreLavorateClick();
+    void btnRiepilogoMensileClick();
+    void btnPresentiOraClick();
     void imgGuidaClick();
 
 protected:

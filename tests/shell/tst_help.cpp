@@ -43,6 +43,8 @@ void TestHelp::topics_data()
                               << "Salva e chiudi";
     QTest::newRow("summaries") << int(HelpTopic::Riepilogo) << "Riepilogo Presenze." << 5
                                << "Visualizza riepilogo";
+    QTest::newRow("worked hours") << int(HelpTopic::OreLavorate) << "Ore lavorate, riepilogo mensile e presenti."
+                                  << 8 << "Uscita mancante";
     QTest::newRow("employee export") << int(HelpTopic::ExpDipendenti)
                                      << "Esportazione archivio dipendenti in Microsoft Excel." << 3
                                      << "tutti i dipendenti";

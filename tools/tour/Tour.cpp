@@ -23,7 +23,9 @@
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 #include "summaries/MenuRiepilogo.h"
+#include "summaries/OreLavorate.h"
 #include "summaries/Riepilogo.h"
+#include "platform/FileDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -191,6 +194,49 @@ bool writeWeek(const QString& folder, const Person& p, int who)
     return ok;
 }
 
+// The week before, for the timecard: Giulia Bianchi forgets an exit on
+// Wednesday, Andrea Colombo drives the night shift, Mario Rossi works days.
+void writeEarlyMarch(const QString& folder)
+{
+    struct Op {
+        int person, day;
+        const char* time;
+        const char16_t* op;
+        const char16_t* mensa;
+    };
+    const Op ops[] = {
+        {0, 3, "07:58:12", u"INGRESSO", u"No"}, {0, 3, "12:31:40", u"USCITA", u"Sì"},
+        {0, 3, "13:29:05", u"INGRESSO", u"Sì"}, {0, 3, "17:02:33", u"USCITA", u"No"},
+        {0, 4, "08:01:09", u"INGRESSO", u"No"}, {0, 4, "17:00:51", u"USCITA", u"No"},
+        {0, 5, "07:55:30", u"INGRESSO", u"No"}, // the exit is forgotten
+        {0, 6, "08:03:44", u"INGRESSO", u"No"}, {0, 6, "12:30:02", u"USCITA", u"Sì"},
+        {0, 6, "13:31:18", u"INGRESSO", u"Sì"}, {0, 6, "17:05:00", u"USCITA", u"No"},
+        {0, 7, "07:59:59", u"INGRESSO", u"No"}, {0, 7, "14:00:10", u"USCITA", u"No"},
+        {4, 3, "21:57:00", u"INGRESSO", u"No"}, {4, 4, "06:02:00", u"USCITA", u"No"},
+        {4, 4, "21:58:30", u"INGRESSO", u"No"}, {4, 5, "06:01:10", u"USCITA", u"No"},
+        {4, 5, "22:00:05", u"INGRESSO", u"No"}, {4, 6, "06:00:40", u"USCITA", u"No"},
+        {1, 3, "08:30:00", u"INGRESSO", u"No"}, {1, 3, "17:30:00", u"USCITA", u"No"},
+        {1, 4, "08:30:00", u"INGRESSO", u"No"}, {1, 4, "17:30:00", u"USCITA", u"No"},
+    };
+    for (const Op& o : ops) {
+        const Person& p = People[o.person];
+        AttendanceArchive archive(folder, QStringView(p.codFisc), u"2025");
+        if (!archive.open().ok())
+            return;
+        AttendanceRecord r;
+        r.set(Att::Cognome, QStringView(p.cognome));
+        r.set(Att::Nome, QStringView(p.nome));
+        r.set(Att::CodFisc, QStringView(p.codFisc));
+        r.set(Att::Operazione, QStringView(o.op));
+        r.set(Att::Mensa, QStringView(o.mensa));
+        r.set(Att::Attivita, Activities[o.person % Activities.size()]);
+        r.set(Att::Data, formatDate(QDate(2025, 3, o.day)));
+        r.set(Att::Ore, QString::fromLatin1(o.time));
+        if (!archive.append(r).ok())
+            return;
+    }
+}
+
 bool makeSampleFolder(const QString& folder)
 {
     if (!PasswordStore::writePassword(folder + QString::fromLatin1(PasswordStore::FileName),
@@ -205,6 +251,7 @@ bool makeSampleFolder(const QString& folder)
         if (!archive.append(card(p)).ok())
             return false;
     archive.close();
+    writeEarlyMarch(folder);
     int who = 0;
     for (const Person& p : People)
         if (!writeWeek(folder, p, who++))
@@ -339,6 +386,38 @@ int main(int argc, char* argv[])
     };
     request.btnVisualizzaClick();
     ok &= shown;
+
+    // The month's timecard of the same employee: the window, its printout and both exports.
+    choose(request.txtGiornoInizio, QStringLiteral("01"));
+    choose(request.txtGiornoFine, QStringLiteral("31"));
+    ScriptedFileDialog files;
+    files.answers = {out + QStringLiteral("Cartellino.xlsx"), out + QStringLiteral("Cartellino.csv")};
+    shown = false;
+    runner.script = [&](QDialog* d) {
+        auto* view = qobject_cast<TfrmOreLavorate*>(d);
+        if (!view)
+            return;
+        atDesignSize(view, TfrmOreLavorate::DesignSize);
+        view->grdGiorni->scrollToItem(view->grdGiorni->item(12, 0));
+        view->txtTrova->setText(QStringLiteral("mancante"));
+        view->btnTrovaClick();
+        shown = save(view, out + QStringLiteral("orelavorate.png"));
+        printer.printed.clear();
+        view->btnStampaClick();
+        view->btnEsportaXlsxClick();
+        view->btnEsportaCsvClick();
+    };
+    request.btnOreLavorateClick();
+    ok &= shown;
+    if (printer.printed.size() != 1 || printer.printed.first().pages.size() != 1) {
+        std::fprintf(stderr, "the timecard was not printed on one page\n");
+        ok = false;
+    } else {
+        const QImage sheet = report::renderImage(printer.printed.first().pages.first(), 4.0);
+        const bool saved = sheet.save(out + QStringLiteral("cartellino.png"));
+        std::fprintf(stderr, "%s %scartellino.png\n", saved ? "saved" : "FAILED", qPrintable(out));
+        ok &= saved && report::renderPdf(printer.printed.first(), out + QStringLiteral("cartellino.pdf"));
+    }
     if (!dialogs.shown.isEmpty())
         for (const QString& t : dialogs.texts())
             std::fprintf(stderr, "dialog: %s\n", qPrintable(t));

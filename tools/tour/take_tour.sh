@@ -22,7 +22,7 @@ trap 'rm -rf "$shots"' EXIT
 xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 \
   "$build/tools/tour/orvalis_tour" "$shots"
 
-for name in login menu anagrafica accesso riepilogo scheda; do
+for name in login menu anagrafica accesso riepilogo scheda orelavorate cartellino; do
   if [ ! -s "$shots/$name.png" ]; then
     echo "missing $name.png" >&2
     exit 1

@@ -1,0 +1,114 @@
+#include "HoursWidgets.h"
+
+#include "SummaryRules.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
+#include "platform/Fonts.h"
+#include "platform/Misc.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace orv {
+
+QTableWidget* makeHoursTable(QWidget* parent, const QString& name, const QRect& place,
+                             const QList<HoursColumn>& columns)
+{
+    auto* t = new QTableWidget(0, int(columns.size()), parent);
+    t->setObjectName(name);
+    t->setGeometry(place);
+    t->setFont(appFont(QStringLiteral("Verdana"), 10));
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setFont(appFont(QStringLiteral("Verdana"), 10, true));
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 8);
+    for (int c = 0; c < columns.size(); ++c) {
+        t->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(columns[c].title)));
+        t->setColumnWidth(c, columns[c].width);
+    }
+    return t;
+}
+
+void setHoursRows(QTableWidget* table, const QList<HoursColumn>& columns, const QList<QStringList>& rows)
+{
+    table->clearContents();
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size() && c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            item->setTextAlignment(columns[c].right ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                    : (Qt::AlignLeft | Qt::AlignVCenter));
+            table->setItem(r, c, item);
+        }
+}
+
+QStringList hoursRowTexts(const QTableWidget* table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        out << cells.join(QStringLiteral("  "));
+    }
+    return out;
+}
+
+int findHoursRow(const QStringList& rows, int selected, const QString& key, QString& lastKey)
+{
+    SummaryLines lines;
+    for (const QString& row : rows) {
+        const QByteArray bytes = toCp1252(row);
+        char* at = lines.beginLine(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), at);
+        lines.endLine(at + bytes.size());
+    }
+    return int(summaryFindNext(lines, selected, key, lastKey));
+}
+
+void findInHoursTable(QWidget* window, QTableWidget* table, const QString& key, QString& lastKey)
+{
+    if (table->rowCount() == 0) {
+        message(window, QString::fromUtf16(SummaryText::RicercaNonApplicabile));
+        return;
+    }
+    int selected = table->currentRow();
+    if (selected < 0) {
+        selected = 0;
+        table->selectRow(0);
+    }
+    const int found = findHoursRow(hoursRowTexts(table), selected, key, lastKey);
+    if (found >= 0) {
+        table->selectRow(found);
+        table->scrollToItem(table->item(found, 0));
+    }
+}
+
+void exportHours(QWidget* parent, const Table& table, const QString& fileName, bool xlsx)
+{
+    if (table.rows.empty()) {
+        warning(parent, QString::fromUtf16(HoursText::ElencoVuoto));
+        return;
+    }
+    const QString path = getSaveFileName(
+        parent, xlsx ? QStringLiteral("Esporta in Excel") : QStringLiteral("Esporta in CSV"),
+        ProgramFolder::path() + fileName,
+        xlsx ? QStringLiteral("Cartella di lavoro Excel (*.xlsx)") : QStringLiteral("File CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    const Status st = xlsx ? writeTableXlsx(path, table) : writeTableCsv(path, table);
+    if (!st) {
+        error(parent, QString::fromUtf16(HoursText::EsportazioneFallita));
+        return;
+    }
+    if (confirm(parent, QString::fromUtf16(HoursText::EsportazioneRiuscita)))
+        TMisc::Open(u'"' + path + u'"');
+}
+
+} // namespace orv

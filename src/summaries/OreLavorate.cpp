@@ -1,0 +1,179 @@
+#include "OreLavorate.h"
+
+#include "HoursWidgets.h"
+#include "Resources.h"
+#include "SummaryRules.h"
+#include "TimecardPrintout.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/WidgetKit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+
+namespace orv {
+
+namespace {
+
+const QColor Maroon(0x80, 0x00, 0x00);
+const QList<HoursColumn> Columns = {{u"Data", 110},          {u"Giorno", 110},    {u"Orari", 330},
+                                    {u"Ore lavorate", 120, true}, {u"Pasti", 70, true}, {u"Anomalie", 300}};
+
+// The last key searched, shared by every timecard for the rest of the run.
+QString& lastKey()
+{
+    static QString key;
+    return key;
+}
+
+} // namespace
+
+TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, QDate end)
+    : QDialog(parent), codFisc_(trimmed(codFisc)), start_(start), end_(end)
+{
+    initSummariesResources();
+    setObjectName(QStringLiteral("frmOreLavorate"));
+    setWindowTitle(QStringLiteral(" Orvalis - Ore lavorate e cartellino presenze"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    maximise(this);
+    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
+    auto* pan = new DesignPanel(DesignSize, this);
+    const int w = DesignSize.width();
+    const QFont text = appFont(QStringLiteral("Verdana"), 12);
+    const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
+
+    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
+    banner->setClickable(false);
+    banner->setGeometry(20, 14, 420, 70);
+    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
+                         QRect(w - 80, 24, 52, 52));
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+
+    lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
+    titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
+    lblRigo01 = makeLabel(pan, "lblRigo01",
+                          QStringLiteral("Immettere una o più parole consecutive presenti nel cartellino da cercare e "
+                                         "premere il pulsante Trova."),
+                          QRect(20, 136, w - 40, 22), text);
+    lblRigo02 = makeLabel(pan, "lblRigo02",
+                          QStringLiteral("Per spostarsi sul giorno successivo contenente la stessa chiave di ricerca, "
+                                         "fare di nuovo clic su Trova."),
+                          QRect(20, 158, w - 40, 22), text);
+    auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
+    lente->setClickable(false);
+    lente->setGeometry(20, 192, 36, 36);
+    txtTrova = makeEdit(pan, QStringLiteral("txtTrova"), QRect(66, 192, 760, 36),
+                        appFont(QStringLiteral("Verdana"), 12, true));
+    btnTrova = makeButton(pan, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(840, 192, 140, 36));
+    btnTrova->setAutoDefault(false);
+
+    grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 336), Columns);
+
+    const auto pair = [&](QLabel*& inf, const char* infName, const char* caption, QLabel*& value,
+                          const char* valueName, int x, int y, int valueWidth) {
+        inf = makeLabel(pan, infName, QString::fromUtf8(caption), QRect(x, y, 230, 28), bold);
+        value = makeLabel(pan, valueName, QString(), QRect(x + 230, y, valueWidth, 28), bold, Maroon);
+    };
+    pair(infIntervallo, "infIntervallo", "Intervallo selezionato:", lblIntervallo, "lblIntervallo", 20, 588, 420);
+    pair(infGiorni, "infGiorni", "Giorni lavorati:", lblGiorni, "lblGiorni", 20, 620, 100);
+    pair(infOre, "infOre", "Ore lavorate:", lblOre, "lblOre", 20, 652, 100);
+    pair(infPasti, "infPasti", "Pasti:", lblPasti, "lblPasti", 360, 620, 100);
+    pair(infAnomalie, "infAnomalie", "Giorni con anomalie:", lblAnomalie, "lblAnomalie", 360, 652, 100);
+
+    btnEsportaXlsx = makeButton(pan, QStringLiteral("btnEsportaXlsx"), QStringLiteral("Esporta in Excel"),
+                                QRect(w - 460, 588, 210, 40));
+    btnEsportaCsv = makeButton(pan, QStringLiteral("btnEsportaCsv"), QStringLiteral("Esporta in CSV"),
+                               QRect(w - 240, 588, 210, 40));
+    btnStampa = makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa cartellino"),
+                           QRect(w - 460, 640, 210, 50));
+    btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
+    for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa, btnEsci})
+        b->setAutoDefault(false);
+
+    // Enter in the search field searches: it must never close the dialog.
+    connect(txtTrova, &QLineEdit::returnPressed, this, &TfrmOreLavorate::btnTrovaClick);
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmOreLavorate::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmOreLavorate::btnStampaClick);
+    connect(btnEsportaXlsx, &QPushButton::clicked, this, &TfrmOreLavorate::btnEsportaXlsxClick);
+    connect(btnEsportaCsv, &QPushButton::clicked, this, &TfrmOreLavorate::btnEsportaCsvClick);
+    connect(btnEsci, &QPushButton::clicked, this, &QDialog::close);
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmOreLavorate::imgGuidaClick);
+}
+
+void TfrmOreLavorate::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!built_) {
+        built_ = true;
+        FormShow();
+    }
+}
+
+QString TfrmOreLavorate::employee() const
+{
+    return result_.employee.isEmpty() ? QString::fromUtf16(SummaryText::NessunDipendente) : result_.employee;
+}
+
+void TfrmOreLavorate::FormShow()
+{
+    result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now());
+    titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
+    lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));
+    QList<QStringList> rows;
+    for (const WorkDay& d : result_.card.days)
+        rows << QStringList{formatDate(d.date),
+                            italianWeekday(d.date),
+                            daySpansText(result_.card, d),
+                            d.worked ? workedText(d.worked) : QString(),
+                            d.meals ? QString::number(d.meals) : QString(),
+                            dayFlagsText(d.flags)};
+    setHoursRows(grdGiorni, Columns, rows);
+    // Weekends in grey, anomalies in maroon: what the office looks for first.
+    for (int r = 0; r < grdGiorni->rowCount(); ++r) {
+        const WorkDay& d = result_.card.days[size_t(r)];
+        if (d.date.dayOfWeek() >= 6)
+            for (int c = 0; c < grdGiorni->columnCount(); ++c)
+                grdGiorni->item(r, c)->setBackground(QColor(0xE4, 0xE4, 0xE4));
+        if (d.hasAnomaly())
+            grdGiorni->item(r, 5)->setForeground(Maroon);
+    }
+    const TimecardTotals& t = result_.card.totals;
+    lblGiorni->setText(QString::number(t.daysWorked));
+    lblOre->setText(workedText(t.worked));
+    lblPasti->setText(QString::number(t.meals));
+    lblAnomalie->setText(QString::number(t.anomalyDays));
+    txtTrova->setFocus();
+    if (!result_.status) {
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        return;
+    }
+    if (result_.unreadable > 0)
+        warning(this, unreadableNotice(result_.unreadable));
+}
+
+void TfrmOreLavorate::btnTrovaClick() { findInHoursTable(this, grdGiorni, txtTrova->text(), lastKey()); }
+
+void TfrmOreLavorate::btnStampaClick()
+{
+    if (!confirm(this, QStringLiteral("Si vuole stampare il cartellino presenze?")))
+        return;
+    TimecardPrintout::print(this, result_, employee(), codFisc_);
+}
+
+void TfrmOreLavorate::exportTo(bool xlsx)
+{
+    exportHours(this, timecardTable(result_, employee(), codFisc_),
+                timecardFileName(codFisc_, start_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
+}
+
+void TfrmOreLavorate::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }
+
+} // namespace orv

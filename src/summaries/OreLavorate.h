@@ -1,0 +1,58 @@
+#pragma once
+// The timecard of one employee over the interval of the summary request: a
+// line per calendar day with the spans worked, the hours, meals and
+// anomalies, the totals, "Trova", the printed timecard and the exports.
+#include "Timecards.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace orv {
+
+class ClickableImage;
+
+class TfrmOreLavorate : public QDialog {
+    Q_OBJECT
+public:
+    TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, QDate end);
+
+    static constexpr QSize DesignSize{1180, 720};
+
+    QLabel *lblTipologia, *titTipologia;
+    QLabel *lblRigo01, *lblRigo02;
+    QLineEdit* txtTrova;
+    QPushButton* btnTrova;
+    QTableWidget* grdGiorni;
+    QLabel *infIntervallo, *lblIntervallo;
+    QLabel *infGiorni, *lblGiorni, *infOre, *lblOre, *infPasti, *lblPasti, *infAnomalie, *lblAnomalie;
+    QPushButton *btnEsportaXlsx, *btnEsportaCsv, *btnStampa, *btnEsci;
+    ClickableImage* imgGuida;
+
+    const TimecardResult& timecard() const { return result_; }
+    QString employee() const; // the name printed and exported
+
+public slots:
+    void FormShow();
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnEsportaXlsxClick() { exportTo(true); }
+    void btnEsportaCsvClick() { exportTo(false); }
+    void imgGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void exportTo(bool xlsx);
+
+    QString codFisc_;
+    QDate start_, end_;
+    TimecardResult result_;
+    bool built_ = false;
+};
+
+} // namespace orv

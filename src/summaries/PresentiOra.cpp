@@ -1,0 +1,136 @@
+#include "PresentiOra.h"
+
+#include "HoursWidgets.h"
+#include "Resources.h"
+#include "SummaryRules.h"
+#include "archives/ProgramFolder.h"
+#include "archives/Text.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/WidgetKit.h"
+#include "registry/ListPrintout.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+
+namespace orv {
+
+namespace {
+
+const QColor Maroon(0x80, 0x00, 0x00);
+const QColor DarkBlue(0x00, 0x00, 0x8B);
+const QList<HoursColumn> Columns = {
+    {u"Cognome", 300}, {u"Nome", 260}, {u"Codice fiscale", 220}, {u"In servizio dalle", 200}};
+
+QString fixed(const QString& s, int width) { return s.leftJustified(width, u' ', true); }
+
+} // namespace
+
+TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
+{
+    initSummariesResources();
+    setObjectName(QStringLiteral("frmPresentiOra"));
+    setWindowTitle(QStringLiteral(" Orvalis - Dipendenti presenti ora"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    maximise(this);
+    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
+    auto* pan = new DesignPanel(DesignSize, this);
+    const int w = DesignSize.width();
+    const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
+
+    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
+    banner->setClickable(false);
+    banner->setGeometry(20, 14, 420, 70);
+    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
+                         QRect(w - 80, 24, 52, 52));
+    imgGuida->setToolTip(QStringLiteral("Guida"));
+
+    lblInfo = makeLabel(pan, "lblInfo",
+                        QStringLiteral("Dipendenti che hanno registrato l'ingresso e non ancora l'uscita: l'elenco "
+                                       "da usare in caso di evacuazione."),
+                        QRect(20, 98, w - 40, 26), bold, DarkBlue);
+    lblSituazione = makeLabel(pan, "lblSituazione", QString(), QRect(20, 134, w - 40, 28), bold, Maroon);
+    grdPresenti = makeHoursTable(pan, QStringLiteral("grdPresenti"), QRect(20, 176, w - 40, 400), Columns);
+
+    infTotale = makeLabel(pan, "infTotale", QStringLiteral("Totale presenti:"), QRect(20, 596, 220, 28), bold);
+    lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(240, 596, 120, 28), bold, Maroon);
+
+    btnAggiorna = makeButton(pan, QStringLiteral("btnAggiorna"), QStringLiteral("Aggiorna"),
+                             QRect(w - 680, 640, 210, 50));
+    btnStampa = makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"),
+                           QRect(w - 460, 640, 210, 50));
+    btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
+    for (QPushButton* b : {btnAggiorna, btnStampa, btnEsci})
+        b->setAutoDefault(false);
+
+    connect(btnAggiorna, &QPushButton::clicked, this, &TfrmPresentiOra::btnAggiornaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmPresentiOra::btnStampaClick);
+    connect(btnEsci, &QPushButton::clicked, this, &QDialog::close);
+    connect(imgGuida, &ClickableImage::clicked, this, &TfrmPresentiOra::imgGuidaClick);
+}
+
+void TfrmPresentiOra::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!built_) {
+        built_ = true;
+        FormShow();
+    }
+}
+
+void TfrmPresentiOra::FormShow()
+{
+    at_ = Clock::now();
+    result_ = presentNow(ProgramFolder::path(), at_);
+    QList<QStringList> rows;
+    for (const PresentRow& p : result_.rows)
+        rows << QStringList{p.cognome, p.nome, p.codFisc,
+                            p.since.date() == at_.date() ? p.since.toString(QStringLiteral("hh:mm"))
+                                                         : p.since.toString(QStringLiteral("hh:mm 'di ieri'"))};
+    setHoursRows(grdPresenti, Columns, rows);
+    lblSituazione->setText(QStringLiteral("Situazione del ") + formatDate(at_.date()) + QStringLiteral(" alle ore ") +
+                           at_.toString(QStringLiteral("hh:mm")));
+    lblTotale->setText(QString::number(rows.size()));
+    if (!result_.status)
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+    else if (result_.skipped > 0)
+        warning(this, skippedCardsNotice(result_.skipped));
+}
+
+void TfrmPresentiOra::btnAggiornaClick() { FormShow(); }
+
+QString TfrmPresentiOra::printTitle() const
+{
+    return QStringLiteral("Dipendenti presenti il ") + formatDate(at_.date()) + QStringLiteral(" alle ore ") +
+           at_.toString(QStringLiteral("hh:mm"));
+}
+
+QStringList TfrmPresentiOra::printLines() const
+{
+    QStringList out{fixed(QStringLiteral("Cognome"), 30) + u' ' + fixed(QStringLiteral("Nome"), 25) + u' ' +
+                    fixed(QStringLiteral("Codice fiscale"), 16) + QStringLiteral("  In servizio dalle")};
+    for (int r = 0; r < grdPresenti->rowCount(); ++r)
+        out << fixed(grdPresenti->item(r, 0)->text(), 30) + u' ' + fixed(grdPresenti->item(r, 1)->text(), 25) +
+                   u' ' + fixed(grdPresenti->item(r, 2)->text(), 16) + QStringLiteral("  ") +
+                   grdPresenti->item(r, 3)->text();
+    out << QStringLiteral("- - - - - - - - - - - - - - - -")
+        << QStringLiteral("TOTALE PRESENTI:  ") + QString::number(grdPresenti->rowCount());
+    return out;
+}
+
+void TfrmPresentiOra::btnStampaClick()
+{
+    // An empty list is worth printing too: it says nobody is inside.
+    if (!confirm(this, QStringLiteral("Si vuole stampare l'elenco dei presenti?")))
+        return;
+    ListPrintout::print(this, printTitle(), printLines());
+}
+
+void TfrmPresentiOra::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }
+
+} // namespace orv

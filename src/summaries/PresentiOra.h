@@ -1,0 +1,49 @@
+#pragma once
+// Who is at work at this moment, for the evacuation list: every employee whose
+// last operation of today is an entry, with its time, by surname; printable
+// with the date and time in the title.
+#include "Timecards.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace orv {
+
+class ClickableImage;
+
+class TfrmPresentiOra : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPresentiOra(QWidget* parent);
+
+    static constexpr QSize DesignSize{1180, 720};
+
+    QLabel *lblInfo, *lblSituazione;
+    QTableWidget* grdPresenti;
+    QLabel *infTotale, *lblTotale;
+    QPushButton *btnAggiorna, *btnStampa, *btnEsci;
+    ClickableImage* imgGuida;
+
+    const PresentResult& present() const { return result_; }
+    QString printTitle() const;
+    QStringList printLines() const;
+
+public slots:
+    void FormShow();
+    void btnAggiornaClick();
+    void btnStampaClick();
+    void imgGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QDateTime at_;
+    PresentResult result_;
+    bool built_ = false;
+};
+
+} // namespace orv

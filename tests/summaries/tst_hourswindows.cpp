@@ -1,0 +1,307 @@
+// The worked-hours windows opened from the summary request, driven through
+// their controls with the dialogs, modal runs, file dialog and printer scripted.
+#include "archives/AttendanceArchive.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/ProgramFolder.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialog.h"
+#include "platform/Forms.h"
+#include "platform/Help.h"
+#include "platform/Misc.h"
+#include "platform/ModalRunner.h"
+#include "platform/report/ReportPrinter.h"
+#include "summaries/MenuRiepilogo.h"
+#include "summaries/OreLavorate.h"
+#include "summaries/PresentiOra.h"
+#include "summaries/RiepilogoMensile.h"
+#include "summaries/HoursWidgets.h"
+#include "summaries/TimecardPrintout.h"
+#include "SummaryFixture.h"
+#include "TestFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+using orvtest::CF;
+const QString Verdi = QStringLiteral("VRDNNA85C41F205X");
+
+void record(const QString& cf, const QString& surname, const QStringList& ops)
+{
+    for (const QString& text : ops) {
+        const QStringList p = text.split(u' ');
+        AttendanceRecord r = orvtest::operation(p[0], p[1], p[2], p.value(3, QStringLiteral("No")), u"Magazzino"_qs);
+        r.set(Att::CodFisc, cf);
+        r.set(Att::Cognome, surname);
+        AttendanceArchive a(ProgramFolder::path(), cf, p[0].right(4));
+        QVERIFY(a.open());
+        QVERIFY(a.append(r));
+    }
+}
+
+void card(const QString& surname, const QString& name, const QString& cf)
+{
+    EmployeeArchive a(ProgramFolder::path());
+    QVERIFY(a.open());
+    EmployeeRecord c;
+    c.set(Emp::Cognome, surname);
+    c.set(Emp::Nome, name);
+    c.set(Emp::CodFisc, cf);
+    QVERIFY(a.append(c));
+}
+
+void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); }
+
+QString cell(QTableWidget* t, int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); }
+
+} // namespace
+
+class TestHoursWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void timecardRefusedLikeTheSummary();
+    void timecardShowsDaysTotalsAndFinds();
+    void timecardPrintsOnePageWithSignatures();
+    void timecardExports_data();
+    void timecardExports();
+    void monthlySummary();
+    void presentNow();
+
+private:
+    template <class W>
+    void open(QPushButton* button, const std::function<void(W*)>& script);
+
+    orvtest::ProgramFolderFixture* dir_ = nullptr;
+    Forms* forms_ = nullptr;
+    QWidget* avvio_ = nullptr;
+    TfrmMenuRiepilogo* menu_ = nullptr;
+    FixedClock* clock_ = nullptr;
+    ScriptedDialogs* dialogs_ = nullptr;
+    RecordingHelp* help_ = nullptr;
+};
+
+void TestHoursWindows::init()
+{
+    dir_ = new orvtest::ProgramFolderFixture;
+    clock_ = new FixedClock(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    dialogs_ = new ScriptedDialogs;
+    help_ = new RecordingHelp;
+    forms_ = new Forms;
+    avvio_ = new QWidget;
+    forms_->adopt(Form::Avvio, avvio_, false);
+    menu_ = forms_->own(Form::MenuRiepilogo, new TfrmMenuRiepilogo(*forms_));
+    forms_->frmMenuRiepilogo = menu_;
+    menu_->show();
+
+    card(u"Verdi"_qs, u"Anna"_qs, Verdi);
+    card(u"ROSSI"_qs, u"MARIO"_qs, CF);
+    card(u"Neri"_qs, u"Ugo"_qs, u"NERI UGO"_qs);
+    record(CF, u"ROSSI"_qs,
+           {"04/03/2024 08:00:00 INGRESSO", "04/03/2024 12:30:00 USCITA Sì", "04/03/2024 13:30:00 INGRESSO Sì",
+            "04/03/2024 17:00:00 USCITA", "05/03/2024 22:00:00 INGRESSO", "06/03/2024 06:00:00 USCITA",
+            "07/03/2024 08:00:00 INGRESSO", "08/03/2024 08:05:00 INGRESSO", "08/03/2024 16:05:00 USCITA",
+            "20/03/2024 08:00:00 INGRESSO"});
+    record(Verdi, u"Verdi"_qs, {"20/03/2024 07:30:00 INGRESSO", "20/03/2024 09:30:00 USCITA"});
+    menu_->txtTipologia->setText(CF);
+    choose(menu_->txtGiornoInizio, u"01"_qs);
+    choose(menu_->txtMeseInizio, u"Marzo"_qs);
+    choose(menu_->txtGiornoFine, u"31"_qs);
+    choose(menu_->txtMeseFine, u"Marzo"_qs);
+}
+
+void TestHoursWindows::cleanup()
+{
+    delete forms_;
+    delete avvio_;
+    delete help_;
+    delete dialogs_;
+    delete clock_;
+    delete dir_;
+}
+
+template <class W>
+void TestHoursWindows::open(QPushButton* button, const std::function<void(W*)>& script)
+{
+    bool ran = false;
+    ScriptedModalRunner runner([&](QDialog* d) {
+        if (auto* w = qobject_cast<W*>(d)) {
+            ran = true;
+            QVERIFY(w->windowTitle().startsWith(u" Orvalis - "_qs));
+            QVERIFY(w->windowState() & Qt::WindowMaximized);
+            script(w);
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(ran);
+}
+
+void TestHoursWindows::timecardRefusedLikeTheSummary()
+{
+    choose(menu_->txtGiornoInizio, u"30"_qs);
+    choose(menu_->txtMeseInizio, u"Febbraio"_qs);
+    ScriptedModalRunner runner;
+    QTest::mouseClick(menu_->btnOreLavorate, Qt::LeftButton);
+    QVERIFY(runner.classNames.isEmpty());
+    QCOMPARE(dialogs_->texts(),
+             QStringList{u"Attenzione: la data 30/02/2024 di inizio intervallo non esiste.\n\nPer poter visualizzare "
+                         u"il riepilogo è necessario indicare una data valida."_qs});
+}
+
+void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
+{
+    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
+        QCOMPARE(w->grdGiorni->rowCount(), 31);
+        QCOMPARE(w->titTipologia->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
+        const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs, u"8:00"_qs, u"2"_qs,
+                                 QString()};
+        for (int c = 0; c < monday.size(); ++c)
+            QCOMPARE(cell(w->grdGiorni, 3, c), monday[c]);
+        QCOMPARE(cell(w->grdGiorni, 4, 2), u"22:00-06:00"_qs); // the night shift counts on its entry's day
+        QCOMPARE(cell(w->grdGiorni, 6, 5), u"Uscita mancante"_qs);
+        QCOMPARE(cell(w->grdGiorni, 19, 5), u"In servizio"_qs);
+        QCOMPARE(w->lblGiorni->text(), u"3"_qs);
+        QCOMPARE(w->lblOre->text(), u"24:00"_qs);
+        QCOMPARE(w->lblPasti->text(), u"2"_qs);
+        QCOMPARE(w->lblAnomalie->text(), u"1"_qs);
+
+        w->txtTrova->setText(u"mancante"_qs);
+        w->btnTrovaClick();
+        QCOMPARE(w->grdGiorni->currentRow(), 6);
+        w->txtTrova->setText(u"venerdì"_qs);
+        w->btnTrovaClick();
+        QCOMPARE(w->grdGiorni->currentRow(), 0);
+        w->btnTrovaClick();
+        QCOMPARE(w->grdGiorni->currentRow(), 7);
+        w->imgGuidaClick();
+    });
+    QCOMPARE(help_->topics, QList<HelpTopic>{HelpTopic::OreLavorate});
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void TestHoursWindows::timecardPrintsOnePageWithSignatures()
+{
+    report::RecordingPrinter printer;
+    printer.pdfPath = dir_->file(u"cartellino.pdf"_qs);
+    dialogs_->answers = {false, true};
+    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
+        w->btnStampaClick(); // "No"
+        QVERIFY(printer.printed.isEmpty());
+        w->btnStampaClick();
+    });
+    QCOMPARE(printer.printed.size(), 1);
+    const report::PreparedReport& r = printer.printed.first();
+    QCOMPARE(r.pages.size(), 1);
+    const report::PreparedPage& p = r.pages.first();
+    QCOMPARE(p.orientation, QPageLayout::Portrait);
+    const auto textOf = [&](const char* name) { return p.find(QString::fromLatin1(name))->text; };
+    QCOMPARE(textOf(TimecardPrintout::Title), u"CARTELLINO PRESENZE"_qs);
+    QCOMPARE(textOf(TimecardPrintout::Employee), u"Dipendente: ROSSI MARIO"_qs);
+    QCOMPARE(textOf(TimecardPrintout::FiscalCode), u"Codice fiscale: RSSMRA80A01H501U"_qs);
+    QCOMPARE(textOf(TimecardPrintout::Period), u"Periodo: dal 01/03/2024 al 31/03/2024"_qs);
+    QCOMPARE(textOf(TimecardPrintout::SignEmployee), u"Firma del dipendente"_qs);
+    QCOMPARE(textOf(TimecardPrintout::SignEmployer), u"Firma del datore di lavoro"_qs);
+    QCOMPARE(textOf(TimecardPrintout::Footer), u"Stampa eseguita in data 20/03/2024"_qs);
+    const QStringList days = r.linesOf(QString::fromLatin1(TimecardPrintout::Days));
+    QCOMPARE(days.size(), 31);
+    QCOMPARE(days[3], u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00                8:00     2"_qs);
+    QVERIFY(days[6].endsWith(u"Uscita mancante"_qs));
+    QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals))
+                .contains(u"Ore lavorate:         24:00 (24,00 ore decimali)"_qs));
+    // Everything inside the paper: the signatures sit above the footer.
+    const double bottom = p.find(QString::fromLatin1(TimecardPrintout::SignEmployer))->rect.bottom();
+    QVERIFY(bottom < p.find(QString::fromLatin1(TimecardPrintout::Footer))->rect.top());
+    QVERIFY(QFile(printer.pdfPath).size() > 1000);
+}
+
+void TestHoursWindows::timecardExports_data()
+{
+    QTest::addColumn<bool>("xlsx");
+    QTest::newRow("xlsx") << true;
+    QTest::newRow("csv") << false;
+}
+
+void TestHoursWindows::timecardExports()
+{
+    QFETCH(bool, xlsx);
+    const QString ext = xlsx ? u"xlsx"_qs : u"csv"_qs;
+    const QString proposed = dir_->file(u"Cartellino_RSSMRA80A01H501U_2024-03."_qs + ext);
+    ScriptedFileDialog files;
+    RecordingOpener opener;
+    // Saved where proposed; then over a folder standing where the file goes.
+    files.answers = {proposed, dir_->path() + u"cartella."_qs + ext};
+    QVERIFY(QDir().mkpath(dir_->path() + u"cartella."_qs + ext));
+    dialogs_->answers = {true};
+    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
+        QTest::mouseClick(xlsx ? w->btnEsportaXlsx : w->btnEsportaCsv, Qt::LeftButton);
+        QTest::mouseClick(xlsx ? w->btnEsportaXlsx : w->btnEsportaCsv, Qt::LeftButton);
+    });
+    QCOMPARE(files.asked.size(), 2);
+    QCOMPARE(files.asked[0].proposed, proposed);
+    QVERIFY(QFile::exists(proposed));
+    QCOMPARE(opener.targets, QStringList{u'"' + proposed + u'"'});
+    QCOMPARE(dialogs_->texts(), (QStringList{QString::fromUtf16(HoursText::EsportazioneRiuscita),
+                                             QString::fromUtf16(HoursText::EsportazioneFallita)}));
+    QCOMPARE(dialogs_->shown[1].kind, DialogKind::Error);
+    if (!xlsx) {
+        QFile f(proposed);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 1 + 31 + 1 + 1);
+        QCOMPARE(lines[4], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;04/03/2024;Luned\xC3\xAC;08:00-12:30  13:30-17:00;"
+                                      "8:00;8,00;2;\r"));
+        QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24,00;2;"
+                                       "Giorni con anomalie: 1\r"));
+    }
+}
+
+void TestHoursWindows::monthlySummary()
+{
+    report::RecordingPrinter printer;
+    ScriptedFileDialog files;
+    open<TfrmRiepilogoMensile>(menu_->btnRiepilogoMensile, [&](TfrmRiepilogoMensile* w) {
+        QCOMPARE(w->cboMese->currentText(), u"Marzo"_qs);
+        QCOMPARE(w->grdDipendenti->rowCount(), 2);
+        QCOMPARE(hoursRowTexts(w->grdDipendenti),
+                 (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  2  1"_qs,
+                              u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  0  0"_qs}));
+        QCOMPARE(w->lblTotale->text(), u"2"_qs);
+        choose(w->cboMese, u"Aprile"_qs);
+        QCOMPARE(cell(w->grdDipendenti, 0, 4), u"0:00"_qs);
+        w->btnStampaClick();
+        w->btnEsportaCsvClick(); // cancelled in the dialog
+    });
+    QCOMPARE(dialogs_->texts().first(), skippedCardsNotice(1));
+    QCOMPARE(printer.printed.size(), 1);
+    QCOMPARE(printer.printed.first().pages.first().find(u"txtTitolo"_qs)->text,
+             u"Riepilogo mensile delle ore lavorate - Aprile 2024"_qs);
+    QCOMPARE(files.asked.first().proposed, dir_->file(u"Riepilogo_2024-04.csv"_qs));
+}
+
+void TestHoursWindows::presentNow()
+{
+    report::RecordingPrinter printer;
+    open<TfrmPresentiOra>(menu_->btnPresentiOra, [&](TfrmPresentiOra* w) {
+        QCOMPARE(hoursRowTexts(w->grdPresenti), QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  08:00"_qs});
+        QCOMPARE(w->lblTotale->text(), u"1"_qs);
+        w->btnStampaClick();
+    });
+    QCOMPARE(printer.printed.size(), 1);
+    QCOMPARE(printer.printed.first().pages.first().find(u"txtTitolo"_qs)->text,
+             u"Dipendenti presenti il 20/03/2024 alle ore 10:00"_qs);
+}
+
+QTEST_MAIN(TestHoursWindows)
+#include "tst_hourswindows.moc"

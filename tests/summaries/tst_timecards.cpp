@@ -1,0 +1,171 @@
+// Worked hours read from real files: the timecard across a year's edge, the
+// monthly summary of every card and the list of who is at work now.
+#include "archives/AttendanceArchive.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/Text.h"
+#include "summaries/Timecards.h"
+#include "SummaryFixture.h"
+#include "TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace orv;
+
+namespace {
+
+// "dd/mm/yyyy hh:mm:ss OPERAZIONE" for one employee, appended to the year file of each date.
+void record(const QString& folder, const QString& cf, const QString& surname, const QStringList& ops)
+{
+    for (const QString& text : ops) {
+        const QStringList p = text.split(u' ');
+        AttendanceRecord r = orvtest::operation(p[0], p[1], p[2], p.value(3, QStringLiteral("No")), u"Magazzino"_qs);
+        r.set(Att::CodFisc, cf);
+        r.set(Att::Cognome, surname);
+        AttendanceArchive a(folder, cf, p[0].right(4));
+        QVERIFY(a.open());
+        QVERIFY(a.append(r));
+    }
+}
+
+void card(const QString& folder, const QString& surname, const QString& name, const QString& cf)
+{
+    EmployeeArchive a(folder);
+    QVERIFY(a.open());
+    EmployeeRecord c;
+    c.set(Emp::Cognome, surname);
+    c.set(Emp::Nome, name);
+    c.set(Emp::CodFisc, cf);
+    QVERIFY(a.append(c));
+}
+
+const QString Verdi = QStringLiteral("VRDNNA85C41F205X");
+const QString Bianchi = QStringLiteral("BNCLCU70A01F205Z");
+
+} // namespace
+
+class TestTimecards : public QObject {
+    Q_OBJECT
+private slots:
+    void timecardAcrossNewYear();
+    void unreadableOperationsAreCounted();
+    void monthlySummaryOfEveryCard();
+    void presentNow_data();
+    void presentNow();
+};
+
+void TestTimecards::timecardAcrossNewYear()
+{
+    orvtest::ProgramFolderFixture dir;
+    record(dir.path(), orvtest::CF, u"ROSSI"_qs,
+           {"31/12/2023 22:00:00 INGRESSO", "01/01/2024 06:00:00 USCITA", "31/12/2024 22:00:00 INGRESSO",
+            "01/01/2025 06:00:00 USCITA"});
+    const QDateTime now(QDate(2025, 6, 1), QTime(12, 0));
+    TimecardResult r = readTimecard(dir.path(), orvtest::CF, QDate(2024, 1, 1), QDate(2024, 12, 31), now);
+    QVERIFY(r.status);
+    QCOMPARE(r.card.days.size(), size_t(366));
+    QCOMPARE(r.card.totals.worked, qint64(8 * 3600)); // the shift into 2024 is December's, the one out counts
+    QCOMPARE(r.card.totals.anomalyDays, 0);
+    QCOMPARE(daySpansText(r.card, r.card.days.back()), u"22:00-06:00"_qs);
+    QCOMPARE(r.employee, u"ROSSI MARIO"_qs);
+
+    // A year without files reads as an empty timecard and leaves no file behind.
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    r = readTimecard(dir.path(), orvtest::CF, QDate(2022, 3, 1), QDate(2022, 3, 31), now);
+    QVERIFY(r.status);
+    QCOMPARE(r.card.days.size(), size_t(31));
+    QCOMPARE(r.employee, QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+
+    // A fiscal code that cannot name a file reads nothing.
+    QCOMPARE(readTimecard(dir.path(), u"../../ETC/PASSWD"_qs, QDate(2024, 1, 1), QDate(2024, 1, 2), now).status.error,
+             IoError::BadName);
+}
+
+void TestTimecards::unreadableOperationsAreCounted()
+{
+    orvtest::ProgramFolderFixture dir;
+    record(dir.path(), orvtest::CF, u"ROSSI"_qs,
+           {"04/03/2024 08:00:00 INGRESSO", "31/02/2024 09:00:00 INGRESSO", "04/03/2024 25:00:00 USCITA",
+            "04/03/2024 12:00:00 USCITA Sì", "04/03/2024 13:00:00 PAUSA"});
+    const TimecardResult r =
+        readTimecard(dir.path(), orvtest::CF, QDate(2024, 3, 1), QDate(2024, 3, 31), QDateTime(QDate(2025, 1, 1), {}));
+    QCOMPARE(r.unreadable, qint64(2));
+    const WorkDay& d = r.card.days[3];
+    QCOMPARE(daySpansText(r.card, d), u"08:00-12:00"_qs);
+    QCOMPARE(d.meals, 1);
+    QCOMPARE(dayFlagsText(d.flags), u"Operazione non riconosciuta"_qs);
+}
+
+void TestTimecards::monthlySummaryOfEveryCard()
+{
+    orvtest::ProgramFolderFixture dir;
+    card(dir.path(), u"Verdi"_qs, u"Anna"_qs, Verdi);
+    card(dir.path(), u"Bianchi"_qs, u"Luca"_qs, Bianchi);
+    card(dir.path(), u"Neri"_qs, u"Ugo"_qs, u"NRI/UGO"_qs); // cannot name a file
+    card(dir.path(), u"ROSSI"_qs, u"MARIO"_qs, orvtest::CF);
+    record(dir.path(), Verdi, u"Verdi"_qs,
+           {"01/03/2024 08:00:00 INGRESSO Sì", "01/03/2024 16:30:00 USCITA", "04/03/2024 08:00:00 INGRESSO",
+            "01/04/2024 08:00:00 INGRESSO", "01/04/2024 17:00:00 USCITA"});
+    record(dir.path(), orvtest::CF, u"ROSSI"_qs, {"29/02/2024 22:00:00 INGRESSO", "01/03/2024 06:00:00 USCITA"});
+
+    const MonthlyResult r = buildMonthlySummary(dir.path(), 2024, 3, QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    QVERIFY(r.status);
+    QCOMPARE(r.skipped, 1);
+    QStringList rows;
+    for (const MonthlyRow& m : r.rows)
+        rows << QStringLiteral("%1 %2 %3|%4|%5|%6|%7")
+                    .arg(m.cognome, m.nome, m.codFisc)
+                    .arg(m.totals.daysWorked)
+                    .arg(workedText(m.totals.worked))
+                    .arg(m.totals.meals)
+                    .arg(m.totals.anomalyDays);
+    QCOMPARE(rows, (QStringList{"Bianchi Luca " + Bianchi + "|0|0:00|0|0", "ROSSI MARIO " + orvtest::CF + "|0|0:00|0|0",
+                                "Verdi Anna " + Verdi + "|1|8:30|1|1"}));
+    QVERIFY(!QFile::exists(dir.file(Bianchi + "_2024.rpd")));
+}
+
+void TestTimecards::presentNow_data()
+{
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<QString>("since"); // empty: not present
+
+    QTest::newRow("entered this morning") << QStringList{"10/05/2024 08:00:00 INGRESSO"} << "10/05/2024 08:00";
+    QTest::newRow("back from lunch") << QStringList{"10/05/2024 08:00:00 INGRESSO", "10/05/2024 12:00:00 USCITA",
+                                                    "10/05/2024 13:00:00 INGRESSO"}
+                                     << "10/05/2024 13:00";
+    QTest::newRow("gone home") << QStringList{"10/05/2024 08:00:00 INGRESSO", "10/05/2024 12:00:00 USCITA"} << "";
+    QTest::newRow("an unknown operation is not the last valid one")
+        << QStringList{"10/05/2024 08:00:00 INGRESSO", "10/05/2024 09:00:00 PAUSA"} << "10/05/2024 08:00";
+    QTest::newRow("night shift from yesterday") << QStringList{"09/05/2024 22:00:00 INGRESSO"} << "09/05/2024 22:00";
+    QTest::newRow("yesterday's forgotten exit") << QStringList{"09/05/2024 08:00:00 INGRESSO"} << "";
+    QTest::newRow("nothing today") << QStringList{"08/05/2024 08:00:00 INGRESSO"} << "";
+}
+
+void TestTimecards::presentNow()
+{
+    QFETCH(QStringList, operations);
+    QFETCH(QString, since);
+    orvtest::ProgramFolderFixture dir;
+    card(dir.path(), u"Verdi"_qs, u"Anna"_qs, Verdi);
+    card(dir.path(), u"ROSSI"_qs, u"MARIO"_qs, orvtest::CF);
+    card(dir.path(), u"Neri"_qs, u"Ugo"_qs, QString());
+    record(dir.path(), orvtest::CF, u"ROSSI"_qs, operations);
+    record(dir.path(), Verdi, u"Verdi"_qs, {"10/05/2024 07:30:00 INGRESSO"});
+
+    const PresentResult r = orv::presentNow(dir.path(), QDateTime(QDate(2024, 5, 10), QTime(9, 30)));
+    QVERIFY(r.status);
+    QCOMPARE(r.skipped, 1);
+    QStringList rows;
+    for (const PresentRow& p : r.rows)
+        rows << p.cognome + u' ' + p.since.toString(u"dd/MM/yyyy hh:mm"_qs);
+    QStringList expected;
+    if (!since.isEmpty())
+        expected << "ROSSI " + since;
+    expected << u"Verdi 10/05/2024 07:30"_qs;
+    QCOMPARE(rows, expected);
+}
+
+QTEST_GUILESS_MAIN(TestTimecards)
+#include "tst_timecards.moc"
