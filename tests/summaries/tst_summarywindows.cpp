@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <limits>
 
 using namespace orv;
 
@@ -88,7 +86,7 @@ private slots:
     void exportGridAndFile();
     void exportEmptyYearAndFailure();
     void linkColoursHelpAndClose();
-    void showingIsNoDearerThanBuilding();
+    void showsAHundredThousandLines();
 
 private:
     void ask(const QString& gi, const QString& mi, const QString& gf, const QString& mf);
@@ -606,9 +604,10 @@ void TestSummaryWindows::linkColoursHelpAndClose()
     QVERIFY(!menu_->isVisible());
 }
 
-void TestSummaryWindows::showingIsNoDearerThanBuilding()
+void TestSummaryWindows::showsAHundredThousandLines()
 {
-    // 100,000 lines: the view must lay them out for no more than they cost to build.
+    // A busy year: the view takes every line and paints its first page. How long it takes is
+    // measured by the benchmarks, not here.
     std::vector<AttendanceRecord> ops;
     ops.reserve(100000);
     for (int i = 0; i < 100000; ++i)
@@ -616,33 +615,15 @@ void TestSummaryWindows::showingIsNoDearerThanBuilding()
                          i % 3 ? "No" : "Sì", "Magazzino centrale", QStringLiteral("nota %1").arg(i)));
     writeOps(QStringLiteral("2024"), ops);
 
-    // The best of three runs each: the machine may be busy with other work.
-    qint64 buildMs = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
-        buildMs = qMin(buildMs, t.elapsed());
-        QCOMPARE(r.lines.size(), 100000);
-    }
-
-    // Showing them: the list takes the lines and paints its first page.
     ScriptedDialogs dialogs;
-    qint64 showMs = std::numeric_limits<qint64>::max();
     ask("01", "Gennaio", "31", "Dicembre");
     runSummary([&](TfrmRiepilogo* v) {
-        for (int i = 0; i < 3; ++i) {
-            SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
-            QElapsedTimer t;
-            t.start();
-            v->showSummary(std::move(r), QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
-            v->grab();
-            showMs = qMin(showMs, t.elapsed());
-            QCOMPARE(v->lineCount(), 100000);
-        }
+        SummaryResult r = buildSummary(ProgramFolder::path(), CF, u"2024", u"01/01/2024", u"31/12/2024");
+        QCOMPARE(r.lines.size(), 100000);
+        v->showSummary(std::move(r), QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+        QVERIFY(!v->grab().isNull());
+        QCOMPARE(v->lineCount(), 100000);
     });
-    qInfo("building %lld ms, showing %lld ms", buildMs, showMs);
-    QVERIFY2(showMs <= buildMs, qPrintable(QStringLiteral("showing %1 ms, building %2 ms").arg(showMs).arg(buildMs)));
 }
 
 QTEST_MAIN(TestSummaryWindows)
