@@ -33,6 +33,7 @@ public:
     // Writes at the record boundary of the file as found under the lock.
     Status append(const char* record, qint64* pos = nullptr);
     // Streams every whole record; `visit` returns false to stop early.
+    static constexpr qint64 ScanChunkBytes = 256 * 1024;
     Status scan(const std::function<bool(const char* record, qint64 pos)>& visit) const;
 
     // How long a write waits for another workstation's lock.

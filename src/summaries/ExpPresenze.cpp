@@ -36,7 +36,7 @@ public:
     {
         return parent.isValid() ? 0 : int(grid_.rowCount());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : GridColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : AttendanceGridColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
@@ -45,8 +45,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < GridColumnCount)
-            return QString::fromUtf16(AttendanceGridColumns[section].title);
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < AttendanceGridColumnCount)
+            return QString::fromUtf16(gridColumn(AttendanceExport, section).title);
         return {};
     }
 
@@ -100,8 +100,8 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
     grdRecords->horizontalHeader()->setHighlightSections(false);
     grdRecords->setFont(appFont(QStringLiteral("Tahoma"), 11));
-    for (int c = 0; c < GridColumnCount; ++c)
-        grdRecords->setColumnWidth(c, AttendanceGridColumns[c].width);
+    for (int c = 0; c < AttendanceGridColumnCount; ++c)
+        grdRecords->setColumnWidth(c, gridColumn(AttendanceExport, c).width);
 
     auto* bottom = new QWidget(pan);
     bottom->setObjectName(QStringLiteral("panBarra"));

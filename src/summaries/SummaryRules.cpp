@@ -428,29 +428,14 @@ QStringList summaryPrintLines(const QStringList& lines, QStringView interval, QS
 
 // ---- attendance export -----------------------------------------------------
 
-const GridColumn AttendanceGridColumns[GridColumnCount] = {
-    {u"N.", 60},         {u"Cognome e nome dipendente", 250}, {u"Codice fiscale", 150},
-    {u"Operazione", 120}, {u"Data", 100},                     {u"Ora", 100},
-    {u"Mensa", 80},      {u"Attività svolta", 350},           {u"Note", 300},
-};
-
 QString AttendanceGrid::cell(qsizetype row, int column) const
 {
-    if (row < 0 || row >= qsizetype(records.size()))
+    if (row < 0 || row >= qsizetype(records.size()) || column < 0 || column >= AttendanceGridColumnCount)
         return {};
-    const AttendanceView op = records[size_t(row)].view();
-    switch (column) {
-    case 0: return QString::number(row + 1);
-    case 1: return op.Cognome() + u' ' + op.Nome();
-    case 2: return op.CodFisc();
-    case 3: return op.Operazione();
-    case 4: return op.Data();
-    case 5: return op.Ore();
-    case 6: return op.Mensa();
-    case 7: return op.Attivita();
-    case 8: return op.Note();
-    default: return {};
-    }
+    if (column == 0)
+        return QString::number(row + 1);
+    QByteArray scratch;
+    return fromCp1252(exportCell(AttendanceExport[size_t(column - 1)], records[size_t(row)].view(), scratch));
 }
 
 Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, AttendanceGrid& grid)
@@ -469,12 +454,17 @@ Status writeAttendanceExport(const QString& path, const AttendanceGrid& grid)
 {
     SpreadsheetWriter writer(path, QString::fromLatin1(AttendanceExportSheet), AttendanceExportColumns);
     if (grid.records.empty()) {
-        const std::array<QString, GridColumnCount - 1> empty;
         for (int i = 0; i < grid.designRows; ++i)
-            writer.addRow(std::span<const QString>(empty.data(), empty.size()));
+            writer.addRow(std::span<const QByteArrayView>());
     }
-    for (const AttendanceRecord& r : grid.records)
-        writer.addAttendanceRow(r.view());
+    std::array<QByteArrayView, AttendanceExport.size()> cells;
+    QByteArray name;
+    for (const AttendanceRecord& r : grid.records) {
+        const AttendanceView op = r.view();
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = exportCell(AttendanceExport[c], op, name);
+        writer.addRow(cells);
+    }
     return writer.finish();
 }
 

@@ -3,6 +3,7 @@
 // lists, the fixed-width summary line, the interval scan, the search through
 // the lines, the printout lines and the rows of the attendance export.
 #include "archives/AttendanceRecord.h"
+#include "archives/SpreadsheetExport.h"
 #include "archives/Status.h"
 
 #include <QString>
@@ -145,13 +146,7 @@ QStringList summaryPrintLines(const QStringList& lines, QStringView interval, QS
 
 // ---- attendance export -----------------------------------------------------
 
-inline constexpr int GridColumnCount = 9;
 inline constexpr int GridDesignRows = 10;
-struct GridColumn {
-    const char16_t* title;
-    int width;
-};
-extern const GridColumn AttendanceGridColumns[GridColumnCount];
 
 // The export grid: the year's operations as stored, decoded only for the
 // cells on screen, so 100,000 operations cost one read and one copy each.
