@@ -201,7 +201,7 @@ Status RecordFile::append(const char* record, qint64* pos)
     return {};
 }
 
-Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) const
+Status RecordFile::scanChunks(const std::function<bool(const char*, qint64, qint64)>& visit) const
 {
     if (fd_ < 0)
         return {IoError::CannotRead, QStringLiteral("not open")};
@@ -222,10 +222,8 @@ Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) c
         const qint64 n = qMin(perChunk, total - pos);
         if (!readAll(fd_, buf.get(), n * size_, pos * size_))
             return {IoError::CannotRead, sysError()};
-        const char* records = buf.get();
-        for (qint64 i = 0; i < n; ++i)
-            if (!visit(records + i * size_, pos + i))
-                return {};
+        if (!visit(buf.get(), pos, n))
+            return {};
         pos += n;
     }
     return {};

@@ -155,31 +155,11 @@ RequestCheck checkExportRequest(const QString& anno, const QString& tipologia)
 
 namespace {
 
-// The record's layout as constants, so the line builder reads fields at fixed offsets.
-struct FieldAt {
-    int offset;
-    int capacity;
-};
-#define ORV_FIELD_AT(n, o, w) constexpr FieldAt k##n{o, w - 1};
-ORV_ATTENDANCE_FIELDS(ORV_FIELD_AT)
-#undef ORV_FIELD_AT
-
-inline QByteArrayView at(const char* rec, FieldAt f)
-{
-    int len = static_cast<unsigned char>(rec[f.offset]);
-    if (len > f.capacity)
-        len = f.capacity;
-    return QByteArrayView(rec + f.offset + 1, len);
-}
-
-// Trimming of codes 32 and below, inline: it runs six times per line.
-inline void trimRange(const unsigned char*& b, const unsigned char*& e)
-{
-    while (b < e && *b <= 32)
-        ++b;
-    while (e > b && e[-1] <= 32)
-        --e;
-}
+constexpr auto kBlanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+}();
 
 template <size_t N>
 inline char* putLiteral(char* dst, const char (&lit)[N])
@@ -188,58 +168,65 @@ inline char* putLiteral(char* dst, const char (&lit)[N])
     return dst + (N - 1);
 }
 
-// The trimmed field, cut or padded with blanks to `width` (-1: as long as it is).
-inline char* putField(char* dst, QByteArrayView bytes, int width)
+// The trimmed field, cut or filled with blanks to exactly W bytes, by copies of
+// a fixed size: the field's bytes from its start (W never exceeds its capacity,
+// so the copy stays in the field), then W blanks from where its text ends; what
+// lands past W is overwritten by the rest of the line.
+template <Att::Field F, int W>
+inline char* putPadded(char* dst, const char* rec)
 {
-    auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    auto* e = b + bytes.size();
-    trimRange(b, e);
-    const qsizetype n = width < 0 ? e - b : qMin<qsizetype>(e - b, width);
-    std::memcpy(dst, b, size_t(n));
-    if (width > n)
-        std::memset(dst + n, ' ', size_t(width - n));
-    return dst + qMax<qsizetype>(n, width);
+    constexpr FieldDef def = AttendanceView::def(F);
+    static_assert(W <= def.capacity() && W <= int(kBlanks.size()));
+    const char* start = rec + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    const qsizetype n = qMin<qsizetype>(text.size(), W);
+    if (text.data() == start)
+        std::memcpy(dst, start, W);
+    else
+        std::memcpy(dst, text.data(), size_t(n)); // leading blanks: rare
+    std::memcpy(dst + n, kBlanks.data(), W);
+    return dst + W;
+}
+
+// The last field, trimmed, as long as it is.
+template <Att::Field F>
+inline char* putRest(char* dst, const char* rec)
+{
+    constexpr FieldDef def = AttendanceView::def(F);
+    const char* start = rec + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    if (text.data() == start)
+        std::memcpy(dst, start, size_t(def.capacity()));
+    else
+        std::memcpy(dst, text.data(), size_t(text.size()));
+    return dst + text.size();
 }
 
 } // namespace
 
 char* writeSummaryLine(char* d, const AttendanceView& op)
 {
+    using namespace SummaryLinePart;
+    static_assert(SummaryLineRoom >= SummaryLineFixed + AttendanceView::def(Att::Note).capacity() + AttivitaWidth);
     const char* r = op.data();
-    d = putLiteral(d, "DATA: ");
-    d = putField(d, at(r, kData), 10);
-    d = putLiteral(d, "  ORE: ");
-    d = putField(d, at(r, kOre), 8);
-    d = putLiteral(d, "  ");
-    d = putField(d, at(r, kOperazione), 8);
-    d = putLiteral(d, "  Mensa: ");
-    d = putField(d, at(r, kMensa), 2);
-    d = putLiteral(d, "  ");
-    d = putField(d, at(r, kAttivita), 50);
-    d = putLiteral(d, "  Note: ");
-    return putField(d, at(r, kNote), -1);
+    d = putLiteral(d, Data);
+    d = putPadded<Att::Data, DataWidth>(d, r);
+    d = putLiteral(d, Ore);
+    d = putPadded<Att::Ore, OreWidth>(d, r);
+    d = putLiteral(d, Operazione);
+    d = putPadded<Att::Operazione, OperazioneWidth>(d, r);
+    d = putLiteral(d, Mensa);
+    d = putPadded<Att::Mensa, MensaWidth>(d, r);
+    d = putLiteral(d, Attivita);
+    d = putPadded<Att::Attivita, AttivitaWidth>(d, r);
+    d = putLiteral(d, Note);
+    return putRest<Att::Note>(d, r);
 }
 
 QString summaryLine(const AttendanceView& op)
 {
-    char buf[SummaryLineFixed + 64];
+    char buf[SummaryLineRoom];
     return fromCp1252(QByteArrayView(buf, writeSummaryLine(buf, op) - buf));
-}
-
-char* SummaryLines::beginLine(qsizetype maxBytes)
-{
-    if (blocks_.empty() || used_ + maxBytes > BlockBytes) {
-        blocks_.emplace_back(new char[size_t(BlockBytes)]); // left uninitialised: every line is written whole
-        used_ = 0;
-    }
-    return blocks_.back().get() + used_;
-}
-
-void SummaryLines::endLine(const char* end)
-{
-    const char* begin = blocks_.back().get() + used_;
-    views_.emplace_back(begin, end - begin);
-    used_ += end - begin;
 }
 
 void SummaryLines::reserve(qsizetype lines) { views_.reserve(size_t(lines)); }
@@ -272,32 +259,6 @@ QString summaryInterval(QStringView start, QStringView end)
     return QStringLiteral("Dal   ") + trimmed(start) + QStringLiteral("   al   ") + trimmed(end);
 }
 
-int summaryDateKey(QByteArrayView raw)
-{
-    auto* b = reinterpret_cast<const unsigned char*>(raw.data());
-    auto* e = b + raw.size();
-    trimRange(b, e);
-    if (e - b != 10 || b[2] != '/' || b[5] != '/')
-        return 0;
-    unsigned dig[8];
-    static constexpr int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
-    unsigned bad = 0;
-    for (int k = 0; k < 8; ++k) {
-        dig[k] = unsigned(b[pos[k]]) - '0';
-        bad |= dig[k] > 9 ? 1u : 0u;
-    }
-    if (bad)
-        return 0;
-    const int d = int(dig[0] * 10 + dig[1]), m = int(dig[2] * 10 + dig[3]);
-    const int y = int(dig[4] * 1000 + dig[5] * 100 + dig[6] * 10 + dig[7]);
-    if (y < 1 || m < 1 || m > 12 || d < 1)
-        return 0;
-    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (d > days[m - 1] && !(m == 2 && d == 29 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)))
-        return 0;
-    return y * 10000 + m * 100 + d;
-}
-
 SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringView year, QStringView start,
                            QStringView end)
 {
@@ -314,18 +275,17 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
     if (!r.status)
         return r;
     r.lines.reserve(archive.count());
-    const qsizetype room = SummaryLineFixed + AttendanceView::def(Att::Note).capacity();
+    constexpr FieldDef dateField = AttendanceView::def(Att::Data);
     qint64 lastListed = -1;
     // Operations of one day follow one another: a date already read is not parsed again.
-    char prevDate[AttendanceRecord::Size] = {};
-    const int dateBytes = kData.capacity + 1;
+    char prevDate[dateField.width] = {};
     int prevKey = 0;
     r.status = archive.scan([&](const AttendanceView& op, qint64 pos) {
-        const char* date = op.data() + kData.offset;
+        const char* date = op.data() + dateField.offset;
         int key = prevKey;
-        if (std::memcmp(date, prevDate, size_t(dateBytes)) != 0) {
-            key = summaryDateKey(at(op.data(), kData));
-            std::memcpy(prevDate, date, size_t(dateBytes));
+        if (std::memcmp(date, prevDate, sizeof prevDate) != 0) {
+            key = summaryDateKey(fieldBytes(op.data(), dateField));
+            std::memcpy(prevDate, date, sizeof prevDate);
             prevKey = key;
         }
         if (key == 0) {
@@ -334,7 +294,7 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
         }
         if (key < from || key > to)
             return true;
-        r.lines.endLine(writeSummaryLine(r.lines.beginLine(room), op));
+        r.lines.endLine(writeSummaryLine(r.lines.beginLine(SummaryLineRoom), op));
         lastListed = pos;
         return true;
     });

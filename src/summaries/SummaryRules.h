@@ -5,6 +5,7 @@
 #include "archives/AttendanceRecord.h"
 #include "archives/SpreadsheetExport.h"
 #include "archives/Status.h"
+#include "archives/Text.h"
 
 #include <QString>
 #include <QStringList>
@@ -91,8 +92,20 @@ public:
     void reserve(qsizetype lines);
 
     // Room for a line of at most `maxBytes`; endLine() closes it at `end`.
-    char* beginLine(qsizetype maxBytes);
-    void endLine(const char* end);
+    char* beginLine(qsizetype maxBytes)
+    {
+        if (blocks_.empty() || used_ + maxBytes > BlockBytes) {
+            blocks_.emplace_back(new char[size_t(BlockBytes)]); // left uninitialised: every line is written whole
+            used_ = 0;
+        }
+        return blocks_.back().get() + used_;
+    }
+    void endLine(const char* end)
+    {
+        const char* begin = blocks_.back().get() + used_;
+        views_.emplace_back(begin, end - begin);
+        used_ += end - begin;
+    }
 
 private:
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -102,8 +115,23 @@ private:
 
 // "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
 QString summaryLine(const AttendanceView& op);
-inline constexpr int SummaryLineFixed = 6 + 10 + 7 + 8 + 2 + 8 + 9 + 2 + 2 + 50 + 8; // before the note
-// Writes the line's bytes at `dst` (room for SummaryLineFixed + 40) and returns its end.
+// The parts of a line: each literal, then a field filled or cut to its width
+// (the note, last, as long as it is).
+namespace SummaryLinePart {
+inline constexpr char Data[] = "DATA: ", Ore[] = "  ORE: ", Operazione[] = "  ", Mensa[] = "  Mensa: ",
+                      Attivita[] = "  ", Note[] = "  Note: ";
+inline constexpr int DataWidth = 10, OreWidth = 8, OperazioneWidth = 8, MensaWidth = 2, AttivitaWidth = 50;
+} // namespace SummaryLinePart
+// The bytes of a line before its note.
+inline constexpr int SummaryLineFixed = [] {
+    using namespace SummaryLinePart;
+    return int(sizeof Data + sizeof Ore + sizeof Operazione + sizeof Mensa + sizeof Attivita + sizeof Note) - 6 +
+           DataWidth + OreWidth + OperazioneWidth + MensaWidth + AttivitaWidth;
+}();
+static_assert(SummaryLineFixed == 112);
+// Room writeSummaryLine needs at `dst`: the line, and blanks it may write past a field it then overwrites.
+inline constexpr int SummaryLineRoom = SummaryLineFixed + 40 + 64;
+// Writes the line's bytes at `dst` and returns its end.
 char* writeSummaryLine(char* dst, const AttendanceView& op);
 // "Cognome Nome (codice fiscale: CF)"
 QString summaryEmployee(const AttendanceView& op);
@@ -111,7 +139,7 @@ QString summaryEmployee(const AttendanceView& op);
 QString summaryInterval(QStringView start, QStringView end);
 
 // yyyymmdd of a trimmed "dd/mm/yyyy" that is a real date, 0 otherwise.
-int summaryDateKey(QByteArrayView data);
+inline int summaryDateKey(QByteArrayView data) { return dateKey(trimmedBytes(data)); }
 
 struct SummaryResult {
     Status status;           // failure to name, open or read the file
