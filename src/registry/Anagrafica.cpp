@@ -600,20 +600,29 @@ void TfrmAnagrafica::cmdCartellaClick()
         return;
     }
     auto dialog = std::make_unique<TfrmCartella>(this);
-    dialog->lblMemory->setText(position);
+    dialog->setPosition(IsStrANumber(position) ? position.toLongLong() : 0);
     runModal(dialog.get());
 }
 
 void TfrmAnagrafica::cmdFileClick()
 {
-    auto dialog = std::make_unique<TfrmAllegaCartella>(forms_, this);
-    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
-    dialog->txtFile01->setText(trimmed(lblFile01->text()));
-    dialog->txtDesc01->setText(trimmed(lblDesc01->text()));
-    dialog->txtFile02->setText(trimmed(lblFile02->text()));
-    dialog->txtDesc02->setText(trimmed(lblDesc02->text()));
-    dialog->txtFile03->setText(trimmed(lblFile03->text()));
-    dialog->txtDesc03->setText(trimmed(lblDesc03->text()));
+    auto dialog = std::make_unique<TfrmAllegaCartella>(this);
+    dialog->setMode(TfrmAllegaCartella::Mode::Card);
+    QLabel* const files[] = {lblFile01, lblFile02, lblFile03};
+    QLabel* const descs[] = {lblDesc01, lblDesc02, lblDesc03};
+    QStringList fileTexts, descTexts;
+    for (int i = 0; i < 3; ++i) {
+        fileTexts << trimmed(files[i]->text());
+        descTexts << trimmed(descs[i]->text());
+    }
+    dialog->setAttachments(fileTexts, descTexts);
+    connect(dialog.get(), &TfrmAllegaCartella::applied, this,
+            [files, descs](const QStringList& paths, const QStringList& descriptions) {
+                for (int i = 0; i < 3; ++i) {
+                    files[i]->setText(paths.value(i));
+                    descs[i]->setText(descriptions.value(i));
+                }
+            });
     runModal(dialog.get());
 }
 
@@ -628,14 +637,16 @@ void TfrmAnagrafica::cmdGuidaClick() { showHelp(this, HelpTopic::Anagrafica); }
 
 void TfrmAnagrafica::cmdTrovaClick()
 {
-    auto dialog = std::make_unique<TfrmTrovaDipendenti>(forms_, this);
-    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
+    auto dialog = std::make_unique<TfrmTrovaDipendenti>(this);
+    dialog->setMode(TfrmTrovaDipendenti::Mode::Dipendenti);
+    connect(dialog.get(), &TfrmTrovaDipendenti::cardChosen, this, &TfrmAnagrafica::loadPosition);
     runModal(dialog.get());
 }
 
 void TfrmAnagrafica::cmdScadutiClick()
 {
-    auto dialog = std::make_unique<TfrmScaduti>(forms_, this);
+    auto dialog = std::make_unique<TfrmScaduti>(this);
+    connect(dialog.get(), &TfrmScaduti::cardChosen, this, &TfrmAnagrafica::loadPosition);
     runModal(dialog.get());
 }
 

@@ -99,19 +99,23 @@ QString TfrmCartella::folderPath(const QString& position)
 
 void TfrmCartella::btnApriCartellaClick()
 {
-    // The position label only ever holds a position number; anything else must
-    // not reach the file system as part of a path.
-    const QString position = trimmed(lblMemory->text());
-    if (position.isEmpty() || !IsStrANumber(position)) {
+    // Only a position number forms the path: nothing else reaches the file system.
+    if (position_ <= 0) {
         close();
         return;
     }
-    const QString path = folderPath(position);
+    const QString path = folderPath(QString::number(position_));
     QDir().mkpath(path); // a failure has no message: the opener then shows nothing
     TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
     close();
 }
 
 void TfrmCartella::btnChiudiClick() { close(); }
+
+void TfrmCartella::setPosition(qint64 number)
+{
+    position_ = number > 0 ? number : 0;
+    lblMemory->setText(position_ ? QString::number(position_) : QString());
+}
 
 } // namespace orv

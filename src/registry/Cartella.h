@@ -20,6 +20,8 @@ public:
 
     // The folder for a position number, in the program folder.
     static QString folderPath(const QString& position);
+    // The card's position number (from 1), shown in lblMemory; 0 for none.
+    void setPosition(qint64 number);
 
     QLabel* lblTitolo;
     QLabel* lblRigo01;
@@ -36,6 +38,9 @@ public:
 public slots:
     void btnApriCartellaClick();
     void btnChiudiClick();
+
+private:
+    qint64 position_ = 0;
 };
 
 } // namespace orv

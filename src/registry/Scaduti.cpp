@@ -8,9 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
 #include "platform/WidgetKit.h"
-#include "registry/Anagrafica.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +17,8 @@
 
 namespace orv {
 
-TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
-    : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560)), forms_(forms)
+TfrmScaduti::TfrmScaduti(QWidget* parent)
+    : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560))
 {
     setObjectName(QStringLiteral("frmScaduti"));
     GradientBackground::apply(this, Qt::black, Qt::white);
@@ -89,8 +87,8 @@ void TfrmScaduti::lstRecordsDblClick()
 {
     qint64 pos = -1;
     EmployeeRecord card;
-    if (chosenCard(lstRecords, pos, card) && forms_.frmAnagrafica)
-        forms_.frmAnagrafica->loadPosition(pos + 1);
+    if (chosenCard(lstRecords, pos, card))
+        emit cardChosen(pos + 1);
     accept();
 }
 

@@ -290,9 +290,9 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
 
 void TfrmMenuRiepilogo::btnCodFiscClick()
 {
-    // The search writes the chosen card's fiscal code into txtTipologia (through Forms).
-    auto* search = new TfrmTrovaDipendenti(forms_, this);
-    search->lblMemory->setText(QStringLiteral("riepilogo"));
+    auto* search = new TfrmTrovaDipendenti(this);
+    search->setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
+    connect(search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
     runModal(search);
     delete search;
 }
