@@ -15,6 +15,7 @@
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ReportPrinter.h"
 #include "registry/AllegaCartella.h"
 #include "registry/Cartella.h"
 #include "registry/ExpDipendenti.h"
@@ -589,7 +590,7 @@ void TfrmAnagrafica::btnSbloccaClick()
 void TfrmAnagrafica::cmdStampaClick()
 {
     Scheda::fill(repScheda, Scheda::rows(cardText()), Clock::now());
-    repScheda.print(this);
+    report::printReport(repScheda, this);
 }
 
 void TfrmAnagrafica::cmdCartellaClick()
