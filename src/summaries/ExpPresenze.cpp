@@ -1,6 +1,5 @@
 #include "ExpPresenze.h"
 
-#include "MenuRiepilogo.h"
 #include "Resources.h"
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
@@ -54,7 +53,8 @@ private:
     AttendanceGrid grid_;
 };
 
-TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
+    : QDialog(parent), codFisc_(std::move(codFisc)), anno_(std::move(anno))
 {
     initSummariesResources();
     setObjectName(QStringLiteral("frmExpPresenze"));
@@ -148,7 +148,7 @@ void TfrmExpPresenze::FormShow()
 {
     // A file that cannot be read leaves the grid as far as it was filled.
     AttendanceGrid grid;
-    loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), grid);
+    loadAttendanceGrid(ProgramFolder::path(), codFisc_, anno_, grid);
     model_->setGrid(std::move(grid));
 }
 

@@ -12,7 +12,6 @@
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 #include "registry/TrovaDipendenti.h"
-#include "registry/TrovaDipendenti.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -282,7 +281,8 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
         refuse(check);
         return;
     }
-    auto* view = new TfrmRiepilogo(this);
+    auto* view = new TfrmRiepilogo(this, {codFisc(), anno(), check.dataInizio, check.dataFine});
+    connect(view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide);
     runModal(view);
     delete view;
     lblAttendere->hide();
@@ -305,7 +305,7 @@ void TfrmMenuRiepilogo::cmdEsportaClick()
         refuse(check);
         return;
     }
-    auto* exporter = new TfrmExpPresenze(this);
+    auto* exporter = new TfrmExpPresenze(this, codFisc(), anno());
     runModal(exporter);
     delete exporter;
 }

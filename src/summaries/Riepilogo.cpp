@@ -1,6 +1,5 @@
 #include "Riepilogo.h"
 
-#include "MenuRiepilogo.h"
 #include "Resources.h"
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
@@ -58,7 +57,7 @@ const QColor Maroon(0x80, 0x00, 0x00);
 
 } // namespace
 
-TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(parent), query_(std::move(query))
 {
     initSummariesResources();
     setObjectName(QStringLiteral("frmRiepilogo"));
@@ -190,9 +189,9 @@ void TfrmRiepilogo::FormShow()
 {
     if (trimmed(titTipologia->text()).isEmpty())
         titTipologia->setText(QString::fromUtf16(SummaryText::NessunDipendente));
-    const QString start = request_->lblDataInizio->text();
-    const QString end = request_->lblDataFine->text();
-    showSummary(buildSummary(ProgramFolder::path(), request_->codFisc(), request_->anno(), start, end), start, end);
+    const QString& start = query_.dataInizio;
+    const QString& end = query_.dataFine;
+    showSummary(buildSummary(ProgramFolder::path(), query_.codFisc, query_.anno, start, end), start, end);
 }
 
 void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QString& end)
@@ -250,7 +249,7 @@ void TfrmRiepilogo::done(int result)
 void TfrmRiepilogo::FormClose()
 {
     model_->setLines({});
-    request_->lblAttendere->hide();
+    emit closing();
 }
 
 } // namespace orv

@@ -141,6 +141,14 @@ QString summaryInterval(QStringView start, QStringView end);
 // yyyymmdd of a trimmed "dd/mm/yyyy" that is a real date, 0 otherwise.
 inline int summaryDateKey(QByteArrayView data) { return dateKey(trimmedBytes(data)); }
 
+// What the request hands to the summary view and the export: whose year, which days.
+struct SummaryQuery {
+    QString codFisc;    // trimmed
+    QString anno;       // trimmed
+    QString dataInizio; // "dd/mm/yyyy"
+    QString dataFine;
+};
+
 struct SummaryResult {
     Status status;           // failure to name, open or read the file
     SummaryLines lines;      // the operations of the interval, in file order
