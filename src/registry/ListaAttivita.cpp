@@ -1,13 +1,13 @@
 #include "ListaAttivita.h"
 
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "archives/ActivityList.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QLineEdit>
 #include <QPushButton>

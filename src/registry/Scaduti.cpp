@@ -2,13 +2,13 @@
 
 #include "ExpiredRules.h"
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QLabel>
 #include <QLineEdit>

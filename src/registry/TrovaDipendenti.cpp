@@ -2,12 +2,12 @@
 
 #include "EmployeeSearch.h"
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QFrame>
 #include <QLabel>

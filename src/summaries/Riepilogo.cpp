@@ -8,7 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/WidgetKit.h"
-#include "registry/ListPrintout.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
