@@ -467,6 +467,7 @@ bool TfrmAnagrafica::loadPosition(qint64 number)
         st = number >= 1 ? archive.read(number - 1, record) : Status(IoError::OutOfRange);
     archive.close();
     if (!st) {
+        logFailure(st, "reading a card");
         error(this, CardMsg::ArchiveError);
         return false;
     }
@@ -479,6 +480,7 @@ void TfrmAnagrafica::navigate(NavCommand command)
     EmployeeArchive archive;
     Status st = archive.open();
     if (!st) {
+        logFailure(st, "opening the archive");
         error(this, CardMsg::ArchiveError);
         return;
     }
@@ -489,6 +491,7 @@ void TfrmAnagrafica::navigate(NavCommand command)
         st = archive.read(step.position, record);
         archive.close();
         if (!st) {
+            logFailure(st, "reading a card");
             error(this, CardMsg::ArchiveError);
             return;
         }
@@ -564,6 +567,7 @@ void TfrmAnagrafica::cmdSalvaClick()
         }
     }
     archive.close();
+    logFailure(st, "saving a card");
     error(this, CardMsg::ArchiveError);
 }
 

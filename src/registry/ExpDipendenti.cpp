@@ -93,8 +93,10 @@ void TfrmExpDipendenti::FormShow()
     if (!rows.empty())
         grid->setCards(std::move(rows));
     // A grid cut short would export as a complete archive: say so.
-    if (!st)
+    if (!st) {
+        logFailure(st, "reading the archive for the export");
         message(this, archiveFailureText());
+    }
 }
 
 void TfrmExpDipendenti::cmdEsportaClick()
@@ -104,7 +106,8 @@ void TfrmExpDipendenti::cmdEsportaClick()
                                       "Si vuole esportare i dati adesso?")))
         return;
     const QString path = exportPath();
-    if (!writeEmployeeExport(path, *grid)) {
+    if (const Status st = writeEmployeeExport(path, *grid); !st) {
+        logFailure(st, "writing the archive export");
         message(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                      "Accertarsi che il file di Excel non sia già aperto."));
         return;

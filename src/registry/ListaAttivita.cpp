@@ -116,7 +116,8 @@ void TfrmListaAttivita::btnStampaClick()
 
 void TfrmListaAttivita::btnChiudiClick()
 {
-    if (!ActivityList::save(activityFile(), lstRecords->lines())) {
+    if (const Status st = ActivityList::save(activityFile(), lstRecords->lines()); !st) {
+        logFailure(st, "saving the activity list");
         message(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                      "Accertarsi che il documento non sia già aperto."));
         return;

@@ -70,8 +70,10 @@ void TfrmScaduti::FormShow()
     lstRecords->setLines(std::move(list.lines));
     txtTrova->setFocus();
     // A list cut short by a read failure or missing unreadable cards must not pass for complete.
-    if (!st)
+    if (!st) {
+        logFailure(st, "reading the archive for expired contracts");
         message(this, archiveFailureText());
+    }
     if (list.unreadable > 0)
         warning(this, unreadableText(list.unreadable));
 }

@@ -146,7 +146,8 @@ void TfrmTrovaDipendenti::btnCercaClick()
     lblConta->setText(QString::number(search.criteriaCount()));
 
     QStringList lines;
-    if (!searchArchive(ProgramFolder::path(), search, lines)) {
+    if (const Status st = searchArchive(ProgramFolder::path(), search, lines); !st) {
+        logFailure(st, "searching the archive");
         message(this, archiveFailureText());
         return;
     }

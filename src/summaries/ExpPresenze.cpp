@@ -157,7 +157,8 @@ void TfrmExpPresenze::cmdEsportaClick()
     if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
         return;
     const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));
-    if (!writeAttendanceExport(path, model_->grid())) {
+    if (const Status st = writeAttendanceExport(path, model_->grid()); !st) {
+        logFailure(st, "writing the attendance export");
         message(this, QString::fromUtf16(ExportText::Fallita));
         return;
     }

@@ -198,6 +198,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
 {
     model_->setLines(std::move(r.lines));
     if (!r.status) {
+        logFailure(r.status, "reading the attendance file");
         // Whatever could not be read is said, never shown as an empty summary.
         error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
         return;
