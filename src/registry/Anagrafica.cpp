@@ -32,12 +32,6 @@
 
 #include <memory>
 
-static void initRegistryResources()
-{
-    // The pictures live in this static library; make sure they are linked in.
-    Q_INIT_RESOURCE(registry);
-}
-
 namespace orv {
 
 namespace {
@@ -179,7 +173,6 @@ private:
 
 TfrmAnagrafica::TfrmAnagrafica(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
 {
-    initRegistryResources();
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAnagrafica"));
     setWindowTitle(QStringLiteral(" Orvalis - Anagrafica Dipendenti"));

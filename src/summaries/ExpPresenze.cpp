@@ -1,6 +1,5 @@
 #include "ExpPresenze.h"
 
-#include "Resources.h"
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
 #include "platform/Dialogs.h"
@@ -56,7 +55,6 @@ private:
 TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     : QDialog(parent), codFisc_(std::move(codFisc)), anno_(std::move(anno))
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmExpPresenze"));
     setWindowTitle(QStringLiteral(" Esporta archivio presenze in Microsoft Excel"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

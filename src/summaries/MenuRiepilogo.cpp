@@ -1,7 +1,6 @@
 #include "MenuRiepilogo.h"
 
 #include "ExpPresenze.h"
-#include "Resources.h"
 #include "Riepilogo.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
@@ -42,7 +41,6 @@ QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items,
 
 TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmMenuRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
     maximise(this);

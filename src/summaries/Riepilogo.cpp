@@ -1,6 +1,5 @@
 #include "Riepilogo.h"
 
-#include "Resources.h"
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -59,7 +58,6 @@ const QColor Maroon(0x80, 0x00, 0x00);
 
 TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(parent), query_(std::move(query))
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
