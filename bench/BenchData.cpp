@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace bench {
 
 namespace {
@@ -154,13 +156,19 @@ qint64 rawRead(const QString& path)
 
 void rawWrite(const QString& path, qint64 bytes)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(QFile::encodeName(path).constData(), "wb"), &std::fclose);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".tmp";
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(temp.constData(), "wb"), &std::fclose);
     std::vector<char> buf(1 << 20, 'x');
     while (bytes > 0) {
         const size_t n = size_t(std::min<qint64>(bytes, qint64(buf.size())));
         std::fwrite(buf.data(), 1, n, f.get());
         bytes -= qint64(n);
     }
+    std::fflush(f.get());
+    ::fsync(::fileno(f.get()));
+    f.reset();
+    std::rename(temp.constData(), target.constData());
 }
 
 } // namespace bench

@@ -25,7 +25,8 @@ QString attendancePath(int n);
 
 // Reads the whole file in 256 KiB chunks and returns the bytes read: the floor.
 qint64 rawRead(const QString& path);
-// Writes `bytes` bytes to a new file in 1 MiB chunks and closes it: the floor of writers.
+// What replacing a file with `bytes` bytes must cost at least: written in 1 MiB
+// chunks to a temporary beside it, flushed, synced and renamed over it.
 void rawWrite(const QString& path, qint64 bytes);
 
 } // namespace bench

@@ -4,7 +4,6 @@
 
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
-#include "archives/SpreadsheetExport.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -92,53 +91,5 @@ void BM_AttendanceReadAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AttendanceReadAll)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The export of n cards; its size is the floor's size.
-qint64 exportSize(int n)
-{
-    static std::map<int, qint64> sizes;
-    if (!sizes.count(n)) {
-        const QString out = bench::folder() + QStringLiteral("size.xls");
-        orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
-        for (int i = 0; i < n; ++i)
-            w.addRow(orv::employeeExportRow(bench::makeCard(i).view()));
-        sizes[n] = w.finish() ? QFile(out).size() : 0;
-    }
-    return sizes[n];
-}
-
-// Rows are built from the archive's cards as the export window does.
-void BM_SpreadsheetWrite(benchmark::State& state)
-{
-    const int n = int(state.range(0));
-    const QString path = bench::employeeArchive(n);
-    const QString folder = path.left(path.lastIndexOf(u'/') + 1);
-    const QString out = bench::folder() + QStringLiteral("Dipendenti.xls");
-    for (auto _ : state) {
-        orv::EmployeeArchive a(folder);
-        if (!a.open())
-            state.SkipWithError("open");
-        orv::SpreadsheetWriter w(out, QString::fromLatin1(orv::EmployeeExportSheet), orv::EmployeeExportColumns);
-        if (!a.scan([&](const orv::EmployeeView& v, qint64) {
-                w.addEmployeeRow(v);
-                return true;
-            }))
-            state.SkipWithError("scan");
-        if (!w.finish())
-            state.SkipWithError("write");
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(out).size());
-}
-BENCHMARK(BM_SpreadsheetWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_RawWrite(benchmark::State& state)
-{
-    const qint64 bytes = exportSize(int(state.range(0)));
-    const QString out = bench::folder() + QStringLiteral("raw.bin");
-    for (auto _ : state)
-        bench::rawWrite(out, bytes);
-    state.SetBytesProcessed(state.iterations() * bytes);
-}
-BENCHMARK(BM_RawWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,17 @@
-// The employee search at scale, against BM_RawRead of the same archive.
+// The employee search at scale, against BM_RawRead of the same archive, and
+// the archive export click against writing as many bytes durably.
 #include "BenchData.h"
 
+#include "archives/EmployeeArchive.h"
 #include "registry/EmployeeSearch.h"
+#include "registry/ExportGrid.h"
 
+#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -46,5 +53,51 @@ void BM_SearchAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SearchAll)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The export window's grid, filled from the archive as the window does when it opens.
+const orv::ExportGridModel& exportGrid(int n)
+{
+    static std::map<int, std::unique_ptr<orv::ExportGridModel>> grids;
+    auto& g = grids[n];
+    if (!g) {
+        g = std::make_unique<orv::ExportGridModel>();
+        std::vector<orv::ExportGridModel::PackedRow> rows;
+        orv::EmployeeArchive a(archiveFolder(n));
+        const bool read = a.open() && a.scan([&](const orv::EmployeeView& card, qint64) {
+            rows.push_back(orv::ExportGridModel::packCard(card));
+            return true;
+        });
+        if (!read)
+            std::abort(); // a benchmark over a missing archive would measure nothing
+        g->setCards(std::move(rows));
+    }
+    return *g;
+}
+
+// The export click: the grid's rows to "Dipendenti.xls".
+void BM_SpreadsheetWrite(benchmark::State& state)
+{
+    const auto& grid = exportGrid(int(state.range(0)));
+    const QString out = bench::folder() + QStringLiteral("Dipendenti.xls");
+    for (auto _ : state)
+        if (!orv::writeEmployeeExport(out, grid))
+            state.SkipWithError("write");
+    state.SetBytesProcessed(state.iterations() * QFile(out).size());
+}
+BENCHMARK(BM_SpreadsheetWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of the export: as many bytes as it writes, written and replaced durably.
+void BM_RawWrite(benchmark::State& state)
+{
+    const QString doc = bench::folder() + QStringLiteral("Dipendenti_size.xls");
+    if (!QFile::exists(doc) && !orv::writeEmployeeExport(doc, exportGrid(int(state.range(0)))))
+        state.SkipWithError("write");
+    const qint64 bytes = QFile(doc).size();
+    const QString out = bench::folder() + QStringLiteral("raw.bin");
+    for (auto _ : state)
+        bench::rawWrite(out, bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_RawWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

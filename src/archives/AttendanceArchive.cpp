@@ -42,11 +42,6 @@ Status AttendanceArchive::open()
     return file_.open();
 }
 
-Status AttendanceArchive::scan(const std::function<bool(const AttendanceView&, qint64)>& visit) const
-{
-    return file_.scan([&](const char* rec, qint64 pos) { return visit(AttendanceView(rec), pos); });
-}
-
 Status AttendanceArchive::readAll(std::vector<AttendanceRecord>& out) const
 {
     static_assert(sizeof(AttendanceRecord) == AttendanceRecord::Size);

@@ -19,7 +19,12 @@ public:
     void close() { file_.close(); }
     qint64 count() const { return file_.count(); }
     Status append(const AttendanceRecord& rec) { return file_.append(rec.data()); }
-    Status scan(const std::function<bool(const AttendanceView&, qint64 pos)>& visit) const;
+    // `visit(const AttendanceView&, qint64 pos)` returns false to stop early.
+    template <class Visit>
+    Status scan(Visit&& visit) const
+    {
+        return file_.scan([&](const char* rec, qint64 pos) { return visit(AttendanceView(rec), pos); });
+    }
     Status readAll(std::vector<AttendanceRecord>& out) const;
     const QString& path() const { return file_.path(); }
 

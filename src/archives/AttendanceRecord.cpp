@@ -3,9 +3,7 @@
 namespace orv {
 
 namespace {
-#define ORV_DEF(n, o, w) FieldDef{#n, o, w},
-constexpr FieldDef kFields[] = {ORV_ATTENDANCE_FIELDS(ORV_DEF)};
-#undef ORV_DEF
+constexpr const auto& kFields = AttendanceFields;
 static_assert(sizeof(kFields) / sizeof(kFields[0]) == Att::FieldCount);
 static_assert(kFields[Att::Ore].offset + kFields[Att::Ore].width == AttendanceView::Size);
 constexpr bool contiguous()
@@ -17,7 +15,5 @@ constexpr bool contiguous()
 }
 static_assert(contiguous());
 } // namespace
-
-const FieldDef& AttendanceView::def(Att::Field f) { return kFields[f]; }
 
 } // namespace orv

@@ -18,10 +18,15 @@ enum Field : int { ORV_ATTENDANCE_FIELDS(ORV_ENUM) FieldCount };
 #undef ORV_ENUM
 } // namespace Att
 
+#define ORV_DEF(n, o, w) FieldDef{#n, o, w},
+inline constexpr FieldDef AttendanceFields[] = {ORV_ATTENDANCE_FIELDS(ORV_DEF)};
+#undef ORV_DEF
+
+
 class AttendanceView {
 public:
     static constexpr int Size = 316;
-    static const FieldDef& def(Att::Field f);
+    static constexpr const FieldDef& def(Att::Field f) { return AttendanceFields[f]; }
 
     explicit AttendanceView(const char* bytes) : p_(bytes) {}
     QString get(Att::Field f) const { return readField(p_, def(f)); }

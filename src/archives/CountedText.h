@@ -9,7 +9,7 @@ struct FieldDef {
     const char* name;
     int offset;
     int width; // bytes including the length byte; capacity is width - 1
-    int capacity() const { return width - 1; }
+    constexpr int capacity() const { return width - 1; }
 };
 
 // The text bytes of a field. A length byte larger than the capacity is clamped,

@@ -11,9 +11,4 @@ EmployeeArchive::EmployeeArchive(const QString& folder)
 
 EmployeeArchive::EmployeeArchive() : EmployeeArchive(ProgramFolder::path()) {}
 
-Status EmployeeArchive::scan(const std::function<bool(const EmployeeView&, qint64)>& visit) const
-{
-    return file_.scan([&](const char* rec, qint64 pos) { return visit(EmployeeView(rec), pos); });
-}
-
 } // namespace orv

@@ -17,7 +17,12 @@ public:
     Status read(qint64 pos, EmployeeRecord& out) const { return file_.read(pos, out.data()); }
     Status rewrite(qint64 pos, const EmployeeRecord& rec) { return file_.rewrite(pos, rec.data()); }
     Status append(const EmployeeRecord& rec, qint64* pos = nullptr) { return file_.append(rec.data(), pos); }
-    Status scan(const std::function<bool(const EmployeeView&, qint64 pos)>& visit) const;
+    // `visit(const EmployeeView&, qint64 pos)` returns false to stop early.
+    template <class Visit>
+    Status scan(Visit&& visit) const
+    {
+        return file_.scan([&](const char* rec, qint64 pos) { return visit(EmployeeView(rec), pos); });
+    }
     const QString& path() const { return file_.path(); }
 
 private:

@@ -3,9 +3,7 @@
 namespace orv {
 
 namespace {
-#define ORV_DEF(n, o, w) FieldDef{#n, o, w},
-constexpr FieldDef kFields[] = {ORV_EMPLOYEE_FIELDS(ORV_DEF)};
-#undef ORV_DEF
+constexpr const auto& kFields = EmployeeFields;
 static_assert(sizeof(kFields) / sizeof(kFields[0]) == Emp::FieldCount);
 static_assert(Emp::FieldCount == 46);
 static_assert(kFields[Emp::Desc03].offset + kFields[Emp::Desc03].width == EmployeeView::Size);
@@ -19,7 +17,5 @@ constexpr bool contiguous()
 }
 static_assert(contiguous());
 } // namespace
-
-const FieldDef& EmployeeView::def(Emp::Field f) { return kFields[f]; }
 
 } // namespace orv

@@ -27,11 +27,16 @@ enum Field : int { ORV_EMPLOYEE_FIELDS(ORV_ENUM) FieldCount };
 #undef ORV_ENUM
 } // namespace Emp
 
+#define ORV_DEF(n, o, w) FieldDef{#n, o, w},
+inline constexpr FieldDef EmployeeFields[] = {ORV_EMPLOYEE_FIELDS(ORV_DEF)};
+#undef ORV_DEF
+
+
 // A read-only view over the bytes of one card (no copy, no decoding until asked).
 class EmployeeView {
 public:
     static constexpr int Size = 3794;
-    static const FieldDef& def(Emp::Field f);
+    static constexpr const FieldDef& def(Emp::Field f) { return EmployeeFields[f]; }
 
     explicit EmployeeView(const char* bytes) : p_(bytes) {}
     QString get(Emp::Field f) const { return readField(p_, def(f)); }

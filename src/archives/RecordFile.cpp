@@ -5,11 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace orv {
 
@@ -242,7 +241,7 @@ Status RecordFile::append(const char* record, qint64* pos)
     return {};
 }
 
-Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) const
+Status RecordFile::scanChunks(const std::function<bool(const char*, qint64, qint64)>& visit) const
 {
     if (fd_ < 0)
         return {IoError::CannotRead, QStringLiteral("not open")};
@@ -250,33 +249,20 @@ Status RecordFile::scan(const std::function<bool(const char*, qint64)>& visit) c
     if (!lock.held())
         return {IoError::Locked, sysError()};
     const qint64 total = count();
-    // Stream through windows of the file: memory stays flat whatever the
-    // archive's size. A window is mapped when the system allows it (no copy),
-    // read into a buffer otherwise.
-    const qint64 page = ::sysconf(_SC_PAGESIZE);
-    const qint64 perChunk = qMax<qint64>(1, (4 << 20) / size_);
-    std::vector<char> buf;
+    if (total == 0)
+        return {};
+    // Whole records in chunks through one buffer small enough to stay in the
+    // cache while the records are visited: memory stays flat whatever the
+    // archive's size, and plain reads cost the same on every kind of host
+    // (mapping windows spends its time on page tables on virtual machines).
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const qint64 perChunk = qBound<qint64>(1, ScanChunkBytes / size_, total);
+    std::unique_ptr<char[]> buf(new char[size_t(perChunk * size_)]); // filled by each read, never zeroed
     for (qint64 pos = 0; pos < total;) {
         const qint64 n = qMin(perChunk, total - pos);
-        const qint64 from = pos * size_;
-        const qint64 aligned = from - from % page;
-        const size_t length = size_t(from + n * size_ - aligned);
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, off_t(aligned));
-        const char* records = nullptr;
-        if (map != MAP_FAILED) {
-            records = static_cast<const char*>(map) + (from - aligned);
-        } else {
-            buf.resize(size_t(n * size_));
-            if (!readAll(fd_, buf.data(), n * size_, from))
-                return {IoError::CannotRead, sysError()};
-            records = buf.data();
-        }
-        bool more = true;
-        for (qint64 i = 0; i < n && more; ++i)
-            more = visit(records + i * size_, pos + i);
-        if (map != MAP_FAILED)
-            ::munmap(map, length);
-        if (!more)
+        if (!readAll(fd_, buf.get(), n * size_, pos * size_))
+            return {IoError::CannotRead, sysError()};
+        if (!visit(buf.get(), pos, n))
             return {};
         pos += n;
     }

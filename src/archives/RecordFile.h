@@ -33,8 +33,21 @@ public:
     Status rewrite(qint64 pos, const char* record);
     // Writes at the record boundary of the file as found under the lock.
     Status append(const char* record, qint64* pos = nullptr);
-    // Streams every whole record; `visit` returns false to stop early.
-    Status scan(const std::function<bool(const char* record, qint64 pos)>& visit) const;
+    // Streams every whole record, a chunk at a time: `visit` gets `count`
+    // records from position `first` and returns false to stop early.
+    static constexpr qint64 ScanChunkBytes = 256 * 1024;
+    Status scanChunks(const std::function<bool(const char* records, qint64 first, qint64 count)>& visit) const;
+    // The same, one record at a time; `visit(record, pos)` returns false to stop.
+    template <class Visit>
+    Status scan(Visit&& visit) const
+    {
+        return scanChunks([&](const char* records, qint64 first, qint64 count) {
+            for (qint64 i = 0; i < count; ++i)
+                if (!visit(records + i * size_, first + i))
+                    return false;
+            return true;
+        });
+    }
 
     // How long a write waits for another workstation's lock.
     static void setLockTimeoutMs(int ms);

@@ -3,27 +3,11 @@
 #include "AtomicFile.h"
 #include "Text.h"
 
+#include <cstring>
+
 namespace orv {
 
 namespace {
-
-constexpr SpreadsheetColumn kEmployeeColumns[] = {
-    {u"Cognome e nome dipendente", 250}, {u"Codice fiscale", 200}, {u"Data di nascita", 200},
-    {u"Comune di nascita", 250}, {u"Partita IVA", 200}, {u"Indirizzo di residenza", 250},
-    {u"Città di residenza", 250}, {u"Recapito preferenziale", 250}, {u"Tel. cellulare", 250},
-    {u"E-mail", 250}, {u"Qualifiche e titoli di studio", 300}, {u"IBAN", 300},
-    {u"Intestatario C/C", 250}, {u"Modalità di pagamento", 250}, {u"Ufficio", 250},
-    {u"Mansioni", 250}, {u"Note", 300}, {u"Tipo documento", 250},
-    {u"Numero documento", 250}, {u"Scadenza documento", 200}, {u"Tipologia di contratto", 250},
-    {u"Compensi pattuiti", 250}, {u"Data assunzione", 200}, {u"Scadenza contratto", 200},
-    {u"Password di accesso", 200},
-};
-
-constexpr SpreadsheetColumn kAttendanceColumns[] = {
-    {u"Cognome e nome dipendente", 250}, {u"Codice fiscale", 200}, {u"Operazione", 200},
-    {u"Data", 120}, {u"Ora", 120}, {u"Mensa", 80},
-    {u"Attività svolta", 450}, {u"Note", 400},
-};
 
 // The 28 head fragments, with the worksheet name between the two halves.
 constexpr char kHeadBeforeName[] =
@@ -60,40 +44,88 @@ constexpr char kHeadAfterName[] =
     "<tr>";
 constexpr char kTail[] = "</table></body></html>";
 
-// Windows-1252 with the four markup characters escaped.
-void appendEscaped(QByteArray& out, QStringView text)
+constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
+constexpr char kCellEnd[] = "</td>";
+
+// What each byte of a cell becomes: nothing for a byte copied as it is.
+struct Escape {
+    const char* text = nullptr;
+    int size = 0;
+};
+constexpr std::array<Escape, 256> kEscapes = [] {
+    std::array<Escape, 256> t{};
+    t[u'&'] = {"&amp;", 5};
+    t[u'<'] = {"&lt;", 4};
+    t[u'>'] = {"&gt;", 4};
+    t[u'"'] = {"&quot;", 6};
+    return t;
+}();
+constexpr int kMaxEscape = 6;
+
+template <size_t N>
+inline char* put(char* d, const char (&lit)[N])
 {
-    qsizetype plain = 0;
-    for (QChar c : text)
-        if (c == u'&' || c == u'<' || c == u'>' || c == u'"')
-            ++plain;
-    if (plain == 0) {
-        appendCp1252(out, text);
-        return;
-    }
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char* rep = nullptr;
-        switch (text[i].unicode()) {
-        case u'&': rep = "&amp;"; break;
-        case u'<': rep = "&lt;"; break;
-        case u'>': rep = "&gt;"; break;
-        case u'"': rep = "&quot;"; break;
-        default: continue;
-        }
-        appendCp1252(out, text.mid(from, i - from));
-        out.append(rep);
-        from = i + 1;
-    }
-    appendCp1252(out, text.mid(from));
+    std::memcpy(d, lit, N - 1);
+    return d + (N - 1);
 }
 
-void appendHead(QByteArray& out, QStringView sheet, std::span<const SpreadsheetColumn> cols)
+// Copies runs of plain bytes whole and swaps the four markup bytes for their entities.
+inline char* putEscaped(char* d, QByteArrayView text)
+{
+    auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    auto* const e = s + text.size();
+    while (s < e) {
+        const unsigned char* run = s;
+        while (s < e && !kEscapes[*s].text)
+            ++s;
+        std::memcpy(d, run, size_t(s - run));
+        d += s - run;
+        if (s < e) {
+            const Escape& x = kEscapes[*s++];
+            std::memcpy(d, x.text, size_t(x.size));
+            d += x.size;
+        }
+    }
+    return d;
+}
+
+// Room a row of `cells` may take at most.
+inline qsizetype rowRoom(qsizetype cells, qsizetype textBytes)
+{
+    return 4 + 5 + cells * qsizetype(sizeof(kCellStart) + sizeof(kCellEnd)) + textBytes * kMaxEscape;
+}
+
+// Appends one row through `cell(i)`, which gives the Windows-1252 bytes of cell i.
+template <class Cell>
+void appendRow(QByteArray& out, qsizetype columns, qsizetype textBytes, const Cell& cell)
+{
+    const qsizetype start = out.size();
+    out.resize(start + rowRoom(columns, textBytes));
+    char* d = out.data() + start;
+    d = put(d, "<tr>");
+    for (qsizetype i = 0; i < columns; ++i) {
+        d = put(d, kCellStart);
+        d = putEscaped(d, cell(i));
+        d = put(d, kCellEnd);
+    }
+    d = put(d, "</tr>");
+    out.resize(d - out.constData());
+}
+
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    const QByteArray bytes = toCp1252(text);
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * kMaxEscape);
+    out.resize(putEscaped(out.data() + start, bytes) - out.constData());
+}
+
+void appendHead(QByteArray& out, QStringView sheet, std::span<const ColumnHead> cols)
 {
     out.append(kHeadBeforeName);
     appendEscaped(out, sheet);
     out.append(kHeadAfterName);
-    for (const SpreadsheetColumn& c : cols) {
+    for (const ColumnHead& c : cols) {
         out.append("<td style=\"text-align: left; font-weight: bold;\" width=");
         out.append(QByteArray::number(c.width));
         out.append('>');
@@ -103,164 +135,104 @@ void appendHead(QByteArray& out, QStringView sheet, std::span<const SpreadsheetC
     out.append("</tr>");
 }
 
-void appendRow(QByteArray& out, std::span<const QString> cells, qsizetype columns)
+void appendTextRow(QByteArray& out, std::span<const QString> cells, qsizetype columns)
 {
-    static constexpr char kCell[] = "<td style=\"text-align: left;\">";
-    out.append("<tr>");
-    for (qsizetype i = 0; i < columns; ++i) {
-        out.append(kCell, sizeof(kCell) - 1);
-        if (i < qsizetype(cells.size()))
-            appendEscaped(out, cells[i]);
-        out.append("</td>", 5);
+    std::vector<QByteArray> bytes(static_cast<size_t>(columns));
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < columns && i < qsizetype(cells.size()); ++i) {
+        bytes[size_t(i)] = toCp1252(cells[size_t(i)]);
+        total += bytes[size_t(i)].size();
     }
-    out.append("</tr>", 5);
+    appendRow(out, columns, total, [&](qsizetype i) { return QByteArrayView(bytes[size_t(i)]); });
 }
-
-// Bytes already in Windows-1252, escaped on the way.
-void appendEscapedBytes(QByteArray& out, QByteArrayView text)
-{
-    bool special = false;
-    for (char c : text)
-        special |= (c == '&') | (c == '<') | (c == '>') | (c == '"');
-    if (!special) {
-        out.append(text);
-        return;
-    }
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char* rep = nullptr;
-        switch (text[i]) {
-        case '&': rep = "&amp;"; break;
-        case '<': rep = "&lt;"; break;
-        case '>': rep = "&gt;"; break;
-        case '"': rep = "&quot;"; break;
-        default: continue;
-        }
-        out.append(text.sliced(from, i - from));
-        out.append(rep);
-        from = i + 1;
-    }
-    out.append(text.sliced(from));
-}
-
-constexpr char kCellStart[] = "<td style=\"text-align: left;\">";
-
-template <class View, class Field>
-void appendBytesRow(QByteArray& out, const View& v, std::initializer_list<Field> fields, Field first, Field second)
-{
-    out.append("<tr>", 4);
-    out.append(kCellStart, sizeof(kCellStart) - 1);
-    appendEscapedBytes(out, trimmedBytes(v.bytes(first)));
-    out.append(' ');
-    appendEscapedBytes(out, trimmedBytes(v.bytes(second)));
-    out.append("</td>", 5);
-    for (Field f : fields) {
-        out.append(kCellStart, sizeof(kCellStart) - 1);
-        appendEscapedBytes(out, trimmedBytes(v.bytes(f)));
-        out.append("</td>", 5);
-    }
-    out.append("</tr>", 5);
-}
-
-QString joinName(const QString& surname, const QString& name) { return surname + u' ' + name; }
 
 } // namespace
 
-const std::span<const SpreadsheetColumn> EmployeeExportColumns(kEmployeeColumns);
-const std::span<const SpreadsheetColumn> AttendanceExportColumns(kAttendanceColumns);
-
-QStringList employeeExportRow(const EmployeeView& c)
+QStringList employeeExportRow(const EmployeeView& card)
 {
-    using namespace Emp;
-    return {joinName(c.Cognome(), c.Nome()),
-            c.CodFisc(), c.DataNasc(), c.ComuneNasc(), c.Iva(), c.Indirizzo(), c.ComuneRes(),
-            c.Recapito(), c.TelCel(), c.Email(), c.Qualifiche(), c.Iban(), c.Intestatario(),
-            c.Pagamento(), c.Ufficio(), c.Mansioni(), c.Note(), c.TipoDoc(), c.NumDoc(), c.DataSca(),
-            c.Contratto(), c.Compensi(), c.Assunzione(), c.Scadenza(), c.Password()};
+    QStringList out;
+    QByteArray scratch;
+    for (const auto& c : EmployeeExport)
+        out << fromCp1252(exportCell(c, card, scratch));
+    return out;
 }
 
-QStringList attendanceExportRow(const AttendanceView& o)
-{
-    return {joinName(o.Cognome(), o.Nome()), o.CodFisc(), o.Operazione(), o.Data(), o.Ore(),
-            o.Mensa(), o.Attivita(), o.Note()};
-}
-
+// The document goes to a temporary file beside the target, which takes the
+// target's place at commit. This is the only code that knows how the bytes
+// reach the disk.
 struct SpreadsheetWriter::Impl {
     explicit Impl(const QString& path) : file(path) {}
     AtomicReplace file;
     QByteArray buf;
     qsizetype columns = 0;
     Status status; // the first failure; nothing is written after it
+
+    void write(QByteArrayView bytes)
+    {
+        if (status)
+            status = file.write(bytes);
+    }
+
+    // Hands full chunks to the file; the buffer keeps its capacity.
+    void flushIfLarge()
+    {
+        if (buf.size() < (1 << 20))
+            return;
+        write(buf);
+        buf.resize(0);
+    }
 };
 
-SpreadsheetWriter::SpreadsheetWriter(const QString& path, QStringView sheetName,
-                                     std::span<const SpreadsheetColumn> columns)
-    : d(new Impl(path))
+SpreadsheetWriter::SpreadsheetWriter(const QString& path, QStringView sheetName, std::span<const ColumnHead> columns)
+    : d(std::make_unique<Impl>(path))
 {
-    d->columns = qsizetype(columns.size());
     d->status = d->file.open();
+    d->columns = qsizetype(columns.size());
     d->buf.reserve(2 << 20);
     appendHead(d->buf, sheetName, columns);
 }
 
-SpreadsheetWriter::~SpreadsheetWriter() { delete d; } // an uncommitted temporary goes with it
-
-void SpreadsheetWriter::flushIfLarge()
-{
-    if (d->buf.size() < (1 << 20))
-        return;
-    if (d->status)
-        d->status = d->file.write(d->buf);
-    d->buf.resize(0); // keeps the capacity for the next chunk
-}
+SpreadsheetWriter::~SpreadsheetWriter() = default; // an uncommitted temporary goes with it
 
 void SpreadsheetWriter::addRow(std::span<const QString> cells)
 {
-    appendRow(d->buf, cells, d->columns);
-    flushIfLarge();
+    appendTextRow(d->buf, cells, d->columns);
+    d->flushIfLarge();
 }
 
-void SpreadsheetWriter::addEmployeeRow(const EmployeeView& c)
+void SpreadsheetWriter::addRow(std::span<const QByteArrayView> cells)
 {
-    using namespace Emp;
-    appendBytesRow(d->buf, c,
-                   {CodFisc, DataNasc, ComuneNasc, Iva, Indirizzo, ComuneRes, Recapito, TelCel, Email, Qualifiche,
-                    Iban, Intestatario, Pagamento, Ufficio, Mansioni, Note, TipoDoc, NumDoc, DataSca, Contratto,
-                    Compensi, Assunzione, Scadenza, Password},
-                   Cognome, Nome);
-    flushIfLarge();
-}
-
-void SpreadsheetWriter::addAttendanceRow(const AttendanceView& o)
-{
-    using namespace Att;
-    appendBytesRow(d->buf, o, {CodFisc, Operazione, Data, Ore, Mensa, Attivita, Note}, Cognome, Nome);
-    flushIfLarge();
+    qsizetype total = 0;
+    for (QByteArrayView c : cells)
+        total += c.size();
+    const qsizetype n = qsizetype(cells.size());
+    appendRow(d->buf, d->columns, total,
+              [&](qsizetype i) { return i < n ? cells[size_t(i)] : QByteArrayView(); });
+    d->flushIfLarge();
 }
 
 Status SpreadsheetWriter::finish()
 {
     d->buf.append(kTail);
-    if (d->status)
-        d->status = d->file.write(d->buf);
+    d->write(d->buf);
     d->buf.clear();
     if (d->status)
         d->status = d->file.commit();
     return d->status;
 }
 
-QByteArray spreadsheetDocument(QStringView sheetName, std::span<const SpreadsheetColumn> columns,
+QByteArray spreadsheetDocument(QStringView sheetName, std::span<const ColumnHead> columns,
                                const std::vector<QStringList>& rows)
 {
     QByteArray out;
     appendHead(out, sheetName, columns);
     for (const QStringList& r : rows)
-        appendRow(out, std::span<const QString>(r.data(), r.size()), qsizetype(columns.size()));
+        appendTextRow(out, std::span<const QString>(r.data(), r.size()), qsizetype(columns.size()));
     out.append(kTail);
     return out;
 }
 
-Status writeSpreadsheet(const QString& path, QStringView sheetName, std::span<const SpreadsheetColumn> columns,
+Status writeSpreadsheet(const QString& path, QStringView sheetName, std::span<const ColumnHead> columns,
                         const std::vector<QStringList>& rows)
 {
     SpreadsheetWriter w(path, sheetName, columns);

@@ -81,16 +81,6 @@ QString trimmed(QStringView text)
     return text.mid(b, e - b).toString();
 }
 
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    qsizetype b = 0, e = bytes.size();
-    while (b < e && static_cast<unsigned char>(bytes[b]) <= 32)
-        ++b;
-    while (e > b && static_cast<unsigned char>(bytes[e - 1]) <= 32)
-        --e;
-    return bytes.sliced(b, e - b);
-}
-
 QString asciiUpper(QStringView text)
 {
     QString out = text.toString();
@@ -109,24 +99,39 @@ QString asciiLower(QStringView text)
     return out;
 }
 
+int dateKey(QByteArrayView text)
+{
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
+        return 0;
+    auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    static constexpr int pos[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    unsigned dig[8];
+    unsigned bad = 0;
+    for (int k = 0; k < 8; ++k) {
+        dig[k] = unsigned(b[pos[k]]) - '0';
+        bad |= dig[k] > 9 ? 1u : 0u;
+    }
+    if (bad)
+        return 0;
+    const int d = int(dig[0] * 10 + dig[1]), m = int(dig[2] * 10 + dig[3]);
+    const int y = int(dig[4] * 1000 + dig[5] * 100 + dig[6] * 10 + dig[7]);
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return 0;
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d > days[m - 1] && !(m == 2 && d == 29 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)))
+        return 0;
+    return y * 10000 + m * 100 + d;
+}
+
 QDate parseDate(QStringView t)
 {
-    if (t.size() != 10 || t[2] != u'/' || t[5] != u'/')
+    if (t.size() != 10)
         return {};
-    auto num = [&](int from, int len) {
-        int v = 0;
-        for (int i = from; i < from + len; ++i) {
-            if (t[i] < u'0' || t[i] > u'9')
-                return -1;
-            v = v * 10 + (t[i].unicode() - u'0');
-        }
-        return v;
-    };
-    const int d = num(0, 2), m = num(3, 2), y = num(6, 4);
-    if (d < 1 || m < 1 || m > 12 || y < 1)
-        return {};
-    QDate date(y, m, d);
-    return date.isValid() ? date : QDate();
+    char bytes[10];
+    for (int i = 0; i < 10; ++i)
+        bytes[i] = t[i].unicode() < 0x80 ? char(t[i].unicode()) : '\0'; // nothing outside ASCII is a digit or '/'
+    const int key = dateKey(QByteArrayView(bytes, 10));
+    return key ? QDate(key / 10000, key / 100 % 100, key % 100) : QDate();
 }
 
 bool IsDate(QStringView text) { return parseDate(text).isValid(); }

@@ -18,12 +18,24 @@ qsizetype firstOutsideCp1252(QStringView text);
 
 // Removes characters with code 32 or less at both ends.
 QString trimmed(QStringView text);
-QByteArrayView trimmedBytes(QByteArrayView bytes);
+inline QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    qsizetype b = 0, e = bytes.size();
+    while (b < e && static_cast<unsigned char>(bytes[b]) <= 32)
+        ++b;
+    while (e > b && static_cast<unsigned char>(bytes[e - 1]) <= 32)
+        --e;
+    return bytes.sliced(b, e - b);
+}
 
 // Change only a-z / A-Z; accented letters stay as they are.
 QString asciiUpper(QStringView text);
 QString asciiLower(QStringView text);
 
+// yyyymmdd when `text` is a real calendar date written exactly "dd/mm/yyyy"
+// (in the files' bytes), 0 otherwise: the one date rule, which IsDate and
+// parseDate apply too.
+int dateKey(QByteArrayView text);
 // True when `text` is a real calendar date written exactly "dd/mm/yyyy".
 bool IsDate(QStringView text);
 // Parses a "dd/mm/yyyy" text; an invalid QDate when IsDate is false.
@@ -33,12 +45,5 @@ QString formatTime(const QTime& time); // "hh:mm:ss"
 
 // True when every character is a digit 0-9 (and the text is not empty).
 bool IsStrANumber(QStringView text);
-
-// The program-wide format settings: short date "dd/mm/yyyy", decimal comma.
-struct FormatSettings {
-    static constexpr const char* ShortDateFormat = "dd/MM/yyyy";
-    static constexpr QChar DecimalSeparator = u',';
-    static constexpr QChar DateSeparator = u'/';
-};
 
 } // namespace orv

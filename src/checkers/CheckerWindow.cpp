@@ -8,12 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-static void initCheckerResources()
-{
-    // The banners live in this static library; make sure they are linked in.
-    Q_INIT_RESOURCE(checkers);
-}
-
 namespace orv {
 
 namespace {
@@ -28,8 +22,6 @@ constexpr int kButtonHeight = 32;
 
 CheckerWindow::CheckerWindow(const CheckerLayout& layout, QWidget* parent) : QDialog(parent)
 {
-    initCheckerResources();
-
     // Fixed single border, a title but none of its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QString::fromUtf16(layout.caption));

@@ -74,6 +74,12 @@ bool confirm(QWidget* parent, const QString& text)
 }
 void message(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Message, text); }
 
+void logFailure(const Status& status, const char* operation)
+{
+    if (!status.ok())
+        qWarning("%s failed (error %d): %s", operation, int(status.error), qUtf8Printable(status.detail));
+}
+
 ScriptedDialogs::ScriptedDialogs() : previous_(installed()) { installed() = this; }
 ScriptedDialogs::~ScriptedDialogs() { installed() = previous_; }
 

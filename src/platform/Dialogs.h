@@ -9,6 +9,8 @@
 // Tests install a ScriptedDialogs (RAII): nothing is shown, every dialog is
 // recorded in `shown`, and confirmations take their answers from `answers`
 // (front first; Yes when the queue is empty).
+#include "archives/Status.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,9 @@ void error(QWidget* parent, const QString& text);
 void information(QWidget* parent, const QString& text);
 bool confirm(QWidget* parent, const QString& text);
 void message(QWidget* parent, const QString& text);
+// Logs why a file operation failed, beside the fixed message the screen shows.
+// Details are system error texts and fixed words: never a value of the files.
+void logFailure(const Status& status, const char* operation);
 
 class DialogSeam {
 public:

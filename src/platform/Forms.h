@@ -39,8 +39,9 @@ class TfrmAnagrafica;
 class TfrmAccesso;
 class TfrmMenuRiepilogo;
 
-enum class Form { Password, Avvio, CambiaPassword, Anagrafica, Accesso, MenuRiepilogo };
-inline constexpr int FormCount = 6;
+// The window table's order; Count is not a window.
+enum class Form { Password, Avvio, CambiaPassword, Anagrafica, Accesso, MenuRiepilogo, Count };
+inline constexpr int FormCount = int(Form::Count);
 
 class Forms {
 public:

@@ -4,10 +4,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
 #include "platform/Misc.h"
 #include "platform/WidgetKit.h"
-#include "registry/Anagrafica.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +27,7 @@ QLabel* text(QWidget* parent, const QString& name, const QString& caption, QRect
 
 } // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(Forms& forms, QWidget* parent) : QDialog(parent), forms_(forms)
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAllegaCartella"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -149,17 +147,29 @@ void TfrmAllegaCartella::openFile(int slot)
 
 void TfrmAllegaCartella::btnApplicaClick()
 {
-    if (trimmed(lblMemory->text()) != CardTag)
+    if (mode_ != Mode::Card)
         return;
-    if (TfrmAnagrafica* card = forms_.frmAnagrafica) {
-        QLabel* files[] = {card->lblFile01, card->lblFile02, card->lblFile03};
-        QLabel* descs[] = {card->lblDesc01, card->lblDesc02, card->lblDesc03};
-        for (int i = 0; i < 3; ++i) {
-            files[i]->setText(trimmed(files_[i]->text()));
-            descs[i]->setText(trimmed(descs_[i]->text()));
-        }
+    QStringList files, descs;
+    for (int i = 0; i < 3; ++i) {
+        files << trimmed(files_[i]->text());
+        descs << trimmed(descs_[i]->text());
     }
+    emit applied(files, descs);
     accept();
+}
+
+void TfrmAllegaCartella::setMode(Mode mode)
+{
+    mode_ = mode;
+    lblMemory->setText(mode == Mode::Card ? CardTag : QString());
+}
+
+void TfrmAllegaCartella::setAttachments(const QStringList& files, const QStringList& descriptions)
+{
+    for (int i = 0; i < 3; ++i) {
+        files_[i]->setText(files.value(i));
+        descs_[i]->setText(descriptions.value(i));
+    }
 }
 
 void TfrmAllegaCartella::btnAnnullaClick() { reject(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The attached-files window: three slots of path and description, edited here
-// and copied back into the card screen's hidden labels on "Applica e chiudi";
-// they reach the archive when the card is saved.
+// and handed back through `applied` on "Applica e chiudi" when opened for a
+// card; the card screen keeps them and they reach the archive when it is saved.
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +11,6 @@ class QPushButton;
 namespace orv {
 
 class ClickableImage;
-class Forms;
 
 class TfrmAllegaCartella : public QDialog {
     Q_OBJECT
@@ -27,7 +26,14 @@ public:
         "Attenzione: il percorso del file scelto contiene il carattere \"%1\", che non può essere memorizzato "
         "nella scheda.\n\r\n\rRinominare il file (o la cartella che lo contiene) e selezionarlo di nuovo.");
 
-    explicit TfrmAllegaCartella(Forms& forms, QWidget* parent = nullptr);
+    // Who opened the window, shown in lblMemory (CardTag for the card screen).
+    enum class Mode { Free, Card };
+
+    explicit TfrmAllegaCartella(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
+    // Fills the three slots.
+    void setAttachments(const QStringList& files, const QStringList& descriptions);
 
     ClickableImage* imgLogo;
     QLabel* lblRigo01;
@@ -68,13 +74,17 @@ public slots:
     void btnApplicaClick();
     void btnAnnullaClick();
 
+signals:
+    // The three trimmed paths and descriptions, on "Applica e chiudi" in Card mode.
+    void applied(const QStringList& files, const QStringList& descriptions);
+
 private:
     void browse(int slot);
     void clearPath(int slot);
     void pathChanged(int slot);
     void openFile(int slot);
 
-    Forms& forms_;
+    Mode mode_ = Mode::Free;
     QLineEdit* files_[3];
     QLineEdit* descs_[3];
     QPushButton* opens_[3];

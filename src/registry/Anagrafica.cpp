@@ -15,6 +15,7 @@
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ReportPrinter.h"
 #include "registry/AllegaCartella.h"
 #include "registry/Cartella.h"
 #include "registry/ExpDipendenti.h"
@@ -30,12 +31,6 @@
 #include <QPushButton>
 
 #include <memory>
-
-static void initRegistryResources()
-{
-    // The pictures live in this static library; make sure they are linked in.
-    Q_INIT_RESOURCE(registry);
-}
 
 namespace orv {
 
@@ -178,7 +173,6 @@ private:
 
 TfrmAnagrafica::TfrmAnagrafica(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
 {
-    initRegistryResources();
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAnagrafica"));
     setWindowTitle(QStringLiteral(" Orvalis - Anagrafica Dipendenti"));
@@ -466,6 +460,7 @@ bool TfrmAnagrafica::loadPosition(qint64 number)
         st = number >= 1 ? archive.read(number - 1, record) : Status(IoError::OutOfRange);
     archive.close();
     if (!st) {
+        logFailure(st, "reading a card");
         error(this, CardMsg::ArchiveError);
         return false;
     }
@@ -478,6 +473,7 @@ void TfrmAnagrafica::navigate(NavCommand command)
     EmployeeArchive archive;
     Status st = archive.open();
     if (!st) {
+        logFailure(st, "opening the archive");
         error(this, CardMsg::ArchiveError);
         return;
     }
@@ -488,6 +484,7 @@ void TfrmAnagrafica::navigate(NavCommand command)
         st = archive.read(step.position, record);
         archive.close();
         if (!st) {
+            logFailure(st, "reading a card");
             error(this, CardMsg::ArchiveError);
             return;
         }
@@ -563,6 +560,7 @@ void TfrmAnagrafica::cmdSalvaClick()
         }
     }
     archive.close();
+    logFailure(st, "saving a card");
     error(this, CardMsg::ArchiveError);
 }
 
@@ -589,7 +587,7 @@ void TfrmAnagrafica::btnSbloccaClick()
 void TfrmAnagrafica::cmdStampaClick()
 {
     Scheda::fill(repScheda, Scheda::rows(cardText()), Clock::now());
-    repScheda.print(this);
+    report::printReport(repScheda, this);
 }
 
 void TfrmAnagrafica::cmdCartellaClick()
@@ -600,20 +598,29 @@ void TfrmAnagrafica::cmdCartellaClick()
         return;
     }
     auto dialog = std::make_unique<TfrmCartella>(this);
-    dialog->lblMemory->setText(position);
+    dialog->setPosition(IsStrANumber(position) ? position.toLongLong() : 0);
     runModal(dialog.get());
 }
 
 void TfrmAnagrafica::cmdFileClick()
 {
-    auto dialog = std::make_unique<TfrmAllegaCartella>(forms_, this);
-    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
-    dialog->txtFile01->setText(trimmed(lblFile01->text()));
-    dialog->txtDesc01->setText(trimmed(lblDesc01->text()));
-    dialog->txtFile02->setText(trimmed(lblFile02->text()));
-    dialog->txtDesc02->setText(trimmed(lblDesc02->text()));
-    dialog->txtFile03->setText(trimmed(lblFile03->text()));
-    dialog->txtDesc03->setText(trimmed(lblDesc03->text()));
+    auto dialog = std::make_unique<TfrmAllegaCartella>(this);
+    dialog->setMode(TfrmAllegaCartella::Mode::Card);
+    QLabel* const files[] = {lblFile01, lblFile02, lblFile03};
+    QLabel* const descs[] = {lblDesc01, lblDesc02, lblDesc03};
+    QStringList fileTexts, descTexts;
+    for (int i = 0; i < 3; ++i) {
+        fileTexts << trimmed(files[i]->text());
+        descTexts << trimmed(descs[i]->text());
+    }
+    dialog->setAttachments(fileTexts, descTexts);
+    connect(dialog.get(), &TfrmAllegaCartella::applied, this,
+            [files, descs](const QStringList& paths, const QStringList& descriptions) {
+                for (int i = 0; i < 3; ++i) {
+                    files[i]->setText(paths.value(i));
+                    descs[i]->setText(descriptions.value(i));
+                }
+            });
     runModal(dialog.get());
 }
 
@@ -628,14 +635,16 @@ void TfrmAnagrafica::cmdGuidaClick() { showHelp(this, HelpTopic::Anagrafica); }
 
 void TfrmAnagrafica::cmdTrovaClick()
 {
-    auto dialog = std::make_unique<TfrmTrovaDipendenti>(forms_, this);
-    dialog->lblMemory->setText(QStringLiteral("dipendenti"));
+    auto dialog = std::make_unique<TfrmTrovaDipendenti>(this);
+    dialog->setMode(TfrmTrovaDipendenti::Mode::Dipendenti);
+    connect(dialog.get(), &TfrmTrovaDipendenti::cardChosen, this, &TfrmAnagrafica::loadPosition);
     runModal(dialog.get());
 }
 
 void TfrmAnagrafica::cmdScadutiClick()
 {
-    auto dialog = std::make_unique<TfrmScaduti>(forms_, this);
+    auto dialog = std::make_unique<TfrmScaduti>(this);
+    connect(dialog.get(), &TfrmScaduti::cardChosen, this, &TfrmAnagrafica::loadPosition);
     runModal(dialog.get());
 }
 

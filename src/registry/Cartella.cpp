@@ -100,14 +100,12 @@ QString TfrmCartella::folderPath(const QString& position)
 
 void TfrmCartella::btnApriCartellaClick()
 {
-    // The position label only ever holds a position number; anything else must
-    // not reach the file system as part of a path.
-    const QString position = trimmed(lblMemory->text());
-    if (position.isEmpty() || !IsStrANumber(position)) {
+    // Only a position number forms the path: nothing else reaches the file system.
+    if (position_ <= 0) {
         close();
         return;
     }
-    const QString path = folderPath(position);
+    const QString path = folderPath(QString::number(position_));
     if (!QDir().mkpath(path)) {
         // A read-only program folder: say so rather than open a folder that is not there.
         warning(this, FolderNotCreated);
@@ -118,5 +116,11 @@ void TfrmCartella::btnApriCartellaClick()
 }
 
 void TfrmCartella::btnChiudiClick() { close(); }
+
+void TfrmCartella::setPosition(qint64 number)
+{
+    position_ = number > 0 ? number : 0;
+    lblMemory->setText(position_ ? QString::number(position_) : QString());
+}
 
 } // namespace orv

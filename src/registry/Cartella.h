@@ -20,6 +20,8 @@ public:
 
     // The folder for a position number, in the program folder.
     static QString folderPath(const QString& position);
+    // The card's position number (from 1), shown in lblMemory; 0 for none.
+    void setPosition(qint64 number);
 
     static inline const QString FolderNotCreated = QStringLiteral(
         "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
@@ -40,6 +42,9 @@ public:
 public slots:
     void btnApriCartellaClick();
     void btnChiudiClick();
+
+private:
+    qint64 position_ = 0;
 };
 
 } // namespace orv

@@ -48,8 +48,8 @@ TfrmExpDipendenti::TfrmExpDipendenti(QWidget* parent)
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
     grdRecords->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < GridColumnCount; ++c)
-        grdRecords->setColumnWidth(c, ExportGridColumns[size_t(c)].width);
+    for (int c = 0; c < EmployeeGridColumnCount; ++c)
+        grdRecords->setColumnWidth(c, gridColumn(EmployeeExport, c).width);
 
     panBar = makePanel(panContainer, "panBar", QRect(0, 522, 862, 38), QColor(0x6A, 0x5A, 0xCD)); // slate blue
     panInfo = makeLabel(panBar, QStringLiteral("panInfo"), QStringLiteral("Esportazione archivio in Microsoft Excel."),
@@ -93,8 +93,10 @@ void TfrmExpDipendenti::FormShow()
     if (!rows.empty())
         grid->setCards(std::move(rows));
     // A grid cut short would export as a complete archive: say so.
-    if (!st)
+    if (!st) {
+        logFailure(st, "reading the archive for the export");
         message(this, archiveFailureText());
+    }
 }
 
 void TfrmExpDipendenti::cmdEsportaClick()
@@ -104,11 +106,8 @@ void TfrmExpDipendenti::cmdEsportaClick()
                                       "Si vuole esportare i dati adesso?")))
         return;
     const QString path = exportPath();
-    SpreadsheetWriter writer(path, QString::fromLatin1(EmployeeExportSheet), EmployeeExportColumns);
-    const int rows = grid->rowCount();
-    for (int r = 0; r < rows; ++r)
-        writer.addRow(grid->exportRow(r));
-    if (!writer.finish()) {
+    if (const Status st = writeEmployeeExport(path, *grid); !st) {
+        logFailure(st, "writing the archive export");
         message(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                      "Accertarsi che il file di Excel non sia già aperto."));
         return;

@@ -6,35 +6,6 @@
 
 namespace orv {
 
-const std::array<GridColumn, GridColumnCount> ExportGridColumns = {{
-    {u"N.", 60, Emp::FieldCount},
-    {u"Cognome e nome dipendente", 250, Emp::Cognome},
-    {u"Codice fiscale", 150, Emp::CodFisc},
-    {u"Data di nascita", 120, Emp::DataNasc},
-    {u"Comune / Stato estero di nascita", 250, Emp::ComuneNasc},
-    {u"Partita IVA", 150, Emp::Iva},
-    {u"Indirizzo di residenza", 250, Emp::Indirizzo},
-    {u"Comune di residenza", 250, Emp::ComuneRes},
-    {u"Recapito preferenziale", 200, Emp::Recapito},
-    {u"Tel. cellulare", 200, Emp::TelCel},
-    {u"E-mail", 250, Emp::Email},
-    {u"Qualifiche e titoli di studio", 250, Emp::Qualifiche},
-    {u"IBAN", 250, Emp::Iban},
-    {u"Intestatario C/C", 250, Emp::Intestatario},
-    {u"Modalità di pagamento", 250, Emp::Pagamento},
-    {u"Ufficio", 250, Emp::Ufficio},
-    {u"Mansioni", 250, Emp::Mansioni},
-    {u"Note", 300, Emp::Note},
-    {u"Tipo documento", 250, Emp::TipoDoc},
-    {u"Numero documento", 200, Emp::NumDoc},
-    {u"Scadenza documento", 200, Emp::DataSca},
-    {u"Tipologia di contratto", 250, Emp::Contratto},
-    {u"Compensi pattuiti", 250, Emp::Compensi},
-    {u"Data assunzione", 200, Emp::Assunzione},
-    {u"Scadenza contratto", 200, Emp::Scadenza},
-    {u"Password di accesso", 200, Emp::Password},
-}};
-
 ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
@@ -42,21 +13,16 @@ int ExportGridModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : (rows_.empty() ? DesignRows : int(rows_.size()));
 }
 
-int ExportGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : GridColumnCount; }
+int ExportGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : EmployeeGridColumnCount; }
 
 ExportGridModel::PackedRow ExportGridModel::packCard(const EmployeeView& card)
 {
     PackedRow row;
     row.text.reserve(400);
-    for (int c = 1; c < GridColumnCount; ++c) {
-        if (c == 1) {
-            row.text.append(trimmedBytes(card.bytes(Emp::Cognome)));
-            row.text.append(' ');
-            row.text.append(trimmedBytes(card.bytes(Emp::Nome)));
-        } else {
-            row.text.append(trimmedBytes(card.bytes(ExportGridColumns[size_t(c)].field)));
-        }
-        row.end[size_t(c - 1)] = quint16(row.text.size()); // a card is 3794 bytes: always fits
+    QByteArray scratch;
+    for (size_t c = 0; c < EmployeeExport.size(); ++c) {
+        row.text.append(exportCell(EmployeeExport[c], card, scratch));
+        row.end[c] = quint16(row.text.size()); // a card is 3794 bytes: always fits
     }
     return row;
 }
@@ -68,26 +34,33 @@ void ExportGridModel::setCards(std::vector<PackedRow> rows)
     endResetModel();
 }
 
+ExportGridModel::Cells ExportGridModel::exportCells(int row) const
+{
+    Cells cells{};
+    if (row < 0 || row >= int(rows_.size()))
+        return cells;
+    const PackedRow& r = rows_[size_t(row)];
+    quint16 from = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        cells[c] = QByteArrayView(r.text).sliced(from, r.end[c] - from);
+        from = r.end[c];
+    }
+    return cells;
+}
+
 QString ExportGridModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()) || column < 1 || column >= GridColumnCount)
+    if (row < 0 || row >= int(rows_.size()) || column < 1 || column >= EmployeeGridColumnCount)
         return {};
-    const PackedRow& r = rows_[size_t(row)];
-    const qsizetype from = column == 1 ? 0 : r.end[size_t(column - 2)];
-    return fromCp1252(QByteArrayView(r.text).sliced(from, r.end[size_t(column - 1)] - from));
+    return fromCp1252(exportCells(row)[size_t(column - 1)]);
 }
 
 QStringList ExportGridModel::exportRow(int row) const
 {
     QStringList cells;
-    cells.reserve(GridColumnCount - 1);
-    if (row < 0 || row >= int(rows_.size())) {
-        for (int c = 1; c < GridColumnCount; ++c)
-            cells.append(QString());
-        return cells;
-    }
-    for (int c = 1; c < GridColumnCount; ++c)
-        cells.append(trimmed(cell(row, c)));
+    cells.reserve(EmployeeGridColumnCount - 1);
+    for (QByteArrayView c : exportCells(row))
+        cells.append(fromCp1252(c));
     return cells;
 }
 
@@ -107,9 +80,18 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const
 
 QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < GridColumnCount)
-        return QString::fromUtf16(ExportGridColumns[size_t(section)].title);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < EmployeeGridColumnCount)
+        return QString::fromUtf16(gridColumn(EmployeeExport, section).title);
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Status writeEmployeeExport(const QString& path, const ExportGridModel& grid)
+{
+    SpreadsheetWriter writer(path, QString::fromLatin1(EmployeeExportSheet), EmployeeExportColumns);
+    const int rows = grid.rowCount();
+    for (int r = 0; r < rows; ++r)
+        writer.addRow(grid.exportCells(r));
+    return writer.finish();
 }
 
 } // namespace orv

@@ -3,20 +3,13 @@
 // number and 25 card texts). Rows are kept as the card's Windows-1252 bytes and
 // decoded only when shown or exported, so a large archive stays small in memory.
 #include "archives/EmployeeRecord.h"
+#include "archives/SpreadsheetExport.h"
 
 #include <QAbstractTableModel>
 #include <array>
 #include <vector>
 
 namespace orv {
-
-struct GridColumn {
-    const char16_t* title;
-    int width;
-    Emp::Field field; // Cognome for column 1 stands for "Cognome Nome"
-};
-inline constexpr int GridColumnCount = 26;
-extern const std::array<GridColumn, GridColumnCount> ExportGridColumns; // column 0 is "N."
 
 class ExportGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,10 +23,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // One card's 25 texts, trimmed, in Windows-1252, with where each ends.
+    // One card's exported texts, trimmed, in Windows-1252, with where each ends.
+    using Cells = std::array<QByteArrayView, EmployeeExport.size()>;
     struct PackedRow {
         QByteArray text;
-        std::array<quint16, GridColumnCount - 1> end{};
+        std::array<quint16, EmployeeExport.size()> end{};
     };
     static PackedRow packCard(const EmployeeView& card);
     // Replaces the design rows with the cards, in file order.
@@ -41,10 +35,15 @@ public:
 
     // The trimmed texts of columns 1 to 25 of one row: one data row of the file.
     QStringList exportRow(int row) const;
+    // The same cells as the file's bytes; a design row has empty cells.
+    Cells exportCells(int row) const;
     QString cell(int row, int column) const;
 
 private:
     std::vector<PackedRow> rows_; // empty: the design rows are shown
 };
+
+// The export click: every row of the grid, as shown, to the spreadsheet at `path`.
+Status writeEmployeeExport(const QString& path, const ExportGridModel& grid);
 
 } // namespace orv

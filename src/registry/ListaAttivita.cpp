@@ -1,13 +1,13 @@
 #include "ListaAttivita.h"
 
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "archives/ActivityList.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,7 +116,8 @@ void TfrmListaAttivita::btnStampaClick()
 
 void TfrmListaAttivita::btnChiudiClick()
 {
-    if (!ActivityList::save(activityFile(), lstRecords->lines())) {
+    if (const Status st = ActivityList::save(activityFile(), lstRecords->lines()); !st) {
+        logFailure(st, "saving the activity list");
         message(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                      "Accertarsi che il documento non sia già aperto."));
         return;

@@ -2,15 +2,13 @@
 
 #include "ExpiredRules.h"
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
 #include "platform/WidgetKit.h"
-#include "registry/Anagrafica.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +17,8 @@
 
 namespace orv {
 
-TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
-    : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560)), forms_(forms)
+TfrmScaduti::TfrmScaduti(QWidget* parent)
+    : ToolDialog(parent, QStringLiteral("Riepilogo contratti scaduti"), QSize(862, 560))
 {
     setObjectName(QStringLiteral("frmScaduti"));
     GradientBackground::apply(this, Qt::black, Qt::white);
@@ -72,8 +70,10 @@ void TfrmScaduti::FormShow()
     lstRecords->setLines(std::move(list.lines));
     txtTrova->setFocus();
     // A list cut short by a read failure or missing unreadable cards must not pass for complete.
-    if (!st)
+    if (!st) {
+        logFailure(st, "reading the archive for expired contracts");
         message(this, archiveFailureText());
+    }
     if (list.unreadable > 0)
         warning(this, unreadableText(list.unreadable));
 }
@@ -89,8 +89,8 @@ void TfrmScaduti::lstRecordsDblClick()
 {
     qint64 pos = -1;
     EmployeeRecord card;
-    if (chosenCard(lstRecords, pos, card) && forms_.frmAnagrafica)
-        forms_.frmAnagrafica->loadPosition(pos + 1);
+    if (chosenCard(lstRecords, pos, card))
+        emit cardChosen(pos + 1);
     accept();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The expired contracts: every card whose contract ends today or ended before,
 // computed when the screen is shown; "Trova" in the list, its printout, and a
-// double-clicked card loaded into the card screen (forms.frmAnagrafica).
+// double-clicked card handed to the opener through cardChosen.
 //
-//     auto* w = new orv::TfrmScaduti(forms, this);
+//     auto* w = new orv::TfrmScaduti(this);
+//     connect(w, &orv::TfrmScaduti::cardChosen, ...);
 //     orv::runModal(w);
 //     delete w;
 #include "FindInList.h"
@@ -14,13 +15,12 @@ class QPushButton;
 
 namespace orv {
 
-class Forms;
 class LineList;
 
 class TfrmScaduti : public ToolDialog {
     Q_OBJECT
 public:
-    explicit TfrmScaduti(Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmScaduti(QWidget* parent = nullptr);
 
     QWidget* panContainer;
     QLineEdit* txtTrova;
@@ -39,12 +39,15 @@ public slots:
     void lstRecordsDblClick();
     void btnChiudiClick();
 
+signals:
+    // The double-clicked card's position number (from 1).
+    void cardChosen(qint64 number);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    Forms& forms_;
     FindInList finder_;
 };
 

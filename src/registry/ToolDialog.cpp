@@ -4,23 +4,10 @@
 
 #include <QKeyEvent>
 
-// The pictures of the tool windows live in a static library: register them
-// explicitly, or the linker drops them.
-static void initToolResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(tools);
-        Q_INIT_RESOURCE(registry);
-        return true;
-    }();
-    (void)done;
-}
-
 namespace orv {
 
 ToolDialog::ToolDialog(QWidget* parent, const QString& caption, const QSize& client) : QDialog(parent)
 {
-    initToolResources();
     setWindowTitle(caption);
     setFixedClientSize(this, client);
     removeTitleBarButtons(this);

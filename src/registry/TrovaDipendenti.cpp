@@ -2,15 +2,12 @@
 
 #include "EmployeeSearch.h"
 #include "LineList.h"
-#include "ListPrintout.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
-#include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
 #include "platform/WidgetKit.h"
-#include "registry/Anagrafica.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,8 +32,8 @@ constexpr CriterionPlace kPlaces[SearchFieldCount] = {
 
 } // namespace
 
-TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
-    : ToolDialog(parent, QStringLiteral(" Trova dipendenti in archivio"), QSize(862, 560)), forms_(forms)
+TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
+    : ToolDialog(parent, QStringLiteral(" Trova dipendenti in archivio"), QSize(862, 560))
 {
     setObjectName(QStringLiteral("frmTrovaDipendenti"));
     GradientBackground::apply(this, Qt::black, Qt::white);
@@ -149,7 +146,8 @@ void TfrmTrovaDipendenti::btnCercaClick()
     lblConta->setText(QString::number(search.criteriaCount()));
 
     QStringList lines;
-    if (!searchArchive(ProgramFolder::path(), search, lines)) {
+    if (const Status st = searchArchive(ProgramFolder::path(), search, lines); !st) {
+        logFailure(st, "searching the archive");
         message(this, archiveFailureText());
         return;
     }
@@ -174,21 +172,20 @@ void TfrmTrovaDipendenti::lstRecordsDblClick()
     qint64 pos = -1;
     EmployeeRecord card;
     if (chosenCard(lstRecords, pos, card)) {
-        const QString mode = trimmed(lblMemory->text());
-        if (mode == u"dipendenti" && forms_.frmAnagrafica) {
-            forms_.frmAnagrafica->loadPosition(pos + 1);
-        } else if (mode == u"riepilogo") {
-            if (QLineEdit* field = summaryFiscalCode())
-                field->setText(card.CodFisc());
-        }
+        if (mode_ == Mode::Dipendenti)
+            emit cardChosen(pos + 1);
+        else if (mode_ == Mode::Riepilogo)
+            emit fiscalCodeChosen(card.CodFisc());
     }
     accept();
 }
 
-QLineEdit* TfrmTrovaDipendenti::summaryFiscalCode() const
+void TfrmTrovaDipendenti::setMode(Mode mode)
 {
-    QWidget* request = forms_.widget(Form::MenuRiepilogo);
-    return request ? request->findChild<QLineEdit*>(QStringLiteral("txtTipologia")) : nullptr;
+    mode_ = mode;
+    lblMemory->setText(mode == Mode::Dipendenti  ? QStringLiteral("dipendenti")
+                       : mode == Mode::Riepilogo ? QStringLiteral("riepilogo")
+                                                 : QString());
 }
 
 void TfrmTrovaDipendenti::btnChiudiClick() { reject(); }

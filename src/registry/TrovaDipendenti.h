@@ -3,15 +3,14 @@
 // its printout, and handing the chosen card back to the screen that opened it.
 //
 // HOW TO OPEN IT
-//     auto* search = new orv::TfrmTrovaDipendenti(forms, this);
-//     search->lblMemory->setText(QStringLiteral("dipendenti")); // or "riepilogo"
+//     auto* search = new orv::TfrmTrovaDipendenti(this);
+//     search->setMode(orv::TfrmTrovaDipendenti::Mode::Dipendenti); // or Riepilogo
+//     connect(search, &orv::TfrmTrovaDipendenti::cardChosen, ...);  // or fiscalCodeChosen
 //     orv::runModal(search);
 //     delete search;
-// "dipendenti": a double-clicked card is loaded into forms.frmAnagrafica.
-// "riepilogo": its trimmed fiscal code goes into the summary request's field
-// txtTipologia, found by that object name in forms.widget(Form::MenuRiepilogo),
-// so this layer needs nothing of the summaries layer (which builds on it).
-// Any other word searches and lists but hands nothing back.
+// Dipendenti: a double-clicked card's position number goes out through cardChosen.
+// Riepilogo: its trimmed fiscal code goes out through fiscalCodeChosen.
+// Free (the default): searches and lists but hands nothing back.
 #include "FindInList.h"
 #include "ToolDialog.h"
 
@@ -23,13 +22,17 @@ class QPushButton;
 
 namespace orv {
 
-class Forms;
 class LineList;
 
 class TfrmTrovaDipendenti : public ToolDialog {
     Q_OBJECT
 public:
-    explicit TfrmTrovaDipendenti(Forms& forms, QWidget* parent = nullptr);
+    // Who opened the search, shown in lblMemory as "dipendenti" or "riepilogo".
+    enum class Mode { Free, Dipendenti, Riepilogo };
+
+    explicit TfrmTrovaDipendenti(QWidget* parent = nullptr);
+    void setMode(Mode mode);
+    Mode mode() const { return mode_; }
 
     // Criteria panel.
     QWidget* panAvvio;
@@ -70,14 +73,18 @@ public slots:
     void lstRecordsDblClick();
     void btnChiudiClick();
 
+signals:
+    // The chosen card's position number (from 1), in Dipendenti mode.
+    void cardChosen(qint64 number);
+    // The chosen card's trimmed fiscal code, in Riepilogo mode.
+    void fiscalCodeChosen(const QString& codFisc);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    QLineEdit* summaryFiscalCode() const;
-
-    Forms& forms_;
+    Mode mode_ = Mode::Free;
     QList<QLineEdit*> criteria_;
     FindInList finder_;
 };

@@ -129,7 +129,8 @@ bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 void TfrmCambiaPassword::cmdOKClick()
 {
     QString stored;
-    if (!PasswordStore::readPassword(storePath(), stored)) {
+    if (const Status st = PasswordStore::readPassword(storePath(), stored); !st) {
+        logFailure(st, "reading the password store");
         message(this, ChangeFailed);
         return;
     }
@@ -160,7 +161,8 @@ void TfrmCambiaPassword::cmdOKClick()
         txtPasswordNew->setFocus();
         return;
     }
-    if (!PasswordStore::writePassword(storePath(), fresh)) {
+    if (const Status st = PasswordStore::writePassword(storePath(), fresh); !st) {
+        logFailure(st, "writing the password store");
         message(this, ChangeFailed);
         return;
     }

@@ -127,7 +127,10 @@ bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 void TfrmPassword::cmdOKClick()
 {
     QString stored;
-    if (!PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored)) {
+    if (const Status st =
+            PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored);
+        !st) {
+        logFailure(st, "reading the password store");
         message(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
                                      "password. Si consiglia di reinstallare il software."));
         return;

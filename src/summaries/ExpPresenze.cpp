@@ -1,7 +1,5 @@
 #include "ExpPresenze.h"
 
-#include "MenuRiepilogo.h"
-#include "Resources.h"
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
 #include "platform/Dialogs.h"
@@ -36,7 +34,7 @@ public:
     {
         return parent.isValid() ? 0 : int(grid_.rowCount());
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : GridColumnCount; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : AttendanceGridColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
@@ -45,8 +43,8 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < GridColumnCount)
-            return QString::fromUtf16(AttendanceGridColumns[section].title);
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < AttendanceGridColumnCount)
+            return QString::fromUtf16(gridColumn(AttendanceExport, section).title);
         return {};
     }
 
@@ -54,9 +52,9 @@ private:
     AttendanceGrid grid_;
 };
 
-TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
+    : QDialog(parent), codFisc_(std::move(codFisc)), anno_(std::move(anno))
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmExpPresenze"));
     setWindowTitle(QStringLiteral(" Esporta archivio presenze in Microsoft Excel"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -100,8 +98,8 @@ TfrmExpPresenze::TfrmExpPresenze(TfrmMenuRiepilogo* request) : QDialog(request),
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
     grdRecords->horizontalHeader()->setHighlightSections(false);
     grdRecords->setFont(appFont(QStringLiteral("Tahoma"), 11));
-    for (int c = 0; c < GridColumnCount; ++c)
-        grdRecords->setColumnWidth(c, AttendanceGridColumns[c].width);
+    for (int c = 0; c < AttendanceGridColumnCount; ++c)
+        grdRecords->setColumnWidth(c, gridColumn(AttendanceExport, c).width);
 
     auto* bottom = new QWidget(pan);
     bottom->setObjectName(QStringLiteral("panBarra"));
@@ -148,8 +146,10 @@ void TfrmExpPresenze::FormShow()
 {
     // A file that cannot be read is said, never shown or exported as an empty year.
     AttendanceGrid grid;
-    const Status st = loadAttendanceGrid(ProgramFolder::path(), request_->codFisc(), request_->anno(), grid);
+    const Status st = loadAttendanceGrid(ProgramFolder::path(), codFisc_, anno_, grid);
     readFailed_ = !st;
+    if (readFailed_)
+        logFailure(st, "reading the attendance file");
     model_->setGrid(std::move(grid));
     if (readFailed_)
         error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
@@ -164,7 +164,8 @@ void TfrmExpPresenze::cmdEsportaClick()
     if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
         return;
     const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));
-    if (!writeAttendanceExport(path, model_->grid())) {
+    if (const Status st = writeAttendanceExport(path, model_->grid()); !st) {
+        logFailure(st, "writing the attendance export");
         message(this, QString::fromUtf16(ExportText::Fallita));
         return;
     }

@@ -13,12 +13,12 @@ namespace orv {
 class ClickableImage;
 class AttendanceGridModel;
 class StatusHints;
-class TfrmMenuRiepilogo;
 
 class TfrmExpPresenze : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExpPresenze(TfrmMenuRiepilogo* request);
+    // The year `anno` of the employee with fiscal code `codFisc` (both trimmed).
+    TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno);
 
     static constexpr QSize ClientSize{862, 560};
 
@@ -41,7 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TfrmMenuRiepilogo* request_;
+    QString codFisc_, anno_;
     AttendanceGridModel* model_;
     bool filled_ = false;
     bool readFailed_ = false; // the grid is not the file: nothing may be exported

@@ -4,7 +4,6 @@
 #include "OreLavorate.h"
 #include "PresentiOra.h"
 #include "RiepilogoMensile.h"
-#include "Resources.h"
 #include "Riepilogo.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
@@ -14,7 +13,6 @@
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
-#include "registry/TrovaDipendenti.h"
 #include "registry/TrovaDipendenti.h"
 
 #include <QCloseEvent>
@@ -46,7 +44,6 @@ QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items,
 
 TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmMenuRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
     maximise(this);
@@ -308,7 +305,8 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
         refuse(check);
         return;
     }
-    auto* view = new TfrmRiepilogo(this);
+    auto* view = new TfrmRiepilogo(this, {codFisc(), anno(), check.dataInizio, check.dataFine});
+    connect(view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide);
     runModal(view);
     delete view;
     lblAttendere->hide();
@@ -316,9 +314,9 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
 
 void TfrmMenuRiepilogo::btnCodFiscClick()
 {
-    // The search writes the chosen card's fiscal code into txtTipologia (through Forms).
-    auto* search = new TfrmTrovaDipendenti(forms_, this);
-    search->lblMemory->setText(QStringLiteral("riepilogo"));
+    auto* search = new TfrmTrovaDipendenti(this);
+    search->setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
+    connect(search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
     runModal(search);
     delete search;
 }
@@ -331,7 +329,7 @@ void TfrmMenuRiepilogo::cmdEsportaClick()
         refuse(check);
         return;
     }
-    auto* exporter = new TfrmExpPresenze(this);
+    auto* exporter = new TfrmExpPresenze(this, codFisc(), anno());
     runModal(exporter);
     delete exporter;
 }

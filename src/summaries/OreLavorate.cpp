@@ -1,7 +1,6 @@
 #include "OreLavorate.h"
 
 #include "HoursWidgets.h"
-#include "Resources.h"
 #include "SummaryRules.h"
 #include "TimecardPrintout.h"
 #include "archives/ProgramFolder.h"
@@ -38,7 +37,6 @@ QString& lastKey()
 TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, QDate end)
     : QDialog(parent), codFisc_(trimmed(codFisc)), start_(start), end_(end)
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmOreLavorate"));
     setWindowTitle(QStringLiteral(" Orvalis - Ore lavorate e cartellino presenze"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

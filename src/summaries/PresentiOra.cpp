@@ -1,7 +1,6 @@
 #include "PresentiOra.h"
 
 #include "HoursWidgets.h"
-#include "Resources.h"
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -10,7 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/WidgetKit.h"
-#include "registry/ListPrintout.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +31,6 @@ QString fixed(const QString& s, int width) { return s.leftJustified(width, u' ',
 
 TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmPresentiOra"));
     setWindowTitle(QStringLiteral(" Orvalis - Dipendenti presenti ora"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

@@ -1,7 +1,5 @@
 #include "Riepilogo.h"
 
-#include "MenuRiepilogo.h"
-#include "Resources.h"
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -9,7 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/WidgetKit.h"
-#include "registry/ListPrintout.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QAbstractListModel>
 #include <QLabel>
@@ -58,9 +56,8 @@ const QColor Maroon(0x80, 0x00, 0x00);
 
 } // namespace
 
-TfrmRiepilogo::TfrmRiepilogo(TfrmMenuRiepilogo* request) : QDialog(request), request_(request)
+TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(parent), query_(std::move(query))
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -190,15 +187,16 @@ void TfrmRiepilogo::FormShow()
 {
     if (trimmed(titTipologia->text()).isEmpty())
         titTipologia->setText(QString::fromUtf16(SummaryText::NessunDipendente));
-    const QString start = request_->lblDataInizio->text();
-    const QString end = request_->lblDataFine->text();
-    showSummary(buildSummary(ProgramFolder::path(), request_->codFisc(), request_->anno(), start, end), start, end);
+    const QString& start = query_.dataInizio;
+    const QString& end = query_.dataFine;
+    showSummary(buildSummary(ProgramFolder::path(), query_.codFisc, query_.anno, start, end), start, end);
 }
 
 void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QString& end)
 {
     model_->setLines(std::move(r.lines));
     if (!r.status) {
+        logFailure(r.status, "reading the attendance file");
         // Whatever could not be read is said, never shown as an empty summary.
         error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
         return;
@@ -250,7 +248,7 @@ void TfrmRiepilogo::done(int result)
 void TfrmRiepilogo::FormClose()
 {
     model_->setLines({});
-    request_->lblAttendere->hide();
+    emit closing();
 }
 
 } // namespace orv

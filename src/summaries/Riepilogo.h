@@ -2,6 +2,8 @@
 // The summary view: the operations of one employee's year that fall within the
 // interval asked for, one fixed-width line each, with search and printout.
 // Made afresh by the summary request for every request.
+#include "SummaryRules.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -18,12 +20,11 @@ namespace orv {
 
 class ClickableImage;
 class SummaryListModel;
-class TfrmMenuRiepilogo;
 
 class TfrmRiepilogo : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmRiepilogo(TfrmMenuRiepilogo* request);
+    TfrmRiepilogo(QWidget* parent, SummaryQuery query);
 
     static constexpr QSize DesignSize{1180, 720};
     static constexpr int LineWidth = 1400; // every item, so the columns line up
@@ -54,6 +55,10 @@ public slots:
     void btnEsciClick() { close(); }
     void imgGuidaClick();
 
+signals:
+    // The view is closing: the request hides its "please wait".
+    void closing();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -61,7 +66,7 @@ protected:
 private:
     void FormClose();
 
-    TfrmMenuRiepilogo* request_;
+    SummaryQuery query_;
     SummaryListModel* model_;
     bool built_ = false;
 };

@@ -1,7 +1,6 @@
 #include "RiepilogoMensile.h"
 
 #include "HoursWidgets.h"
-#include "Resources.h"
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -10,7 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/WidgetKit.h"
-#include "registry/ListPrintout.h"
+#include "platform/report/ListPrintout.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,7 +37,6 @@ QString fixed(const QString& s, int width, bool right = false)
 
 TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month) : QDialog(parent), year_(year)
 {
-    initSummariesResources();
     setObjectName(QStringLiteral("frmRiepilogoMensile"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo mensile delle ore lavorate"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

@@ -3,7 +3,9 @@
 // lists, the fixed-width summary line, the interval scan, the search through
 // the lines, the printout lines and the rows of the attendance export.
 #include "archives/AttendanceRecord.h"
+#include "archives/SpreadsheetExport.h"
 #include "archives/Status.h"
+#include "archives/Text.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,8 +92,20 @@ public:
     void reserve(qsizetype lines);
 
     // Room for a line of at most `maxBytes`; endLine() closes it at `end`.
-    char* beginLine(qsizetype maxBytes);
-    void endLine(const char* end);
+    char* beginLine(qsizetype maxBytes)
+    {
+        if (blocks_.empty() || used_ + maxBytes > BlockBytes) {
+            blocks_.emplace_back(new char[size_t(BlockBytes)]); // left uninitialised: every line is written whole
+            used_ = 0;
+        }
+        return blocks_.back().get() + used_;
+    }
+    void endLine(const char* end)
+    {
+        const char* begin = blocks_.back().get() + used_;
+        views_.emplace_back(begin, end - begin);
+        used_ += end - begin;
+    }
 
 private:
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -101,8 +115,23 @@ private:
 
 // "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
 QString summaryLine(const AttendanceView& op);
-inline constexpr int SummaryLineFixed = 6 + 10 + 7 + 8 + 2 + 8 + 9 + 2 + 2 + 50 + 8; // before the note
-// Writes the line's bytes at `dst` (room for SummaryLineFixed + 40) and returns its end.
+// The parts of a line: each literal, then a field filled or cut to its width
+// (the note, last, as long as it is).
+namespace SummaryLinePart {
+inline constexpr char Data[] = "DATA: ", Ore[] = "  ORE: ", Operazione[] = "  ", Mensa[] = "  Mensa: ",
+                      Attivita[] = "  ", Note[] = "  Note: ";
+inline constexpr int DataWidth = 10, OreWidth = 8, OperazioneWidth = 8, MensaWidth = 2, AttivitaWidth = 50;
+} // namespace SummaryLinePart
+// The bytes of a line before its note.
+inline constexpr int SummaryLineFixed = [] {
+    using namespace SummaryLinePart;
+    return int(sizeof Data + sizeof Ore + sizeof Operazione + sizeof Mensa + sizeof Attivita + sizeof Note) - 6 +
+           DataWidth + OreWidth + OperazioneWidth + MensaWidth + AttivitaWidth;
+}();
+static_assert(SummaryLineFixed == 112);
+// Room writeSummaryLine needs at `dst`: the line, and blanks it may write past a field it then overwrites.
+inline constexpr int SummaryLineRoom = SummaryLineFixed + 40 + 64;
+// Writes the line's bytes at `dst` and returns its end.
 char* writeSummaryLine(char* dst, const AttendanceView& op);
 // "Cognome Nome (codice fiscale: CF)"
 QString summaryEmployee(const AttendanceView& op);
@@ -110,7 +139,15 @@ QString summaryEmployee(const AttendanceView& op);
 QString summaryInterval(QStringView start, QStringView end);
 
 // yyyymmdd of a trimmed "dd/mm/yyyy" that is a real date, 0 otherwise.
-int summaryDateKey(QByteArrayView data);
+inline int summaryDateKey(QByteArrayView data) { return dateKey(trimmedBytes(data)); }
+
+// What the request hands to the summary view and the export: whose year, which days.
+struct SummaryQuery {
+    QString codFisc;    // trimmed
+    QString anno;       // trimmed
+    QString dataInizio; // "dd/mm/yyyy"
+    QString dataFine;
+};
 
 struct SummaryResult {
     Status status;           // failure to name, open or read the file
@@ -145,13 +182,7 @@ QStringList summaryPrintLines(const QStringList& lines, QStringView interval, QS
 
 // ---- attendance export -----------------------------------------------------
 
-inline constexpr int GridColumnCount = 9;
 inline constexpr int GridDesignRows = 10;
-struct GridColumn {
-    const char16_t* title;
-    int width;
-};
-extern const GridColumn AttendanceGridColumns[GridColumnCount];
 
 // The export grid: the year's operations as stored, decoded only for the
 // cells on screen, so 100,000 operations cost one read and one copy each.

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -113,6 +114,7 @@ private slots:
         holder.start(ORVALIS_WORKER, {"hold", folder, "10"});
         QVERIFY(holder.waitForReadyRead(10000));
         RecordFile::setLockTimeoutMs(300);
+        const auto restore = qScopeGuard([] { RecordFile::setLockTimeoutMs(5000); }); // even if a check fails
         EmployeeArchive emp(folder);
         QVERIFY(emp.open().ok());
         QElapsedTimer t;

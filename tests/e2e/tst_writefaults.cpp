@@ -210,7 +210,7 @@ private slots:
             request = std::make_unique<TfrmMenuRiepilogo>(forms);
             request->txtTipologia->setText(CF);
             request->txtAnno->setText(u"2025"_qs);
-            auto* w = new TfrmExpPresenze(request.get());
+            auto* w = new TfrmExpPresenze(request.get(), CF, u"2025"_qs);
             screen.reset(w);
             w->show();
             click = [w] { QTest::mouseClick(w->cmdEsporta, Qt::LeftButton); };
@@ -281,7 +281,7 @@ private slots:
         TfrmMenuRiepilogo request(forms);
         request.txtTipologia->setText(CF);
         request.txtAnno->setText(u"2025"_qs);
-        auto* w = new TfrmExpPresenze(&request);
+        auto* w = new TfrmExpPresenze(&request, CF, u"2025"_qs);
         w->show();
         const QString unreadable = QString::fromUtf16(SummaryText::FileNonAccessibile);
         QCOMPARE(dialogs.texts(), QStringList{unreadable});

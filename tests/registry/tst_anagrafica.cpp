@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <fcntl.h>
@@ -509,12 +510,12 @@ private slots:
         char got = 0;
         QVERIFY(::read(ready[0], &got, 1) == 1);
         RecordFile::setLockTimeoutMs(50);
+        const auto restore = qScopeGuard([] { RecordFile::setLockTimeoutMs(5000); }); // even if a check fails
         CardFixture::click(fx.card->cmdSalva);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         ::close(ready[0]);
         ::close(ready[1]);
-        RecordFile::setLockTimeoutMs(5000);
         QCOMPARE(got, '1');
         QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
         QCOMPARE(fx.archiveBytes(), before);

@@ -187,14 +187,17 @@ private slots:
     void applyActsOnlyForTheCardTag()
     {
         CardFixture fx;
-        TfrmAllegaCartella w(fx.forms, fx.card);
-        w.lblMemory->setText("riepilogo");
+        TfrmAllegaCartella w(fx.card);
+        connect(&w, &TfrmAllegaCartella::applied, fx.card, [&](const QStringList& files, const QStringList&) {
+            fx.card->lblFile01->setText(files.value(0));
+        });
         w.txtFile01->setText("/x");
         w.show();
         w.btnApplica->click();
         QVERIFY(w.isVisible());
         QCOMPARE(fx.card->lblFile01->text(), QString());
-        w.lblMemory->setText("dipendenti");
+        w.setMode(TfrmAllegaCartella::Mode::Card);
+        QCOMPARE(w.lblMemory->text(), QString("dipendenti"));
         w.btnApplica->click();
         QVERIFY(!w.isVisible());
         QCOMPARE(fx.card->lblFile01->text(), QString("/x"));

@@ -64,7 +64,8 @@ private slots:
                                          card("BRUNO", "15/05/2025"), card("RICCI", "01/01/2020"),
                                          card("SALA", "31/12/2030")});
         ScriptedDialogs dialogs;
-        TfrmScaduti w(*forms_);
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
         QVERIFY(w.lstRecords->lines()[0].endsWith(QStringLiteral("  A: 15/05/2025")));
@@ -78,7 +79,8 @@ private slots:
                                          card("BRUNO", "15/05/2025"), card("NERI", "1/5/2020"),
                                          card("RICCI", "01/01/2020")});
         ScriptedDialogs dialogs;
-        TfrmScaduti w(*forms_);
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         // The cards after the unreadable ones are still examined.
         QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
@@ -92,7 +94,8 @@ private slots:
     {
         ScriptedDialogs dialogs;
         report::RecordingPrinter printer;
-        TfrmScaduti w(*forms_);
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         QCOMPARE(w.lstRecords->count(), 0);
         QVERIFY(QFile::exists(folder() + QStringLiteral("Dipendenti.pro"))); // created by the first reader
@@ -109,7 +112,8 @@ private slots:
     {
         QVERIFY(QDir().mkdir(folder() + QStringLiteral("Dipendenti.pro")));
         ScriptedDialogs dialogs;
-        TfrmScaduti w(*forms_);
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         QCOMPARE(w.lstRecords->count(), 0);
         QCOMPARE(dialogs.texts(),
@@ -123,7 +127,8 @@ private slots:
     {
         fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025"),
                                          card("RICCI", "01/01/2020")});
-        TfrmScaduti w(*forms_);
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         QTest::keyClicks(w.txtTrova, QStringLiteral("ricci"));
         QTest::mouseClick(w.btnTrova, Qt::LeftButton);

@@ -39,6 +39,7 @@ class TestTrova : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Forms> forms_;
+    QLineEdit* requestField_ = nullptr; // the summary request's fiscal code, when a test has one
     QString folder() const { return dir_->path() + u'/'; }
 
     // File order matters: positions 1 and 5 give the same line.
@@ -55,10 +56,17 @@ class TestTrova : public QObject {
                                          Card{"BIANCHI", "MARCO"}.record(), lungo.record(), rossiLater.record(),
                                          verdi.record()});
     }
-    std::unique_ptr<TfrmTrovaDipendenti> open(const QString& mode = QStringLiteral("dipendenti"))
+    using Mode = TfrmTrovaDipendenti::Mode;
+    // Opened as its openers do: the card screen takes a card, the summary request a fiscal code.
+    std::unique_ptr<TfrmTrovaDipendenti> open(Mode mode = Mode::Dipendenti)
     {
-        auto w = std::make_unique<TfrmTrovaDipendenti>(*forms_);
-        w->lblMemory->setText(mode);
+        auto w = std::make_unique<TfrmTrovaDipendenti>();
+        w->setMode(mode);
+        connect(w.get(), &TfrmTrovaDipendenti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
+        connect(w.get(), &TfrmTrovaDipendenti::fiscalCodeChosen, this, [this](const QString& codFisc) {
+            if (requestField_)
+                requestField_->setText(codFisc);
+        });
         w->show();
         return w;
     }
@@ -153,27 +161,27 @@ private slots:
 
     void summaryModeFillsTheFiscalCode()
     {
-        // A stand-in for the summary request: the search finds its field by name.
+        // A stand-in for the summary request's field.
         QWidget request;
         auto* field = new QLineEdit(&request);
-        field->setObjectName(QStringLiteral("txtTipologia"));
-        forms_->adopt(Form::MenuRiepilogo, &request, false);
+        requestField_ = field;
 
         Card verdi{"VERDI", "ANNA"};
         verdi.codFisc = QStringLiteral("VRDNNA90E41C745Z");
         fixture::writeArchive(folder(), {Card{"ROSSI", "MARIO"}.record(), verdi.record()});
-        auto w = open(QStringLiteral(" riepilogo "));
+        auto w = open(Mode::Riepilogo);
         search(*w, {{"txtNome", "anna"}});
         doubleClick(w->lstRecords, 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(field->text(), QStringLiteral("VRDNNA90E41C745Z"));
+        QCOMPARE(w->lblMemory->text(), QStringLiteral("riepilogo"));
         QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QString());
-        forms_->adopt(Form::MenuRiepilogo, nullptr, false);
+        requestField_ = nullptr;
     }
 
     void otherModeHandsNothingBack()
     {
-        auto w = open(QStringLiteral("Dipendenti"));
+        auto w = open(Mode::Free);
         search(*w, {{"txtCognome", "bianchi"}});
         doubleClick(w->lstRecords, 0);
         QVERIFY(!w->isVisible());

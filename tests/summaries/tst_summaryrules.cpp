@@ -310,7 +310,7 @@ void TestSummaryRules::gridAndExportRows()
     QVERIFY(loadAttendanceGrid(folder, CF, u"2024", grid));
     QCOMPARE(grid.rowCount(), 2);
     QStringList row;
-    for (int c = 0; c < GridColumnCount; ++c)
+    for (int c = 0; c < AttendanceGridColumnCount; ++c)
         row << grid.cell(1, c);
     QCOMPARE(row, QStringList({"2", "ROSSI MARIO", CF, "INGRESSO", "02/03/2024", "09:00:00", "Sì", "Ufficio",
                                "a<b & c"}));

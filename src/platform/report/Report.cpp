@@ -2,7 +2,6 @@
 
 #include "archives/Text.h"
 #include "platform/Clock.h"
-#include "platform/report/ReportPrinter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -286,7 +285,5 @@ PreparedReport Report::prepare(const QDateTime& now) const
 }
 
 PreparedReport Report::prepare() const { return prepare(Clock::now()); }
-
-bool Report::print(QWidget* parent) const { return printReport(prepare(), parent); }
 
 } // namespace orv::report

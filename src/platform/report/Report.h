@@ -130,10 +130,6 @@ public:
     PreparedReport prepare(const QDateTime& now) const;
     PreparedReport prepare() const; // at the clock's current time
 
-    // Prepares, then prints through the printing seam (the print dialog in
-    // production). False when the user cancelled or printing failed.
-    bool print(QWidget* parent = nullptr) const;
-
 private:
     QString name_;
     QList<ReportPage> pages_;

@@ -174,6 +174,8 @@ bool printReport(const PreparedReport& report, QWidget* parent)
     return printer.print(report, parent);
 }
 
+bool printReport(const Report& report, QWidget* parent) { return printReport(report.prepare(), parent); }
+
 RecordingPrinter::RecordingPrinter() : previous_(g_seam) { g_seam = this; }
 RecordingPrinter::~RecordingPrinter() { g_seam = previous_; }
 

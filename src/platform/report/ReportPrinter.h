@@ -30,6 +30,9 @@ public:
 
 // Prints through the installed seam, or the print dialog when none is installed.
 bool printReport(const PreparedReport& report, QWidget* parent);
+// Prepares the template at the clock's current time, then prints it as above.
+// False when the user cancelled or printing failed.
+bool printReport(const Report& report, QWidget* parent = nullptr);
 
 // Test seam, installed for its lifetime: keeps every report sent to print and,
 // when pdfPath is set, renders the latest one there as well.

@@ -202,7 +202,7 @@ private slots:
     {
         RecordingPrinter printer;
         printer.accept = false;
-        QVERIFY(!listing(1).print(nullptr));
+        QVERIFY(!printReport(listing(1), nullptr));
         QCOMPARE(printer.printed.size(), 1);
     }
 };

@@ -1,6 +1,6 @@
 // The shared listing: title, monospaced body split over pages, dated footer.
-#include "registry/ListPrintout.h"
 #include "platform/Clock.h"
+#include "platform/report/ListPrintout.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QtTest>

@@ -1,0 +1,179 @@
+// The summary: its fixed-width lines and the scan of one interval.
+#include "SummaryRules.h"
+
+#include "archives/AttendanceArchive.h"
+#include "archives/RecordFile.h"
+#include "archives/Text.h"
+
+#include <array>
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+constexpr auto kBlanks = [] {
+    std::array<char, 64> b{};
+    b.fill(' ');
+    return b;
+}();
+
+template <size_t N>
+inline char* putLiteral(char* dst, const char (&lit)[N])
+{
+    std::memcpy(dst, lit, N - 1);
+    return dst + (N - 1);
+}
+
+// The trimmed field, cut or filled with blanks to exactly W bytes, by copies of
+// a fixed size: the field's bytes from its start (W never exceeds its capacity,
+// so the copy stays in the field), then W blanks from where its text ends; what
+// lands past W is overwritten by the rest of the line.
+template <Att::Field F, int W>
+inline char* putPadded(char* dst, const char* rec)
+{
+    constexpr FieldDef def = AttendanceView::def(F);
+    static_assert(W <= def.capacity() && W <= int(kBlanks.size()));
+    const char* start = rec + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    const qsizetype n = qMin<qsizetype>(text.size(), W);
+    if (text.data() == start)
+        std::memcpy(dst, start, W);
+    else
+        std::memcpy(dst, text.data(), size_t(n)); // leading blanks: rare
+    std::memcpy(dst + n, kBlanks.data(), W);
+    return dst + W;
+}
+
+// The last field, trimmed, as long as it is.
+template <Att::Field F>
+inline char* putRest(char* dst, const char* rec)
+{
+    constexpr FieldDef def = AttendanceView::def(F);
+    const char* start = rec + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    if (text.data() == start)
+        std::memcpy(dst, start, size_t(def.capacity()));
+    else
+        std::memcpy(dst, text.data(), size_t(text.size()));
+    return dst + text.size();
+}
+
+} // namespace
+
+char* writeSummaryLine(char* d, const AttendanceView& op)
+{
+    using namespace SummaryLinePart;
+    static_assert(SummaryLineRoom >= SummaryLineFixed + AttendanceView::def(Att::Note).capacity() + AttivitaWidth);
+    const char* r = op.data();
+    d = putLiteral(d, Data);
+    d = putPadded<Att::Data, DataWidth>(d, r);
+    d = putLiteral(d, Ore);
+    d = putPadded<Att::Ore, OreWidth>(d, r);
+    d = putLiteral(d, Operazione);
+    d = putPadded<Att::Operazione, OperazioneWidth>(d, r);
+    d = putLiteral(d, Mensa);
+    d = putPadded<Att::Mensa, MensaWidth>(d, r);
+    d = putLiteral(d, Attivita);
+    d = putPadded<Att::Attivita, AttivitaWidth>(d, r);
+    d = putLiteral(d, Note);
+    return putRest<Att::Note>(d, r);
+}
+
+QString summaryLine(const AttendanceView& op)
+{
+    char buf[SummaryLineRoom];
+    return fromCp1252(QByteArrayView(buf, writeSummaryLine(buf, op) - buf));
+}
+
+void SummaryLines::reserve(qsizetype lines) { views_.reserve(size_t(lines)); }
+
+QString SummaryLines::at(qsizetype i) const { return fromCp1252(views_[size_t(i)]); }
+
+QStringList SummaryLines::toList() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (QByteArrayView v : views_)
+        out << fromCp1252(v);
+    return out;
+}
+
+void SummaryLines::clear()
+{
+    views_.clear();
+    blocks_.clear();
+    used_ = BlockBytes;
+}
+
+QString summaryEmployee(const AttendanceView& op)
+{
+    return op.Cognome() + u' ' + op.Nome() + QStringLiteral(" (codice fiscale: ") + op.CodFisc() + u')';
+}
+
+QString summaryInterval(QStringView start, QStringView end)
+{
+    return QStringLiteral("Dal   ") + trimmed(start) + QStringLiteral("   al   ") + trimmed(end);
+}
+
+SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringView year, QStringView start,
+                           QStringView end)
+{
+    SummaryResult r;
+    r.employee = QString::fromUtf16(SummaryText::NessunDipendente);
+    const QByteArray s = toCp1252(start), e = toCp1252(end);
+    const int from = summaryDateKey(s), to = summaryDateKey(e);
+    if (from == 0 || to == 0) {
+        r.status = {IoError::BadFormat, QStringLiteral("interval ends are not dates")};
+        return r;
+    }
+    AttendanceArchive archive(folder, codFisc, year);
+    r.status = archive.open();
+    if (!r.status)
+        return r;
+    r.lines.reserve(archive.count());
+    constexpr FieldDef dateField = AttendanceView::def(Att::Data);
+    qint64 lastListed = -1;
+    // Operations of one day follow one another: a date already read is not parsed again.
+    char prevDate[dateField.width] = {};
+    int prevKey = 0;
+    r.status = archive.scan([&](const AttendanceView& op, qint64 pos) {
+        const char* date = op.data() + dateField.offset;
+        int key = prevKey;
+        if (std::memcmp(date, prevDate, sizeof prevDate) != 0) {
+            key = summaryDateKey(fieldBytes(op.data(), dateField));
+            std::memcpy(prevDate, date, sizeof prevDate);
+            prevKey = key;
+        }
+        if (key == 0) {
+            ++r.unreadable;
+            return true;
+        }
+        if (key < from || key > to)
+            return true;
+        r.lines.endLine(writeSummaryLine(r.lines.beginLine(SummaryLineRoom), op));
+        lastListed = pos;
+        return true;
+    });
+    archive.close();
+    // The employee as the last line listed names him.
+    if (lastListed >= 0) {
+        RecordFile file(archive.path(), AttendanceRecord::Size);
+        AttendanceRecord last;
+        if (file.open() && file.read(lastListed, last.data()))
+            r.employee = summaryEmployee(last.view());
+    }
+    return r;
+}
+
+QString unreadableNotice(qint64 count)
+{
+    if (count == 1)
+        return QStringLiteral("Attenzione: un'operazione dell'archivio non è stata inclusa nel riepilogo perché "
+                              "la sua data non è leggibile.");
+    return QStringLiteral("Attenzione: %1 operazioni dell'archivio non sono state incluse nel riepilogo perché "
+                          "la loro data non è leggibile.")
+        .arg(count);
+}
+
+} // namespace orv
