@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QPushButton>
 
 #include <csignal>
@@ -180,6 +181,38 @@ private slots:
         QCOMPARE(fx.card->txtProvNasc->currentText(), QString("RM"));
         QTest::keyClicks(fx.card->txtSesso, "f");
         QCOMPARE(fx.card->txtSesso->text(), QString("F"));
+    }
+
+    void provinceIsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveWith");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one letter, Enter") << "t" << int(Qt::Key_Return) << "T";
+        QTest::newRow("one letter, Tab") << "m" << int(Qt::Key_Tab) << "M";
+        QTest::newRow("a listed code") << "rm" << int(Qt::Key_Tab) << "RM";
+        QTest::newRow("not in the list") << "x9" << int(Qt::Key_Return) << "X9";
+    }
+    void provinceIsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveWith);
+        QFETCH(QString, stored);
+        CardFixture fx;
+        fx.card->show();
+        QApplication::setActiveWindow(fx.card);
+        QVERIFY(QTest::qWaitForWindowActive(fx.card));
+        for (QComboBox* province : {fx.card->txtProvNasc, fx.card->txtProvRes}) {
+            province->setFocus();
+            QTest::keyClicks(province->lineEdit(), typed);
+            QTest::keyClick(province->lineEdit(), Qt::Key(leaveWith));
+            QVERIFY(!province->hasFocus());
+            QCOMPARE(province->currentText(), stored);
+        }
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.record(0).ProvNasc(), stored);
+        QCOMPARE(fx.record(0).ProvRes(), stored);
     }
 
     void enterChainEndsAtTheActivityButton()
