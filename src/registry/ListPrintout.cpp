@@ -51,6 +51,7 @@ report::Report ListPrintout::makeTemplate()
     Band footer{QStringLiteral("Footer"), Band::Kind::Footer, 8, false, {}};
     footer.objects.append(textBox(Footer, QRectF(3, 2, 272, 5), "Verdana", 8, true, Qt::white, SlateGrey,
                                   Qt::AlignCenter, QStringLiteral("Stampa eseguita in data [DATE]")));
+    footer.objects.last().dateMarkers = true;
 
     page.bands = {title, master, footer};
     r.addPage(page);

@@ -427,8 +427,10 @@ private slots:
         QVERIFY(fx.card->loadPosition(1));
         QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
         fx.card->txtNome->setText("Non salvato");
+        fx.card->txtNote->setText("Consegnare badge [DATE] [TIME]");
         CardFixture::click(fx.card->cmdStampa);
         const report::PreparedPage& page = printer.printed[1].pages.first();
+        QCOMPARE(page.find("txtCampo24")->text, QString("Consegnare badge [DATE] [TIME]"));
         QCOMPARE(page.find("txtCampo08")->text, QString("20140301093001")); // in clear
         QCOMPARE(page.find("txtCampo01")->text, QString("CARD1 Non salvato"));
         int rows = 0;

@@ -87,6 +87,16 @@ private slots:
         QCOMPARE(printer.printed[1].linesOf("txtRiepilogo"), lines);
     }
 
+    void titleAndLinesPrintAsGiven()
+    {
+        FixedClock clock(QDateTime(QDate(2015, 6, 9), QTime(10, 0)));
+        const QStringList lines{"Consegnare badge [DATE]", "alle [TIME]"};
+        const PreparedReport p = ListPrintout::prepare("Riepilogo [DATE]", lines);
+        QCOMPARE(p.linesOf("txtTitolo"), QStringList{"Riepilogo [DATE]"});
+        QCOMPARE(p.linesOf("txtRiepilogo"), lines);
+        QCOMPARE(p.linesOf("txtPagina"), QStringList{"Stampa eseguita in data 09/06/2015"});
+    }
+
     void lineBreaksInsideAnEntryStayOnOneLine()
     {
         const PreparedReport p = ListPrintout::prepare("T", {"a\nb", "c\r\nd"});
