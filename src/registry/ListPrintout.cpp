@@ -76,16 +76,19 @@ void ListPrintout::fill(report::Report& r, const QString& title, const QStringLi
         band->setHeight(body->rect.height() + units(BandExtraUnits));
 }
 
-report::PreparedReport ListPrintout::prepare(const QString& title, const QStringList& lines)
+report::PreparedReport ListPrintout::prepare(const QString& title, const QStringList& lines, const QString& document)
 {
     report::Report r = makeTemplate();
     fill(r, title, lines);
-    return r.prepare();
+    report::PreparedReport prepared = r.prepare();
+    if (!document.isEmpty())
+        prepared.name = document;
+    return prepared;
 }
 
-bool ListPrintout::print(QWidget* parent, const QString& title, const QStringList& lines)
+bool ListPrintout::print(QWidget* parent, const QString& title, const QStringList& lines, const QString& document)
 {
-    return report::printReport(prepare(title, lines), parent);
+    return report::printReport(prepare(title, lines, document), parent);
 }
 
 } // namespace orv

@@ -82,7 +82,8 @@ void TfrmScaduti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, 
 
 void TfrmScaduti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines());
+    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines(),
+                        QStringLiteral("Contratti scaduti"));
 }
 
 void TfrmScaduti::lstRecordsDblClick()

@@ -166,7 +166,8 @@ void TfrmTrovaDipendenti::btnTrovaClick() { findInResultList(this, lstRecords, f
 
 void TfrmTrovaDipendenti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines());
+    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines(),
+                        QStringLiteral("Elenco dipendenti"));
 }
 
 void TfrmTrovaDipendenti::lstRecordsDblClick()

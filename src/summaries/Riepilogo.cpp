@@ -236,7 +236,8 @@ void TfrmRiepilogo::btnStampaClick()
     if (!confirm(this, QString::fromUtf16(SummaryText::ConfermaStampa)))
         return;
     ListPrintout::print(this, summaryPrintTitle(titTipologia->text()),
-                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()));
+                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()),
+                        QStringLiteral("Riepilogo presenze"));
 }
 
 void TfrmRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }

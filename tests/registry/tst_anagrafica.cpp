@@ -417,6 +417,7 @@ private slots:
 
         CardFixture::click(fx.card->cmdStampa); // an empty new card
         QCOMPARE(printer.printed.size(), 1);
+        QCOMPARE(printer.printed[0].name, QString("Scheda informativa"));
         const report::PreparedPage& blank = printer.printed[0].pages.first();
         QCOMPARE(blank.find("txtTitolo")->text, QString("SCHEDA INFORMATIVA DEL DIPENDENTE"));
         QCOMPARE(blank.find("titCampo24")->text, QString("Note:"));

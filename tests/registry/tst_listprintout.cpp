@@ -80,9 +80,10 @@ private slots:
     {
         report::RecordingPrinter printer;
         const QStringList lines = numbered(70);
-        ListPrintout::print(nullptr, "Due volte", lines);
-        ListPrintout::print(nullptr, "Due volte", lines);
+        ListPrintout::print(nullptr, "Due volte", lines, "Elenco");
+        ListPrintout::print(nullptr, "Due volte", lines, "Elenco");
         QCOMPARE(printer.printed.size(), 2);
+        QCOMPARE(printer.printed[1].name, QString("Elenco"));
         QCOMPARE(printer.printed[1].pages.size(), printer.printed[0].pages.size());
         QCOMPARE(printer.printed[1].linesOf("txtRiepilogo"), lines);
     }

@@ -102,6 +102,7 @@ private slots:
         QTest::mouseClick(w.btnStampa, Qt::LeftButton);
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo contratti scaduti"});
+        QCOMPARE(printer.printed[0].name, QString("Contratti scaduti"));
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), QStringList{});
     }
 

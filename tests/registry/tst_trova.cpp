@@ -240,6 +240,7 @@ private slots:
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")),
                  QStringList{"Riepilogo dipendenti in archivio"});
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), w->lstRecords->lines());
+        QCOMPARE(printer.printed[0].name, QString("Elenco dipendenti"));
     }
 
     void enterMovesAlongTheCriteria()

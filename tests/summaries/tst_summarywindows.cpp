@@ -425,6 +425,7 @@ void TestSummaryWindows::printout()
     QCOMPARE(dialogs.shown[0].kind, DialogKind::Confirmation);
     QCOMPARE(printer.printed.size(), 1);
     const report::PreparedReport& r = printer.printed.first();
+    QCOMPARE(r.name, QStringLiteral("Riepilogo presenze"));
     QCOMPARE(r.linesOf(QStringLiteral("txtTitolo")),
              QStringList{QStringLiteral("Riepilogo presenze del dipendente ROSSI MARIO (codice fiscale: "
                                         "RSSMRA80A01H501U)")});
