@@ -40,8 +40,12 @@ bool encodeExact(QStringView text, QByteArray& out)
 EmployeeSearch::EmployeeSearch(const QStringList& typed)
 {
     for (int i = 0; i < SearchFieldCount && i < typed.size(); ++i) {
-        if (!trimmed(typed[i]).isEmpty())
-            ++count_;
+        // Blanks alone are no criterion: they neither count nor match (a blank
+        // would otherwise match the blank between two names and stand in for a
+        // criterion the card fails).
+        if (trimmed(typed[i]).isEmpty())
+            continue;
+        ++count_;
         QByteArray bytes;
         if (encodeExact(typed[i], bytes))
             needles_[i] = bytes;
