@@ -43,7 +43,7 @@ TfrmScaduti::TfrmScaduti(Forms& forms, QWidget* parent)
     connect(btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
-    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmScaduti::lstRecordsDblClick);
+    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmScaduti::lstRecordsDblClick);
 }
 
 QString TfrmScaduti::unreadableText(int cards)

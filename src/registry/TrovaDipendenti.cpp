@@ -117,7 +117,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(Forms& forms, QWidget* parent)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
-    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
+    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
 }
 
 void TfrmTrovaDipendenti::showEvent(QShowEvent* event)

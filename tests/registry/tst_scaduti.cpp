@@ -138,6 +138,29 @@ private slots:
         QCOMPARE(forms_->frmAnagrafica->txtCognome->text(), QStringLiteral("RICCI"));
         QCOMPARE(forms_->frmAnagrafica->txtScadenza->text(), QStringLiteral("01/01/2020"));
     }
+
+    void doubleClickBelowTheEntries_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QString>("position"); // on the card screen afterwards
+        QTest::newRow("an entry selected: it opens") << 1 << "1";
+        QTest::newRow("nothing selected: the screen just closes") << -1 << "";
+    }
+    void doubleClickBelowTheEntries()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, position);
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025")});
+        TfrmScaduti w(*forms_);
+        w.show();
+        QCOMPARE(w.lstRecords->count(), 2);
+        w.lstRecords->selectRow(selected);
+        const QPoint below = w.lstRecords->viewport()->rect().bottomLeft() + QPoint(20, -10);
+        QVERIFY(!w.lstRecords->indexAt(below).isValid());
+        QTest::mouseDClick(w.lstRecords->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), position);
+    }
 };
 
 QTEST_MAIN(TestScaduti)
