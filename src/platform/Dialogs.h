@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace orv {
@@ -24,6 +26,11 @@ void error(QWidget* parent, const QString& text);
 void information(QWidget* parent, const QString& text);
 bool confirm(QWidget* parent, const QString& text);
 void message(QWidget* parent, const QString& text);
+
+// Runs `say` (a message about what a window is opening with) once `window` is
+// on screen, so the message appears over its window and not over the one
+// beneath it. Nothing runs if the window is gone by then.
+void whenShown(QWidget* window, std::function<void()> say);
 
 class DialogSeam {
 public:
@@ -37,6 +44,7 @@ public:
     struct Shown {
         DialogKind kind;
         QString text;
+        bool overShownWindow = false; // the parent's window was on screen when it was shown
     };
 
     ScriptedDialogs();

@@ -92,9 +92,9 @@ void TfrmExpDipendenti::FormShow()
     }
     if (!rows.empty())
         grid->setCards(std::move(rows));
-    // A grid cut short would export as a complete archive: say so.
+    // A grid cut short would export as a complete archive: say so, over the grid.
     if (!st)
-        message(this, archiveFailureText());
+        whenShown(this, [this] { message(this, archiveFailureText()); });
 }
 
 void TfrmExpDipendenti::cmdEsportaClick()

@@ -72,10 +72,13 @@ void TfrmScaduti::FormShow()
     lstRecords->setLines(std::move(list.lines));
     txtTrova->setFocus();
     // A list cut short by a read failure or missing unreadable cards must not pass for complete.
-    if (!st)
-        message(this, archiveFailureText());
-    if (list.unreadable > 0)
-        warning(this, unreadableText(list.unreadable));
+    const int unreadable = list.unreadable;
+    whenShown(this, [this, failed = !st, unreadable] {
+        if (failed)
+            message(this, archiveFailureText());
+        if (unreadable > 0)
+            warning(this, unreadableText(unreadable));
+    });
 }
 
 void TfrmScaduti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }

@@ -200,7 +200,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
     model_->setLines(std::move(r.lines));
     if (!r.status) {
         // Whatever could not be read is said, never shown as an empty summary.
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        whenShown(this, [this] { error(this, QString::fromUtf16(SummaryText::FileNonAccessibile)); });
         return;
     }
     titTipologia->setText(r.employee);
@@ -208,7 +208,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
     lblIntervallo->setText(summaryInterval(start, end));
     txtTrova->setFocus();
     if (r.unreadable > 0)
-        warning(this, unreadableNotice(r.unreadable));
+        whenShown(this, [this, n = r.unreadable] { warning(this, unreadableNotice(n)); });
 }
 
 void TfrmRiepilogo::btnTrovaClick()

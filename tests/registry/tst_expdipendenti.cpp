@@ -221,11 +221,12 @@ private slots:
         TfrmExpDipendenti w;
         w.show();
         QCOMPARE(w.grid->rowCount(), 10);
-        QCOMPARE(dialogs.texts(),
+        QTRY_COMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                             "installazione del programma.")});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
+        QVERIFY(dialogs.shown[0].overShownWindow);
     }
 
     void hintsHelpAndExit()

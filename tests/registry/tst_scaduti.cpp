@@ -82,8 +82,9 @@ private slots:
         w.show();
         // The cards after the unreadable ones are still examined.
         QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
-        QCOMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
+        QTRY_COMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
+        QVERIFY(dialogs.shown[0].overShownWindow); // over the list, not over the card screen
         QVERIFY(TfrmScaduti::unreadableText(2).contains(QStringLiteral(" 2 schede ")));
         QVERIFY(TfrmScaduti::unreadableText(1).contains(QStringLiteral("una scheda")));
     }
@@ -113,7 +114,7 @@ private slots:
         TfrmScaduti w(*forms_);
         w.show();
         QCOMPARE(w.lstRecords->count(), 0);
-        QCOMPARE(dialogs.texts(),
+        QTRY_COMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                             "installazione del programma.")});

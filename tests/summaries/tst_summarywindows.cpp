@@ -451,6 +451,7 @@ void TestSummaryWindows::unreadableDate()
     QVERIFY(s.lines[1].startsWith(u"DATA: 03/01/2024"));
     QCOMPARE(dialogs.texts(), QStringList{unreadableNotice(1)});
     QCOMPARE(dialogs.shown.first().kind, DialogKind::Warning);
+    QVERIFY(dialogs.shown.first().overShownWindow); // over the summary, not over the request
 }
 
 void TestSummaryWindows::unreadableFile()
@@ -464,6 +465,7 @@ void TestSummaryWindows::unreadableFile()
     QCOMPARE(s.total, QStringLiteral("0,00"));
     QCOMPARE(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
     QCOMPARE(dialogs.texts(), QStringList{QString::fromUtf16(SummaryText::FileNonAccessibile)});
+    QVERIFY(dialogs.shown.first().overShownWindow);
 }
 
 void TestSummaryWindows::exportGridAndFile()
