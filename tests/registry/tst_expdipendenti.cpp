@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,6 +248,15 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(w.panTop, &move);
         QCOMPARE(w.panInfo->text(), QString());
+        // Every part of the grid is background, the column headers too.
+        for (QWidget* part : {static_cast<QWidget*>(w.grdRecords->horizontalHeader()),
+                              w.grdRecords->horizontalHeader()->viewport(), w.grdRecords->viewport(),
+                              static_cast<QWidget*>(w.grdRecords->horizontalScrollBar())}) {
+            QApplication::sendEvent(w.cmdEsporta, &enter);
+            QVERIFY(!w.panInfo->text().isEmpty());
+            QApplication::sendEvent(part, &move);
+            QCOMPARE(w.panInfo->text(), QString());
+        }
 
         QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
         QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::ExpDipendenti});
