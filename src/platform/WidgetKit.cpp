@@ -230,9 +230,11 @@ void KeyFilters::upperCaseOnRelease(QLineEdit* field)
 
 void KeyFilters::digitsOnly(QLineEdit* field)
 {
-    field->installEventFilter(new DigitKeys(field));
+    digitKeys(field);
     QObject::connect(field, &QLineEdit::textEdited, field, [field] { keepDigits(field); });
 }
+
+void KeyFilters::digitKeys(QLineEdit* field) { field->installEventFilter(new DigitKeys(field)); }
 
 void KeyFilters::noTyping(QComboBox* combo)
 {
