@@ -151,9 +151,14 @@ void appendBytesRow(QByteArray& out, const View& v, std::initializer_list<Field>
 {
     out.append("<tr>", 4);
     out.append(kCellStart, sizeof(kCellStart) - 1);
-    appendEscapedBytes(out, trimmedBytes(v.bytes(first)));
-    out.append(' ');
-    appendEscapedBytes(out, trimmedBytes(v.bytes(second)));
+    // The joined name is a cell like any other, trimmed as a whole: an empty
+    // surname or first name leaves no blank at its edge.
+    const QByteArrayView surname = trimmedBytes(v.bytes(first));
+    const QByteArrayView name = trimmedBytes(v.bytes(second));
+    appendEscapedBytes(out, surname);
+    if (!surname.isEmpty() && !name.isEmpty())
+        out.append(' ');
+    appendEscapedBytes(out, name);
     out.append("</td>", 5);
     for (Field f : fields) {
         out.append(kCellStart, sizeof(kCellStart) - 1);
