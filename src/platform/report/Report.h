@@ -46,6 +46,7 @@ struct ReportObject {
     // become the current date ("dd/mm/yyyy") and time when prepared. Boxes that
     // receive the user's data leave it off, so their text prints as stored.
     bool dateMarkers = false;
+    double padding = 0; // mm kept free inside the box at its left and right, before the text
     QString fontFamily = QStringLiteral("Arial"); // a family the screens name; mapped by appFont
     double pointSize = 10;
     bool bold = false;
