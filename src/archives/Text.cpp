@@ -16,6 +16,10 @@ inline char encodeOne(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
+    // The five undefined bytes read as the control characters of the same
+    // number; they write back as those bytes, so a file round-trips unchanged.
+    if (c < 0xA0 && kHigh[c - 0x80] == 0)
+        return static_cast<char>(c);
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c && c != 0)
             return static_cast<char>(0x80 + i);

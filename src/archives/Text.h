@@ -9,6 +9,8 @@
 namespace orv {
 
 // One byte per character; a character the code page cannot hold becomes '?'.
+// The five bytes the code page leaves undefined (81 8D 8F 90 9D) read as the
+// control characters of the same number and write back unchanged.
 QByteArray toCp1252(QStringView text);
 // Appends to `out` without reallocating per character (hot path of exports).
 void appendCp1252(QByteArray& out, QStringView text);

@@ -169,6 +169,7 @@ void TfrmAccesso::btnAccediClick() {
     switch (found.outcome) {
     case LookupOutcome::WrongLength: // already refused above
     case LookupOutcome::Failed:      // silent: the typed text stays for another try
+        txtPassword->setFocus();
         return;
     case LookupOutcome::NoMatch:
         warning(this, MsgNoMatch);
@@ -194,9 +195,11 @@ void TfrmAccesso::btnAccediClick() {
     runModal(entry);
     delete entry;
 
-    // Ready for the next employee.
+    // Ready for the next employee, whose digits must land in the field, not
+    // on "Accedi".
     clearIdentity();
     txtPassword->clear();
+    txtPassword->setFocus();
 }
 
 void TfrmAccesso::cmdWebClick() {

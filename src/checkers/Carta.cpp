@@ -26,7 +26,7 @@ TfrmCarta::TfrmCarta(QWidget* parent) : CheckerWindow(kLayout, parent)
 {
     setObjectName(QStringLiteral("frmCarta"));
     txtNumero = field_;
-    KeyFilters::digitsOnly(txtNumero);
+    KeyFilters::digitKeys(txtNumero); // a paste reaches the check as it is
     KeyFilters::upperCaseOnRelease(txtNumero);
 }
 

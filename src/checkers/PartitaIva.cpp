@@ -26,7 +26,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget* parent) : CheckerWindow(kLayout, parent)
 {
     setObjectName(QStringLiteral("frmPartitaIva"));
     txtPartitaIva = field_;
-    KeyFilters::digitsOnly(txtPartitaIva);
+    KeyFilters::digitKeys(txtPartitaIva); // a paste reaches the check as it is
 }
 
 void TfrmPartitaIva::btnControllaClick()

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace orv {
 
@@ -83,9 +86,16 @@ void logFailure(const Status& status, const char* operation)
 ScriptedDialogs::ScriptedDialogs() : previous_(installed()) { installed() = this; }
 ScriptedDialogs::~ScriptedDialogs() { installed() = previous_; }
 
-bool ScriptedDialogs::show(QWidget*, DialogKind kind, const QString& text)
+void whenShown(QWidget* window, std::function<void()> say)
 {
-    shown.append({kind, text});
+    // show() maps the window after its show event; a queued call runs once it is mapped.
+    QTimer::singleShot(0, window, std::move(say));
+}
+
+bool ScriptedDialogs::show(QWidget* parent, DialogKind kind, const QString& text)
+{
+    const QWindow* handle = parent ? parent->window()->windowHandle() : nullptr;
+    shown.append({kind, text, handle && handle->isVisible()});
     if (kind != DialogKind::Confirmation)
         return false;
     return answers.isEmpty() ? true : answers.takeFirst();

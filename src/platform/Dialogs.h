@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace orv {
@@ -30,6 +32,11 @@ void message(QWidget* parent, const QString& text);
 // Details are system error texts and fixed words: never a value of the files.
 void logFailure(const Status& status, const char* operation);
 
+// Runs `say` (a message about what a window is opening with) once `window` is
+// on screen, so the message appears over its window and not over the one
+// beneath it. Nothing runs if the window is gone by then.
+void whenShown(QWidget* window, std::function<void()> say);
+
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
@@ -42,6 +49,7 @@ public:
     struct Shown {
         DialogKind kind;
         QString text;
+        bool overShownWindow = false; // the parent's window was on screen when it was shown
     };
 
     ScriptedDialogs();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -229,9 +230,11 @@ void KeyFilters::upperCaseOnRelease(QLineEdit* field)
 
 void KeyFilters::digitsOnly(QLineEdit* field)
 {
-    field->installEventFilter(new DigitKeys(field));
+    digitKeys(field);
     QObject::connect(field, &QLineEdit::textEdited, field, [field] { keepDigits(field); });
 }
+
+void KeyFilters::digitKeys(QLineEdit* field) { field->installEventFilter(new DigitKeys(field)); }
 
 void KeyFilters::noTyping(QComboBox* combo)
 {
@@ -260,6 +263,13 @@ void StatusHints::add(const QList<QPair<QWidget*, QString>>& table)
 void StatusHints::addBackground(QWidget* background)
 {
     backgrounds_.append(background);
+    // A grid or list is background as a whole: its viewport, column headers
+    // and scroll bars too, so the pointer leaving a command for any of them
+    // empties the status text.
+    if (qobject_cast<QAbstractScrollArea*>(background))
+        for (QWidget* part : background->findChildren<QWidget*>())
+            if (!backgrounds_.contains(part))
+                backgrounds_.append(part);
     // Moves over widgets without mouse tracking are dropped before any widget
     // filter sees them, but application filters still get them.
     if (backgrounds_.size() == 1)

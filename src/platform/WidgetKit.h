@@ -62,6 +62,9 @@ public:
     // belong to the window's navigation). Every other key is discarded. Text
     // arriving otherwise (context-menu paste, drop) keeps only its digits.
     static void digitsOnly(QLineEdit* field);
+    // The same typed-key filter without touching pasted or dropped text: a
+    // checker judges what was pasted as it is (letters included).
+    static void digitKeys(QLineEdit* field);
     // A non-editable combo whose value comes from its list: typed characters
     // are discarded (no type-ahead). Arrow keys still move through the list.
     static void noTyping(QComboBox* combo);

@@ -70,7 +70,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         const QString n = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         auto* panel =
-            makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 80 + i * 140, 602, 130), LightBlue);
+            makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 76 + i * 134, 602, 126), LightBlue);
 
         const QString ord = QString::fromUtf8(ordinal[i]);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
@@ -110,9 +110,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
     }
 
     btnAnnulla =
-        makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 488, 146, 34}, false);
+        makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 484, 146, 34}, false);
     btnApplica = makeButton(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"),
-                            {472, 488, 146, 34}, false);
+                            {472, 484, 146, 34}, false);
     lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);

@@ -262,6 +262,7 @@ void TfrmAnagrafica::build()
             auto* combo = new QComboBox(card);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr); // any two characters may be typed: the value is what was typed
             for (const char* code : Provinces)
                 combo->addItem(QString::fromLatin1(code));
             combo->setMaxVisibleItems(12);

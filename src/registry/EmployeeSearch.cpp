@@ -24,24 +24,21 @@ bool encodeExact(QStringView text, QByteArray& out)
     out = toCp1252(text);
     if (out.size() != text.size()) // a character beyond the 16-bit range
         return false;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (out[i] != '?' || c == u'?')
-            continue;
-        // The five bytes Windows-1252 leaves undefined decode to themselves.
-        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
-            out[i] = static_cast<char>(c);
-        else
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (out[i] == '?' && text[i] != u'?')
             return false;
-    }
     return true;
 }
 
 EmployeeSearch::EmployeeSearch(const QStringList& typed)
 {
     for (int i = 0; i < SearchFieldCount && i < typed.size(); ++i) {
-        if (!trimmed(typed[i]).isEmpty())
-            ++count_;
+        // Blanks alone are no criterion: they neither count nor match (a blank
+        // would otherwise match the blank between two names and stand in for a
+        // criterion the card fails).
+        if (trimmed(typed[i]).isEmpty())
+            continue;
+        ++count_;
         QByteArray bytes;
         if (encodeExact(typed[i], bytes))
             needles_[i] = bytes;

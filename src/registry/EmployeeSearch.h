@@ -21,6 +21,7 @@ extern const std::array<SearchField, SearchFieldCount> SearchFields;
 // Criteria as typed, in SearchFields order. A criterion counts when it is not
 // blank after trimming; it matches when its text, blanks kept, occurs in the
 // card field with ASCII letters folded (accented letters compare as they are).
+// A criterion of blanks only never matches.
 // A card is listed when its matches are at least the number of criteria.
 class EmployeeSearch {
 public:

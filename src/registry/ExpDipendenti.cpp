@@ -92,10 +92,10 @@ void TfrmExpDipendenti::FormShow()
     }
     if (!rows.empty())
         grid->setCards(std::move(rows));
-    // A grid cut short would export as a complete archive: say so.
+    // A grid cut short would export as a complete archive: say so, over the grid.
     if (!st) {
         logFailure(st, "reading the archive for the export");
-        message(this, archiveFailureText());
+        whenShown(this, [this] { message(this, archiveFailureText()); });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 
 namespace orv {
 
@@ -75,6 +76,13 @@ LineList::LineList(const QString& name, const QFont& font, int itemWidth, QWidge
 }
 
 void LineList::setLines(QStringList lines) { model_->setLines(std::move(lines)); }
+
+void LineList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClickedAnywhere();
+}
 
 int LineList::selectedRow() const
 {

@@ -47,6 +47,14 @@ public:
     // Selects one entry (or none with -1) and scrolls to it.
     void selectRow(int row);
 
+signals:
+    // A left double click anywhere in the list: on an entry or on the empty
+    // part below the entries (the window then works on the selection, if any).
+    void doubleClickedAnywhere();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     LineListModel* model_;
 };

@@ -111,7 +111,8 @@ void TfrmListaAttivita::btnEliminaClick()
 
 void TfrmListaAttivita::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo attività dei dipendenti"), lstRecords->lines());
+    ListPrintout::print(this, QStringLiteral("Riepilogo attività dei dipendenti"), lstRecords->lines(),
+                        QStringLiteral("Elenco attività"));
 }
 
 void TfrmListaAttivita::btnChiudiClick()

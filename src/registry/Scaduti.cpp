@@ -41,7 +41,7 @@ TfrmScaduti::TfrmScaduti(QWidget* parent)
     connect(btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
-    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmScaduti::lstRecordsDblClick);
+    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmScaduti::lstRecordsDblClick);
 }
 
 QString TfrmScaduti::unreadableText(int cards)
@@ -70,19 +70,23 @@ void TfrmScaduti::FormShow()
     lstRecords->setLines(std::move(list.lines));
     txtTrova->setFocus();
     // A list cut short by a read failure or missing unreadable cards must not pass for complete.
-    if (!st) {
+    if (!st)
         logFailure(st, "reading the archive for expired contracts");
-        message(this, archiveFailureText());
-    }
-    if (list.unreadable > 0)
-        warning(this, unreadableText(list.unreadable));
+    const int unreadable = list.unreadable;
+    whenShown(this, [this, failed = !st, unreadable] {
+        if (failed)
+            message(this, archiveFailureText());
+        if (unreadable > 0)
+            warning(this, unreadableText(unreadable));
+    });
 }
 
 void TfrmScaduti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }
 
 void TfrmScaduti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines());
+    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines(),
+                        QStringLiteral("Contratti scaduti"));
 }
 
 void TfrmScaduti::lstRecordsDblClick()

@@ -52,6 +52,7 @@ const RowDef Rows[RowCount] = {
 };
 
 const QColor DarkOrange(0xFF, 0x8C, 0x00);
+constexpr double TextPadding = 1.5; // mm
 const QColor Teal(0x00, 0x80, 0x80);
 
 // Template positions are given in centimetres.
@@ -136,6 +137,10 @@ report::Report makeTemplate()
             text(labelObject(n), cm(0.3, y, 5.2, 0.6), 9, Qt::white, Teal, Qt::AlignLeft, design));
         page.objects.append(
             text(valueObject(n), cm(6.0, y, 12.8, 0.6), 10, Qt::black, QColor(), Qt::AlignLeft, design));
+        // Label and value text sit the same small step inside their boxes, so
+        // a label never touches the edge of its coloured box.
+        page.objects[page.objects.size() - 2].padding = TextPadding;
+        page.objects.last().padding = TextPadding;
     }
     page.objects.append(line("linSepara02", 0.3, 26.5, 18.5));
     page.objects.append(text(QStringLiteral("txtCalce"), cm(0.3, 26.9, 18.5, 0.6), 10, Qt::white, DarkOrange,

@@ -114,7 +114,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
     connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
-    connect(lstRecords, &QAbstractItemView::doubleClicked, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
+    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
 }
 
 void TfrmTrovaDipendenti::showEvent(QShowEvent* event)
@@ -164,7 +164,8 @@ void TfrmTrovaDipendenti::btnTrovaClick() { findInResultList(this, lstRecords, f
 
 void TfrmTrovaDipendenti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines());
+    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines(),
+                        QStringLiteral("Elenco dipendenti"));
 }
 
 void TfrmTrovaDipendenti::lstRecordsDblClick()

@@ -193,9 +193,9 @@ HelpText esportazione(bool presenze)
                                "Excel.")
                     .arg(what),
                 QStringLiteral(
-                    "Nella finestra con la griglia dei dati un clic sull'icona del foglio di calcolo crea subito il "
-                    "file; rispondendo sì alla domanda che segue, il file si apre nel programma per fogli di "
-                    "calcolo."),
+                    "Nella finestra con la griglia dei dati un clic sull'icona del foglio di calcolo chiede "
+                    "conferma e poi crea il file; rispondendo sì alla domanda che segue, il file si apre nel "
+                    "programma per fogli di calcolo."),
                 QStringLiteral(
                     "Dal programma per fogli di calcolo il file può poi essere salvato con qualsiasi nome e in "
                     "qualsiasi cartella, così da conservarlo o elaborarlo senza toccare gli archivi di Orvalis."),

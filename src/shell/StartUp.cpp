@@ -6,10 +6,14 @@
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
 
+#include "platform/WidgetKit.h"
+
 #include <QApplication>
 
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 namespace orv {
 
@@ -39,9 +43,31 @@ private:
 
 namespace {
 
+// Qt's own texts (file and print dialogs, the edit fields' context menu) in
+// Italian, like the rest of the program. Without the translations installed
+// they simply stay in English.
+void installQtTranslations()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    auto* qt = new QTranslator(qApp);
+    if (qt->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+}
+
 void applyAppearance()
 {
     applyFormatSettings();
+    installQtTranslations();
+    // Title bars and the task switcher show the program's clock; the desktop
+    // file name ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setWindowIcon(svgIcon(QStringLiteral(":/orvalis.svg"), QSize(64, 64)));
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
     // One default face for every control without a font of its own; the login
     // uses it too, so start-up loads one font less.
     QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));

@@ -70,24 +70,30 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     pan->setObjectName(QStringLiteral("panPrincipale"));
     pan->setGeometry(0, 0, ClientSize.width(), ClientSize.height());
 
-    auto* top = makePanel(pan, QStringLiteral("panTitolo"), QRect(0, 0, ClientSize.width(), 86), Qt::white);
-    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), top);
+    // The same strip as the archive export: banner, pointing hand and the three
+    // toolbar pictures of the registry, at the same places.
+    auto* top = makePanel(pan, QStringLiteral("panTitolo"), QRect(0, 0, ClientSize.width(), 72), Qt::white);
+    auto* banner = makeImage(top, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"),
+                             QRect(12, 11, 64, 49));
     banner->setClickable(false);
-    banner->setGeometry(10, 8, 420, 70);
-    auto* mano = new ClickableImage(QStringLiteral(":/summaries/mano.svg"), QStringLiteral("imgMano"), top);
+    makeLabel(top, QStringLiteral("lblBanner"), QStringLiteral("Esporta archivio presenze"), QRect(90, 14, 420, 26),
+              appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
+    makeLabel(top, QStringLiteral("lblSottotitolo"), QStringLiteral("in un foglio di Microsoft Excel"),
+              QRect(90, 40, 420, 20), appFont(QStringLiteral("Verdana"), 10), QColor(0x40, 0x40, 0x40));
+    auto* mano = makeImage(top, QStringLiteral(":/registry/tools/mano.svg"), QStringLiteral("imgMano"),
+                           QRect(672, 24, 32, 24));
     mano->setClickable(false);
-    mano->setGeometry(560, 24, 44, 40);
-    cmdEsporta = makeImage(top, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"),
-                           QRect(616, 13, 60, 60));
-    cmdGuida = makeImage(top, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("cmdGuida"),
-                         QRect(700, 15, 56, 56));
-    cmdEsci = makeImage(top, QStringLiteral(":/summaries/esci.svg"), QStringLiteral("cmdEsci"),
-                        QRect(784, 13, 60, 60));
+    cmdEsporta = makeImage(top, QStringLiteral(":/registry/esporta.svg"), QStringLiteral("cmdEsporta"),
+                           QRect(714, 16, 37, 39));
+    cmdGuida = makeImage(top, QStringLiteral(":/registry/guida.svg"), QStringLiteral("cmdGuida"),
+                         QRect(760, 16, 37, 39));
+    cmdEsci = makeImage(top, QStringLiteral(":/registry/esci.svg"), QStringLiteral("cmdEsci"),
+                        QRect(806, 16, 37, 39));
 
     model_ = new AttendanceGridModel(this);
     grdRecords = new QTableView(pan);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
-    grdRecords->setGeometry(10, 96, ClientSize.width() - 20, 412);
+    grdRecords->setGeometry(10, 82, ClientSize.width() - 20, 430);
     grdRecords->setModel(model_);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,7 +109,7 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
 
     auto* bottom = new QWidget(pan);
     bottom->setObjectName(QStringLiteral("panBarra"));
-    bottom->setGeometry(0, ClientSize.height() - 42, ClientSize.width(), 42);
+    bottom->setGeometry(0, ClientSize.height() - 38, ClientSize.width(), 38);
     bottom->setAutoFillBackground(true);
     {
         QPalette p = bottom->palette();
@@ -111,7 +117,7 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
         bottom->setPalette(p);
     }
     panInfo = makeLabel(bottom, QStringLiteral("panInfo"), QString::fromUtf16(ExportText::InfoIniziale),
-                        QRect(12, 0, ClientSize.width() - 24, 42), appFont(QStringLiteral("Tahoma"), 12), Qt::white);
+                        QRect(12, 7, ClientSize.width() - 24, 24), appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
     hints = new StatusHints(panInfo);
     hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},

@@ -126,7 +126,7 @@ void TfrmPresentiOra::btnStampaClick()
     // An empty list is worth printing too: it says nobody is inside.
     if (!confirm(this, QStringLiteral("Si vuole stampare l'elenco dei presenti?")))
         return;
-    ListPrintout::print(this, printTitle(), printLines());
+    ListPrintout::print(this, printTitle(), printLines(), QStringLiteral("Presenti ora"));
 }
 
 void TfrmPresentiOra::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }

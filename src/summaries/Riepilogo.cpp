@@ -198,7 +198,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
     if (!r.status) {
         logFailure(r.status, "reading the attendance file");
         // Whatever could not be read is said, never shown as an empty summary.
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        whenShown(this, [this] { error(this, QString::fromUtf16(SummaryText::FileNonAccessibile)); });
         return;
     }
     titTipologia->setText(r.employee);
@@ -206,7 +206,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
     lblIntervallo->setText(summaryInterval(start, end));
     txtTrova->setFocus();
     if (r.unreadable > 0)
-        warning(this, unreadableNotice(r.unreadable));
+        whenShown(this, [this, n = r.unreadable] { warning(this, unreadableNotice(n)); });
 }
 
 void TfrmRiepilogo::btnTrovaClick()
@@ -234,7 +234,8 @@ void TfrmRiepilogo::btnStampaClick()
     if (!confirm(this, QString::fromUtf16(SummaryText::ConfermaStampa)))
         return;
     ListPrintout::print(this, summaryPrintTitle(titTipologia->text()),
-                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()));
+                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()),
+                        QStringLiteral("Riepilogo presenze"));
 }
 
 void TfrmRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }

@@ -164,7 +164,7 @@ void TfrmRiepilogoMensile::btnStampaClick()
     }
     if (!confirm(this, QStringLiteral("Si vuole stampare il presente riepilogo?")))
         return;
-    ListPrintout::print(this, printTitle(), printLines());
+    ListPrintout::print(this, printTitle(), printLines(), QStringLiteral("Riepilogo mensile"));
 }
 
 void TfrmRiepilogoMensile::exportTo(bool xlsx)

@@ -75,7 +75,7 @@ QStringList TimecardPrintout::totalLines(const TimecardTotals& t)
 
 report::Report TimecardPrintout::makeTemplate()
 {
-    report::Report r(QStringLiteral("frxCartellino"));
+    report::Report r(QStringLiteral("Cartellino presenze"));
     ReportPage page;
     page.name = QStringLiteral("Page");
     page.paper = QPageSize::A4;
@@ -84,6 +84,7 @@ report::Report TimecardPrintout::makeTemplate()
     page.margins = QMarginsF(10, 10, 10, 18);
     ReportObject footer = text(Footer, QRectF(0, 269 + 2, Width, 5), "Verdana", 8, true, Qt::AlignCenter,
                                QStringLiteral("Stampa eseguita in data [DATE]"));
+    footer.dateMarkers = true; // the template's own text: the print date
     footer.color = Qt::white;
     footer.fill = SlateGrey;
     page.objects.append(footer);

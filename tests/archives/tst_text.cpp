@@ -18,6 +18,16 @@ private slots:
                                          << QString::fromUtf8("€ “x”");
         QTest::newRow("outside") << QString::fromUtf8("Ω猫") << QByteArray("??") << "??";
         QTest::newRow("astral is one ?") << QString::fromUtf8("a😀b") << QByteArray("a?b") << "a?b";
+        const QString undefined = QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D);
+        QTest::newRow("undefined bytes both ways") << undefined << QByteArray("\x81\x8D\x8F\x90\x9D") << undefined;
+        QTest::newRow("control whose byte is taken") << QString(QChar(0x80)) << QByteArray("?") << "?";
+    }
+    void everyByteRoundTrips()
+    {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        QCOMPARE(toCp1252(fromCp1252(all)), all);
     }
     void codepage()
     {

@@ -65,6 +65,13 @@ private slots:
         QCOMPARE(lines, (QStringList{"Magazzino", QString::fromUtf8("Attività"), "?"}));
         QVERIFY(ActivityList::save(path, {}).ok());
         QCOMPARE(QFile(path).size(), 0);
+        // A list written by another program comes back byte for byte, the
+        // bytes the code page leaves undefined included.
+        const QByteArray foreign("Magazzino \x81\x8D\x8F\x90\x9D\x80\xFF\n");
+        writeFile(path, foreign);
+        QVERIFY(ActivityList::load(path, lines).ok());
+        QVERIFY(ActivityList::save(path, lines).ok());
+        QCOMPARE(readFile(path), foreign);
     }
 
     void activitySaveFailureKeepsOldList()

@@ -288,6 +288,7 @@ void TestAccesso::lookup() {
     });
     open();
     typePassword(Pw);
+    acc_->btnAccedi->setFocus(); // Enter in the field leads here
     acc_->btnAccedi->click();
 
     if (shown.isEmpty()) {
@@ -304,6 +305,12 @@ void TestAccesso::lookup() {
     QCOMPARE(acc_->txtPassword->text(), QString());
     QCOMPARE(acc_->lblCognome->text(), QString());
     QCOMPARE(acc_->lblScadenza->text(), QString());
+    // The next employee types straight into the field once the window is active again.
+    QCOMPARE(acc_->focusWidget(), acc_->txtPassword);
+    QApplication::setActiveWindow(acc_);
+    QTRY_COMPARE(QApplication::focusWidget(), acc_->txtPassword);
+    QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
+    QCOMPARE(acc_->txtPassword->text(), u"2"_qs);
 }
 
 void TestAccesso::unreadableArchiveEndsSilently() {
@@ -311,10 +318,12 @@ void TestAccesso::unreadableArchiveEndsSilently() {
     ScriptedModalRunner runner;
     open();
     typePassword(Pw);
+    acc_->btnAccedi->setFocus();
     acc_->btnAccedi->click();
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(runner.classNames.isEmpty());
     QCOMPARE(acc_->txtPassword->text(), Pw);
+    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
 }
 
 void TestAccesso::entryAndExitOfOneDay() {
@@ -328,6 +337,7 @@ void TestAccesso::entryAndExitOfOneDay() {
     clock_->set(QDateTime(QDate(2025, 3, 7), QTime(17, 30, 0)));
     runner.script = saving(0, 1);
     typePassword(Pw);
+    acc_->btnAccedi->setFocus();
     acc_->btnAccedi->click();
 
     QCOMPARE(dialogs_->texts(), (QStringList{Saved, Saved}));
@@ -348,6 +358,7 @@ void TestAccesso::entryAndExitOfOneDay() {
     QCOMPARE(acc_->txtPassword->text(), QString());
     QCOMPARE(acc_->lblCognome->text(), QString());
     QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+    QCOMPARE(acc_->focusWidget(), acc_->txtPassword);
 }
 
 void TestAccesso::cancelLeavesNoFile() {

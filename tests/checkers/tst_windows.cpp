@@ -74,8 +74,8 @@ private slots:
     void enterMovesToControlla();
     void typedKeys_data();
     void typedKeys();
-    void pastedTextKeepsOnlyDigits_data();
-    void pastedTextKeepsOnlyDigits();
+    void pastedTextReachesTheCheck_data();
+    void pastedTextReachesTheCheck();
     void chiudiCloses();
 };
 
@@ -273,28 +273,42 @@ void TestWindows::typedKeys()
     QCOMPARE(w->field()->text(), expected);
 }
 
-void TestWindows::pastedTextKeepsOnlyDigits_data()
+void TestWindows::pastedTextReachesTheCheck_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("partita IVA") << int(PartitaIva);
-    QTest::newRow("carta") << int(Carta);
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("IVA with a letter") << int(PartitaIva) << "1234567010A" << "1234567010A" << kIvaWrong;
+    QTest::newRow("IVA with blanks") << int(PartitaIva) << "12 34-ab56" << "12 34-ab56" << kIvaLength;
+    QTest::newRow("IVA cut at 11") << int(PartitaIva) << "123456701089" << "12345670108" << kIvaValid + "Genova 1.";
+    QTest::newRow("card with hyphens") << int(Carta) << "4000-0000-0000-0002" << "4000-0000-0000-0002"
+                                       << cardValid("4000-0000-0000-0002", "Visa");
 }
 
-void TestWindows::pastedTextKeepsOnlyDigits()
+void TestWindows::pastedTextReachesTheCheck()
 {
     QFETCH(int, kind);
+    QFETCH(QString, pasted);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    ScriptedDialogs dialogs;
     auto w = make(kind);
-    QApplication::clipboard()->setText(QStringLiteral("12 34-ab56"));
-    if (QApplication::clipboard()->text() != QLatin1String("12 34-ab56"))
+    QApplication::clipboard()->setText(pasted);
+    if (QApplication::clipboard()->text() != pasted)
         QSKIP("no clipboard on this platform");
     w->field()->paste();
-    QCOMPARE(w->field()->text(), QString("123456"));
-    // Editing keys still work on what is there.
+    QCOMPARE(w->field()->text(), field);
+    w->btnControlla->click();
+    QCOMPARE(dialogs.texts(), QStringList{text});
+    // Typed keys are still filtered, and the editing keys work on what is there.
     w->field()->setFocus();
+    w->field()->setText(QStringLiteral("123456"));
     QTest::keyClick(w->field(), Qt::Key_Left);
     QTest::keyClick(w->field(), Qt::Key_Backspace);
     QTest::keyClick(w->field(), Qt::Key_Home); // swallowed
     QTest::keyClick(w->field(), Qt::Key_Delete);
+    QTest::keyClicks(w->field(), QStringLiteral("x-"));
     QCOMPARE(w->field()->text(), QString("1234"));
 }
 

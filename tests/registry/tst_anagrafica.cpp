@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -181,6 +182,38 @@ private slots:
         QCOMPARE(fx.card->txtProvNasc->currentText(), QString("RM"));
         QTest::keyClicks(fx.card->txtSesso, "f");
         QCOMPARE(fx.card->txtSesso->text(), QString("F"));
+    }
+
+    void provinceIsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leaveWith");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one letter, Enter") << "t" << int(Qt::Key_Return) << "T";
+        QTest::newRow("one letter, Tab") << "m" << int(Qt::Key_Tab) << "M";
+        QTest::newRow("a listed code") << "rm" << int(Qt::Key_Tab) << "RM";
+        QTest::newRow("not in the list") << "x9" << int(Qt::Key_Return) << "X9";
+    }
+    void provinceIsWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, leaveWith);
+        QFETCH(QString, stored);
+        CardFixture fx;
+        fx.card->show();
+        QApplication::setActiveWindow(fx.card);
+        QVERIFY(QTest::qWaitForWindowActive(fx.card));
+        for (QComboBox* province : {fx.card->txtProvNasc, fx.card->txtProvRes}) {
+            province->setFocus();
+            QTest::keyClicks(province->lineEdit(), typed);
+            QTest::keyClick(province->lineEdit(), Qt::Key(leaveWith));
+            QVERIFY(!province->hasFocus());
+            QCOMPARE(province->currentText(), stored);
+        }
+        fx.fillValid();
+        CardFixture::click(fx.card->cmdSalva);
+        QCOMPARE(fx.record(0).ProvNasc(), stored);
+        QCOMPARE(fx.record(0).ProvRes(), stored);
     }
 
     void enterChainEndsAtTheActivityButton()
@@ -385,6 +418,7 @@ private slots:
 
         CardFixture::click(fx.card->cmdStampa); // an empty new card
         QCOMPARE(printer.printed.size(), 1);
+        QCOMPARE(printer.printed[0].name, QString("Scheda informativa"));
         const report::PreparedPage& blank = printer.printed[0].pages.first();
         QCOMPARE(blank.find("txtTitolo")->text, QString("SCHEDA INFORMATIVA DEL DIPENDENTE"));
         QCOMPARE(blank.find("titCampo24")->text, QString("Note:"));
@@ -395,8 +429,10 @@ private slots:
         QVERIFY(fx.card->loadPosition(1));
         QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
         fx.card->txtNome->setText("Non salvato");
+        fx.card->txtNote->setText("Consegnare badge [DATE] [TIME]");
         CardFixture::click(fx.card->cmdStampa);
         const report::PreparedPage& page = printer.printed[1].pages.first();
+        QCOMPARE(page.find("txtCampo24")->text, QString("Consegnare badge [DATE] [TIME]"));
         QCOMPARE(page.find("txtCampo08")->text, QString("20140301093001")); // in clear
         QCOMPARE(page.find("txtCampo01")->text, QString("CARD1 Non salvato"));
         int rows = 0;

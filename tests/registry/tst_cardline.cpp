@@ -149,6 +149,7 @@ void TestCardLine::match_data()
     QTest::newRow("trailing blank, no blank there") << crit({{0, "rossi "}}) << 1 << false;
     QTest::newRow("blanks only do not count") << crit({{6, "   "}, {0, "ross"}}) << 1 << true;
     QTest::newRow("blanks only, never hide") << crit({{0, "  "}}) << 0 << true;
+    QTest::newRow("blanks only never match") << crit({{1, "luc"}, {6, " "}}) << 1 << false;
     QTest::newRow("character outside the code page") << crit({{0, QString::fromUtf8("ROSSI✓")}}) << 1 << false;
     QTest::newRow("question mark is literal") << crit({{0, "?"}}) << 1 << false;
 }

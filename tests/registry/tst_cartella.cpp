@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(fx.card->lblFile01->text(), QString("/x"));
     }
 
+    void controlsDoNotOverlap()
+    {
+        CardFixture fx;
+        TfrmAllegaCartella w(fx.card);
+        QList<QWidget*> placed; // the window's own children: panels and bottom buttons
+        for (QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isHidden())
+                placed << c;
+        for (QWidget* a : placed) {
+            QVERIFY2(w.rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (QWidget* b : placed)
+                if (a != b)
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " / " + b->objectName()));
+        }
+    }
+
     void longPathIsCutWhenSaved()
     {
         CardFixture fx;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,11 +222,12 @@ private slots:
         TfrmExpDipendenti w;
         w.show();
         QCOMPARE(w.grid->rowCount(), 10);
-        QCOMPARE(dialogs.texts(),
+        QTRY_COMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                             "installazione del programma.")});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
+        QVERIFY(dialogs.shown[0].overShownWindow);
     }
 
     void hintsHelpAndExit()
@@ -246,6 +248,15 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(w.panTop, &move);
         QCOMPARE(w.panInfo->text(), QString());
+        // Every part of the grid is background, the column headers too.
+        for (QWidget* part : {static_cast<QWidget*>(w.grdRecords->horizontalHeader()),
+                              w.grdRecords->horizontalHeader()->viewport(), w.grdRecords->viewport(),
+                              static_cast<QWidget*>(w.grdRecords->horizontalScrollBar())}) {
+            QApplication::sendEvent(w.cmdEsporta, &enter);
+            QVERIFY(!w.panInfo->text().isEmpty());
+            QApplication::sendEvent(part, &move);
+            QCOMPARE(w.panInfo->text(), QString());
+        }
 
         QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
         QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::ExpDipendenti});

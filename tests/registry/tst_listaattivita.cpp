@@ -189,6 +189,7 @@ private slots:
         QCOMPARE(printer.printed.size(), 2);
         for (const auto& rep : printer.printed) {
             QCOMPARE(rep.linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo attività dei dipendenti"});
+            QCOMPARE(rep.name, QString("Elenco attività"));
             QCOMPARE(rep.linesOf(QStringLiteral("txtRiepilogo")),
                      QStringList({"Magazzino", "Consegne", "Assistenza clienti"}));
         }

@@ -84,8 +84,9 @@ private slots:
         w.show();
         // The cards after the unreadable ones are still examined.
         QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
-        QCOMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
+        QTRY_COMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
+        QVERIFY(dialogs.shown[0].overShownWindow); // over the list, not over the card screen
         QVERIFY(TfrmScaduti::unreadableText(2).contains(QStringLiteral(" 2 schede ")));
         QVERIFY(TfrmScaduti::unreadableText(1).contains(QStringLiteral("una scheda")));
     }
@@ -105,6 +106,7 @@ private slots:
         QTest::mouseClick(w.btnStampa, Qt::LeftButton);
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo contratti scaduti"});
+        QCOMPARE(printer.printed[0].name, QString("Contratti scaduti"));
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), QStringList{});
     }
 
@@ -116,7 +118,7 @@ private slots:
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         QCOMPARE(w.lstRecords->count(), 0);
-        QCOMPARE(dialogs.texts(),
+        QTRY_COMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                             "installazione del programma.")});
@@ -141,6 +143,30 @@ private slots:
         QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QStringLiteral("3"));
         QCOMPARE(forms_->frmAnagrafica->txtCognome->text(), QStringLiteral("RICCI"));
         QCOMPARE(forms_->frmAnagrafica->txtScadenza->text(), QStringLiteral("01/01/2020"));
+    }
+
+    void doubleClickBelowTheEntries_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QString>("position"); // on the card screen afterwards
+        QTest::newRow("an entry selected: it opens") << 1 << "1";
+        QTest::newRow("nothing selected: the screen just closes") << -1 << "";
+    }
+    void doubleClickBelowTheEntries()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, position);
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025")});
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
+        w.show();
+        QCOMPARE(w.lstRecords->count(), 2);
+        w.lstRecords->selectRow(selected);
+        const QPoint below = w.lstRecords->viewport()->rect().bottomLeft() + QPoint(20, -10);
+        QVERIFY(!w.lstRecords->indexAt(below).isValid());
+        QTest::mouseDClick(w.lstRecords->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), position);
     }
 };
 

@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(page.find("txtCampo08")->text, QString("20140301093005"));
     }
 
+    // Each label's text starts inside its teal box, not on its left edge.
+    void labelsHaveRoomInsideTheirBoxes()
+    {
+        report::Report r = Scheda::makeTemplate();
+        const QDateTime now(QDate(2014, 3, 1), QTime(9, 30, 5));
+        Scheda::fill(r, Scheda::rows(fullText), now);
+        const report::PreparedPage page = r.prepare(now).pages.first();
+        const double scale = 10; // dots per mm
+        const QImage sheet = report::renderImage(page, scale);
+        const QColor teal(0x00, 0x80, 0x80);
+        for (int n : {1, 13, 24}) {
+            const auto* label = page.find(Scheda::labelObject(n));
+            const QRectF box = label->rect.translated(page.margins.left(), page.margins.top());
+            // The first millimetre inside the box holds nothing but the fill.
+            const int y0 = int(box.top() * scale) + 2, y1 = int(box.bottom() * scale) - 2;
+            for (int x = int(box.left() * scale) + 2; x < int((box.left() + 1.0) * scale); ++x)
+                for (int y = y0; y < y1; ++y)
+                    QVERIFY2(sheet.pixelColor(x, y) == teal,
+                             qPrintable(QStringLiteral("row %1 at %2,%3").arg(n).arg(x).arg(y)));
+        }
+    }
+
     void pdfShowsTheSheet()
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())

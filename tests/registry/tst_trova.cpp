@@ -159,6 +159,27 @@ private slots:
         QCOMPARE(card->txtNote->text(), QStringLiteral("la scheda più recente"));
     }
 
+    void doubleClickBelowTheEntries_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QString>("position"); // on the card screen afterwards
+        QTest::newRow("an entry selected: it opens") << 0 << "3";
+        QTest::newRow("nothing selected: the screen just closes") << -1 << "";
+    }
+    void doubleClickBelowTheEntries()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, position);
+        auto w = open();
+        search(*w, {{"txtCognome", "bianchi"}});
+        w->lstRecords->selectRow(selected);
+        const QPoint below = w->lstRecords->viewport()->rect().bottomLeft() + QPoint(20, -10);
+        QVERIFY(!w->lstRecords->indexAt(below).isValid());
+        QTest::mouseDClick(w->lstRecords->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), position);
+    }
+
     void summaryModeFillsTheFiscalCode()
     {
         // A stand-in for the summary request's field.
@@ -248,6 +269,7 @@ private slots:
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")),
                  QStringList{"Riepilogo dipendenti in archivio"});
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), w->lstRecords->lines());
+        QCOMPARE(printer.printed[0].name, QString("Elenco dipendenti"));
     }
 
     void enterMovesAlongTheCriteria()

@@ -61,6 +61,11 @@ void TestFlow::startUpCreatesInTableOrderAndShowsOnlyLogin()
     QCOMPARE(forms.widget(Form::CambiaPassword), static_cast<QWidget*>(forms.frmCambiaPassword));
     for (QWidget* w : forms.windows())
         QCOMPARE(w->isVisible(), w == forms.windows().first());
+    // Qt's own dialogs and menus speak Italian; the windows carry the program's icon.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Incolla"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("orvalis"));
+    QVERIFY(!forms.frmPassword->windowIcon().pixmap(32).isNull());
 }
 
 void TestFlow::programStartCreatesTheRestAfterTheLoginIsPainted()

@@ -53,6 +53,8 @@ private slots:
     void refusesUnsafeFiscalCode();
     void printLines();
     void gridAndExportRows();
+    void exportedNameCellIsTrimmed_data();
+    void exportedNameCellIsTrimmed();
 };
 
 void TestSummaryRules::summaryRequest_data()
@@ -321,6 +323,38 @@ void TestSummaryRules::gridAndExportRows()
     QVERIFY(doc2.contains("<td style=\"text-align: left;\">a&lt;b &amp; c</td></tr></table>"));
     // The row number is not exported: every data row starts with the name.
     QCOMPARE(doc2.count("<tr><td style=\"text-align: left;\">ROSSI MARIO</td>"), 2);
+}
+
+void TestSummaryRules::exportedNameCellIsTrimmed_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("cell");
+    QTest::newRow("both") << "ROSSI" << "MARIO" << QByteArray("ROSSI MARIO");
+    QTest::newRow("no first name") << "Solo" << "" << QByteArray("Solo");
+    QTest::newRow("no surname") << "" << "Solo" << QByteArray("Solo");
+    QTest::newRow("neither") << "" << "" << QByteArray();
+    QTest::newRow("stored with blanks") << "  ROSSI " << " MARIO  " << QByteArray("ROSSI MARIO");
+}
+
+void TestSummaryRules::exportedNameCellIsTrimmed()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, cell);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    AttendanceRecord r = op(QStringLiteral("01/03/2024"));
+    r.set(Att::Cognome, surname);
+    r.set(Att::Nome, name);
+    writeFile(folder, QStringLiteral("2024"), {r});
+    AttendanceGrid grid;
+    QVERIFY(loadAttendanceGrid(folder, CF, u"2024", grid));
+    const QString xls = folder + QStringLiteral("Presenze.xls");
+    QVERIFY(writeAttendanceExport(xls, grid));
+    QFile f(xls);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY2(f.readAll().contains("<tr><td style=\"text-align: left;\">" + cell + "</td><td"), cell.constData());
 }
 
 QTEST_GUILESS_MAIN(TestSummaryRules)

@@ -423,6 +423,7 @@ void TestSummaryWindows::printout()
     QCOMPARE(dialogs.shown[0].kind, DialogKind::Confirmation);
     QCOMPARE(printer.printed.size(), 1);
     const report::PreparedReport& r = printer.printed.first();
+    QCOMPARE(r.name, QStringLiteral("Riepilogo presenze"));
     QCOMPARE(r.linesOf(QStringLiteral("txtTitolo")),
              QStringList{QStringLiteral("Riepilogo presenze del dipendente ROSSI MARIO (codice fiscale: "
                                         "RSSMRA80A01H501U)")});
@@ -448,6 +449,7 @@ void TestSummaryWindows::unreadableDate()
     QVERIFY(s.lines[1].startsWith(u"DATA: 03/01/2024"));
     QCOMPARE(dialogs.texts(), QStringList{unreadableNotice(1)});
     QCOMPARE(dialogs.shown.first().kind, DialogKind::Warning);
+    QVERIFY(dialogs.shown.first().overShownWindow); // over the summary, not over the request
 }
 
 void TestSummaryWindows::unreadableFile()
@@ -461,6 +463,7 @@ void TestSummaryWindows::unreadableFile()
     QCOMPARE(s.total, QStringLiteral("0,00"));
     QCOMPARE(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
     QCOMPARE(dialogs.texts(), QStringList{QString::fromUtf16(SummaryText::FileNonAccessibile)});
+    QVERIFY(dialogs.shown.first().overShownWindow);
 }
 
 void TestSummaryWindows::exportGridAndFile()

@@ -51,6 +51,7 @@ report::Report ListPrintout::makeTemplate()
     Band footer{QStringLiteral("Footer"), Band::Kind::Footer, 8, false, {}};
     footer.objects.append(textBox(Footer, QRectF(3, 2, 272, 5), "Verdana", 8, true, Qt::white, SlateGrey,
                                   Qt::AlignCenter, QStringLiteral("Stampa eseguita in data [DATE]")));
+    footer.objects.last().dateMarkers = true;
 
     page.bands = {title, master, footer};
     r.addPage(page);
@@ -75,16 +76,19 @@ void ListPrintout::fill(report::Report& r, const QString& title, const QStringLi
         band->setHeight(body->rect.height() + units(BandExtraUnits));
 }
 
-report::PreparedReport ListPrintout::prepare(const QString& title, const QStringList& lines)
+report::PreparedReport ListPrintout::prepare(const QString& title, const QStringList& lines, const QString& document)
 {
     report::Report r = makeTemplate();
     fill(r, title, lines);
-    return r.prepare();
+    report::PreparedReport prepared = r.prepare();
+    if (!document.isEmpty())
+        prepared.name = document;
+    return prepared;
 }
 
-bool ListPrintout::print(QWidget* parent, const QString& title, const QStringList& lines)
+bool ListPrintout::print(QWidget* parent, const QString& title, const QStringList& lines, const QString& document)
 {
-    return report::printReport(prepare(title, lines), parent);
+    return report::printReport(prepare(title, lines, document), parent);
 }
 
 } // namespace orv

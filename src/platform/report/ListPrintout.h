@@ -33,11 +33,13 @@ public:
     static report::Report makeTemplate();
     // Sets the title, the body lines and the heights that follow from them.
     static void fill(report::Report& report, const QString& title, const QStringList& lines);
-    // Filled template, laid out at the clock's current time.
-    static report::PreparedReport prepare(const QString& title, const QStringList& lines);
+    // Filled template, laid out at the clock's current time. `document` names
+    // the printout (the print dialog offers it as the PDF file's name).
+    static report::PreparedReport prepare(const QString& title, const QStringList& lines,
+                                          const QString& document = QString());
     // Fills, prepares and prints through the print dialog (printing seam in tests).
     // Whether the user printed or cancelled is not the caller's business, but it is returned.
-    static bool print(QWidget* parent, const QString& title, const QStringList& lines);
+    static bool print(QWidget* parent, const QString& title, const QStringList& lines, const QString& document);
 };
 
 } // namespace orv

@@ -25,9 +25,10 @@ QSizeF insideMargins(const QSizeF& paper, const QMarginsF& m)
             std::max(0.0, paper.height() - m.top() - m.bottom())};
 }
 
-QString substitute(QString text, const QDateTime& now)
+QString substitute(const ReportObject& o, const QDateTime& now)
 {
-    if (text.contains(QLatin1Char('['))) {
+    QString text = o.text;
+    if (o.dateMarkers && text.contains(QLatin1Char('['))) {
         text.replace(QStringLiteral("[DATE]"), formatDate(now.date()));
         text.replace(QStringLiteral("[TIME]"), formatTime(now.time()));
     }
@@ -70,7 +71,7 @@ private:
     {
         ReportObject it = o;
         it.rect = rect;
-        it.text = substitute(o.text, now_);
+        it.text = substitute(o, now_);
         return it;
     }
 

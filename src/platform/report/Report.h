@@ -40,9 +40,13 @@ struct ReportObject {
     Kind kind = Kind::Text;
     QRectF rect; // mm; relative to the band's top-left, or to the printable area for page objects
 
-    // Text boxes. Lines are separated by '\n'. "[DATE]" and "[TIME]" are
-    // replaced by the current date ("dd/mm/yyyy") and time when prepared.
+    // Text boxes. Lines are separated by '\n'.
     QString text;
+    // Set by a template on its own texts only: "[DATE]" and "[TIME]" in `text`
+    // become the current date ("dd/mm/yyyy") and time when prepared. Boxes that
+    // receive the user's data leave it off, so their text prints as stored.
+    bool dateMarkers = false;
+    double padding = 0; // mm kept free inside the box at its left and right, before the text
     QString fontFamily = QStringLiteral("Arial"); // a family the screens name; mapped by appFont
     double pointSize = 10;
     bool bold = false;

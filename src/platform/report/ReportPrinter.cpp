@@ -36,10 +36,12 @@ QString clipToWidth(const QString& line, const QFontMetricsF& fm, double width)
     return line.left(n);
 }
 
-void paintText(QPainter& p, const ReportObject& o, const QRectF& r)
+void paintText(QPainter& p, const ReportObject& o, const QRectF& box, double dotsPerMm)
 {
     if (o.fill.isValid())
-        p.fillRect(r, o.fill);
+        p.fillRect(box, o.fill);
+    const double pad = o.padding * dotsPerMm;
+    const QRectF r = box.adjusted(pad, 0, -pad, 0);
     const QStringList lines = o.lines();
     if (lines.isEmpty())
         return;
@@ -107,7 +109,7 @@ void paintPage(QPainter& p, const PreparedPage& page, double dotsPerMm)
                        o.rect.width() * dotsPerMm, o.rect.height() * dotsPerMm);
         switch (o.kind) {
         case ReportObject::Kind::Text:
-            paintText(p, o, r);
+            paintText(p, o, r, dotsPerMm);
             break;
         case ReportObject::Kind::Line:
             p.save();

@@ -80,11 +80,22 @@ private slots:
     {
         report::RecordingPrinter printer;
         const QStringList lines = numbered(70);
-        ListPrintout::print(nullptr, "Due volte", lines);
-        ListPrintout::print(nullptr, "Due volte", lines);
+        ListPrintout::print(nullptr, "Due volte", lines, "Elenco");
+        ListPrintout::print(nullptr, "Due volte", lines, "Elenco");
         QCOMPARE(printer.printed.size(), 2);
+        QCOMPARE(printer.printed[1].name, QString("Elenco"));
         QCOMPARE(printer.printed[1].pages.size(), printer.printed[0].pages.size());
         QCOMPARE(printer.printed[1].linesOf("txtRiepilogo"), lines);
+    }
+
+    void titleAndLinesPrintAsGiven()
+    {
+        FixedClock clock(QDateTime(QDate(2015, 6, 9), QTime(10, 0)));
+        const QStringList lines{"Consegnare badge [DATE]", "alle [TIME]"};
+        const PreparedReport p = ListPrintout::prepare("Riepilogo [DATE]", lines);
+        QCOMPARE(p.linesOf("txtTitolo"), QStringList{"Riepilogo [DATE]"});
+        QCOMPARE(p.linesOf("txtRiepilogo"), lines);
+        QCOMPARE(p.linesOf("txtPagina"), QStringList{"Stampa eseguita in data 09/06/2015"});
     }
 
     void lineBreaksInsideAnEntryStayOnOneLine()

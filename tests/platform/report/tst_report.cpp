@@ -39,6 +39,7 @@ Report listing(int lines, double pitch = 4.0, QPageLayout::Orientation o = QPage
     Band master{QStringLiteral("Master"), Band::Kind::MasterData, lines * pitch + 2, true, {text}};
     Band footer{QStringLiteral("Foot"), Band::Kind::Footer, 8, false,
                 {box("foot", {0, 1, 100, 6}, "Printed on [DATE] at [TIME]")}};
+    footer.objects.first().dateMarkers = true;
     page.bands = {title, master, footer};
     r.addPage(page);
     return r;
@@ -75,6 +76,27 @@ private slots:
         QCOMPARE(first.pages.first().find("foot")->text, QString("Printed on 29/02/2024 at 07:05:09"));
         // the template keeps its placeholder for the next print
         QCOMPARE(r.findObject("foot")->text, QString("Printed on [DATE] at [TIME]"));
+    }
+
+    void markersFilledOnlyInTheTemplatesOwnTexts_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("footer of the template") << "foot" << "Printed on [DATE] at [TIME]"
+                                                << "Printed on 29/02/2024 at 07:05:09";
+        QTest::newRow("title set by a caller") << "head" << "Badge [DATE]" << "Badge [DATE]";
+        QTest::newRow("listed lines") << "body" << "one [TIME]\ntwo [DATE]" << "one [TIME]\ntwo [DATE]";
+    }
+    void markersFilledOnlyInTheTemplatesOwnTexts()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        Report r = listing(2);
+        r.findObject(object)->text = text;
+        const PreparedReport p = r.prepare(QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9)));
+        QCOMPARE(p.linesOf(object).join(QLatin1Char('\n')), printed);
     }
 
     void shortListingFitsOnePage()
