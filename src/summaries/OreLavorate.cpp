@@ -149,12 +149,13 @@ void TfrmOreLavorate::FormShow()
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
     txtTrova->setFocus();
-    if (!result_.status) {
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
-        return;
-    }
-    if (result_.unreadable > 0)
-        warning(this, unreadableNotice(result_.unreadable));
+    // Said over the timecard, once it is on screen.
+    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable] {
+        if (failed)
+            error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        else if (unreadable > 0)
+            warning(this, unreadableNotice(unreadable));
+    });
 }
 
 void TfrmOreLavorate::btnTrovaClick() { findInHoursTable(this, grdGiorni, txtTrova->text(), lastKey()); }

@@ -94,10 +94,13 @@ void TfrmPresentiOra::FormShow()
     lblSituazione->setText(QStringLiteral("Situazione del ") + formatDate(at_.date()) + QStringLiteral(" alle ore ") +
                            at_.toString(QStringLiteral("hh:mm")));
     lblTotale->setText(QString::number(rows.size()));
-    if (!result_.status)
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
-    else if (result_.skipped > 0)
-        warning(this, skippedCardsNotice(result_.skipped));
+    // Said over the list, once it is on screen.
+    whenShown(this, [this, failed = !result_.status, skipped = result_.skipped] {
+        if (failed)
+            error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        else if (skipped > 0)
+            warning(this, skippedCardsNotice(skipped));
+    });
 }
 
 void TfrmPresentiOra::btnAggiornaClick() { FormShow(); }

@@ -105,10 +105,13 @@ void TfrmRiepilogoMensile::FormShow()
     build();
     if (!result_.status)
         return;
-    if (result_.skipped > 0)
-        warning(this, skippedCardsNotice(result_.skipped));
-    if (result_.unreadable > 0)
-        warning(this, unreadableNotice(result_.unreadable));
+    // Said over the list, once it is on screen.
+    whenShown(this, [this, skipped = result_.skipped, unreadable = result_.unreadable] {
+        if (skipped > 0)
+            warning(this, skippedCardsNotice(skipped));
+        if (unreadable > 0)
+            warning(this, unreadableNotice(unreadable));
+    });
 }
 
 void TfrmRiepilogoMensile::cboMeseChange()
@@ -132,7 +135,7 @@ void TfrmRiepilogoMensile::build()
     setHoursRows(grdDipendenti, Columns, rows);
     lblTotale->setText(QString::number(rows.size()));
     if (!result_.status)
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        whenShown(this, [this] { error(this, QString::fromUtf16(SummaryText::FileNonAccessibile)); });
 }
 
 QString TfrmRiepilogoMensile::printTitle() const
