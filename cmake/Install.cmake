@@ -85,6 +85,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVALIS_MAKER_WEB}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by name, not linked: the faces the windows fall back on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation")
+# Qt's own dialogs and menus in Italian; the program works without it, in English there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)
 include(CPack)
 

@@ -24,6 +24,8 @@
 #include "shell/StartUp.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/OreLavorate.h"
+#include "summaries/PresentiOra.h"
+#include "summaries/RiepilogoMensile.h"
 #include "summaries/Riepilogo.h"
 #include "platform/FileDialog.h"
 
@@ -418,6 +420,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s %scartellino.png\n", saved ? "saved" : "FAILED", qPrintable(out));
         ok &= saved && report::renderPdf(printer.printed.first(), out + QStringLiteral("cartellino.pdf"));
     }
+    // The request screen with its buttons, the month of every employee and who is at work now: not in
+    // the README, taken so that every summaries window can be looked at.
+    ok &= save(&request, out + QStringLiteral("menuriepilogo.png"));
+    runner.script = [&](QDialog* d) {
+        if (auto* m = qobject_cast<TfrmRiepilogoMensile*>(d)) {
+            atDesignSize(m, TfrmRiepilogoMensile::DesignSize);
+            ok &= save(m, out + QStringLiteral("mensile.png"));
+        } else if (auto* p = qobject_cast<TfrmPresentiOra*>(d)) {
+            atDesignSize(p, TfrmPresentiOra::DesignSize);
+            ok &= save(p, out + QStringLiteral("presenti.png"));
+        }
+    };
+    request.btnRiepilogoMensileClick();
+    request.btnPresentiOraClick();
+
     if (!dialogs.shown.isEmpty())
         for (const QString& t : dialogs.texts())
             std::fprintf(stderr, "dialog: %s\n", qPrintable(t));
