@@ -5,7 +5,7 @@
 //
 // HOW A WINDOW GETS AT THE OTHERS
 //   A long-lived window takes the Navigator in its constructor and keeps it:
-//       TfrmAnagrafica(orv::Navigator& nav, QWidget* parent = nullptr);
+//       explicit TfrmX(orv::Navigator& nav, QWidget* parent = nullptr);
 //       nav_.switchTo(orv::Form::Avvio, this);   (show the menu, then hide this)
 //       nav_.terminate();                        (end the program)
 //   Windows never reach each other's children: a result goes back through a
