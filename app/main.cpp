@@ -1,5 +1,5 @@
 // Start-up only: the application object, the data folder, the windows, the event loop.
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "shell/DataFolder.h"
 #include "shell/StartUp.h"
 

@@ -1,7 +1,7 @@
 // Exactly what the program does at start-up, up to the first paint of the
 // login, then exits.
 #include "FirstPaint.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "shell/StartUp.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
-#include "platform/Forms.h"
+#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
@@ -35,7 +35,7 @@ const QColor DarkBlue(0x00, 0x00, 0x8B);
 
 } // namespace
 
-TfrmAccesso::TfrmAccesso(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms) {
+TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav) {
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAccesso"));
     setWindowTitle(QStringLiteral(" Orvalis - Registrazione Ingressi e Uscite"));
@@ -218,7 +218,7 @@ void TfrmAccesso::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    forms_.terminate();
+    nav_.terminate();
 }
 
 } // namespace orv

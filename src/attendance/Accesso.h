@@ -10,14 +10,14 @@ class QPushButton;
 
 namespace orv {
 
-class Forms;
+class Navigator;
 class ClickableImage;
 class LinkLabel;
 
 class TfrmAccesso : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAccesso(Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmAccesso(Navigator& nav, QWidget* parent = nullptr);
 
     static constexpr QSize DesignSize{1180, 720};
 
@@ -49,7 +49,7 @@ private:
     void clearIdentity();
     QList<QLabel*> identity() const;
 
-    Forms& forms_;
+    Navigator& nav_;
 };
 
 } // namespace orv

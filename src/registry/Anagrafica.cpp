@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
-#include "platform/Forms.h"
+#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
@@ -171,7 +171,7 @@ private:
 
 } // namespace
 
-TfrmAnagrafica::TfrmAnagrafica(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
+TfrmAnagrafica::TfrmAnagrafica(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav)
 {
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAnagrafica"));
@@ -425,7 +425,7 @@ void TfrmAnagrafica::showEvent(QShowEvent* event)
 void TfrmAnagrafica::closeEvent(QCloseEvent* event)
 {
     // FormClose: back to the main menu; the card on screen is not saved.
-    forms_.switchTo(Form::Avvio, this);
+    nav_.switchTo(Form::Avvio, this);
     event->accept();
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The employee card screen: one card at a time, paging through the archive,
 // new card, save, card printout, folder and attached files, and the doors to
-// the registry's tools. A long-lived window: shown and hidden, never destroyed,
-// and other windows read and write its controls directly.
+// the registry's tools. A long-lived window: shown and hidden, never destroyed.
 //
-// For the windows that land a card here (search, expired contracts):
-//     forms.frmAnagrafica->loadPosition(n);   // n is the 1-based position number
+// The windows that land a card here (search, expired contracts) announce it;
+// their opener connects that to loadPosition(n) (n is the 1-based position number).
 // Field texts: the public controls below, or fieldText/setFieldText by field.
 #include "archives/EmployeeRecord.h"
 #include "platform/report/Report.h"
@@ -22,7 +21,7 @@ namespace orv {
 
 class ClickableImage;
 class DesignPanel;
-class Forms;
+class Navigator;
 class StatusHints;
 
 class TfrmAnagrafica : public QWidget {
@@ -32,7 +31,7 @@ public:
     static constexpr int ClientHeight = 713;
     static inline const QString ReadyText = QStringLiteral("Pronto per salvare una nuova scheda...");
 
-    explicit TfrmAnagrafica(Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmAnagrafica(Navigator& nav, QWidget* parent = nullptr);
 
     // Loads the card with this position number (1-based) as the navigation
     // commands do. On a failure shows the archive message and returns false.
@@ -162,7 +161,7 @@ private:
     void fill(const EmployeeRecord& record, qint64 position);
     void showFailure(const CheckFailure& failure);
 
-    Forms& forms_;
+    Navigator& nav_;
     DesignPanel* panel_ = nullptr;
 };
 

@@ -4,7 +4,7 @@
 #include "Info.h"
 #include "Splash.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
+#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
@@ -53,7 +53,7 @@ const Area areas[] = {
 
 } // namespace
 
-TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
+TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Window), nav_(nav)
 {
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Orvalis"));
@@ -150,9 +150,9 @@ TfrmAvvio::TfrmAvvio(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window
     maximise(this);
 }
 
-void TfrmAvvio::imgDipendentiClick() { forms_.switchTo(Form::Anagrafica, this); }
-void TfrmAvvio::imgRilevazioneClick() { forms_.switchTo(Form::Accesso, this); }
-void TfrmAvvio::imgRiepilogoClick() { forms_.switchTo(Form::MenuRiepilogo, this); }
+void TfrmAvvio::imgDipendentiClick() { nav_.switchTo(Form::Anagrafica, this); }
+void TfrmAvvio::imgRilevazioneClick() { nav_.switchTo(Form::Accesso, this); }
+void TfrmAvvio::imgRiepilogoClick() { nav_.switchTo(Form::MenuRiepilogo, this); }
 void TfrmAvvio::imgGuidaClick() { showHelp(this, HelpTopic::Avvio); }
 
 void TfrmAvvio::imgInfoClick()
@@ -176,7 +176,7 @@ void TfrmAvvio::imgEsciClick() { close(); }
 void TfrmAvvio::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    forms_.terminate();
+    nav_.terminate();
 }
 
 } // namespace orv

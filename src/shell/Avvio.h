@@ -7,7 +7,7 @@ class QLabel;
 
 namespace orv {
 
-class Forms;
+class Navigator;
 class ClickableImage;
 class DesignPanel;
 
@@ -17,7 +17,7 @@ public:
     static constexpr int ClientWidth = 1016;
     static constexpr int ClientHeight = 713;
 
-    explicit TfrmAvvio(Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmAvvio(Navigator& nav, QWidget* parent = nullptr);
 
     DesignPanel* panMenu;
     ClickableImage* imgInfo;
@@ -49,7 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Forms& forms_;
+    Navigator& nav_;
 };
 
 } // namespace orv

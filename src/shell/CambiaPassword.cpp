@@ -6,7 +6,7 @@
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
+#include "Forms.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>

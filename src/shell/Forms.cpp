@@ -1,6 +1,6 @@
 // Start-up's window table: the long-lived windows in creation order, the login
 // first. A window that lands later adds its include and its line here.
-#include "platform/Forms.h"
+#include "Forms.h"
 
 #include "Avvio.h"
 #include "CambiaPassword.h"

@@ -4,7 +4,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Format.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
+#include "Forms.h"
 
 #include "platform/WidgetKit.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
+#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
@@ -42,7 +42,7 @@ QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items,
 
 } // namespace
 
-TfrmMenuRiepilogo::TfrmMenuRiepilogo(Forms& forms, QWidget* parent) : QWidget(parent), forms_(forms)
+TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav)
 {
     setObjectName(QStringLiteral("frmMenuRiepilogo"));
     setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
@@ -381,7 +381,7 @@ void TfrmMenuRiepilogo::btnPresentiOraClick()
 void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    forms_.switchTo(Form::Avvio, this);
+    nav_.switchTo(Form::Avvio, this);
 }
 
 void TfrmMenuRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }

@@ -14,14 +14,14 @@ class QPushButton;
 
 namespace orv {
 
-class Forms;
+class Navigator;
 class ClickableImage;
 class LinkLabel;
 
 class TfrmMenuRiepilogo : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMenuRiepilogo(Forms& forms, QWidget* parent = nullptr);
+    explicit TfrmMenuRiepilogo(Navigator& nav, QWidget* parent = nullptr);
 
     static constexpr QSize DesignSize{1180, 720};
     static inline const QColor LinkRest = QColor(0xFF, 0xFF, 0x00);    // yellow
@@ -70,7 +70,7 @@ private:
     void refuse(const RequestCheck& check);
     void copyYear();
 
-    Forms& forms_;
+    Navigator& nav_;
 };
 
 } // namespace orv

@@ -3,7 +3,7 @@
 #include "archives/ProgramFolder.h"
 #include "checkers/CheckerWindow.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 #include "registry/Anagrafica.h"

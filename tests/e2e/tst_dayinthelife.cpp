@@ -15,7 +15,7 @@
 #include "attendance/Rilevazioni.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"

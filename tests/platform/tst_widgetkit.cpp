@@ -1,6 +1,6 @@
 // The widget kit every screen shares, driven with real key and mouse events.
 #include "platform/Fonts.h"
-#include "platform/Forms.h"
+#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QApplication>
@@ -309,7 +309,7 @@ void TestWidgetKit::formsSwitchShowsTargetFirstAndOwns()
     };
     QPointer<Probe> menu;
     {
-        Forms forms;
+        Navigator forms;
         menu = forms.own(Form::Avvio, new Probe(&events, QStringLiteral("menu")));
         Probe card(&events, QStringLiteral("card"));
         forms.adopt(Form::Anagrafica, &card, false);
@@ -325,7 +325,7 @@ void TestWidgetKit::formsSwitchShowsTargetFirstAndOwns()
         QVERIFY(forms.terminated());
         forms.adopt(Form::Anagrafica, nullptr, false); // the stand-in dies first
     }
-    QVERIFY(menu.isNull()); // owned windows go with the Forms
+    QVERIFY(menu.isNull()); // owned windows go with the Navigator
 }
 
 QTEST_MAIN(TestWidgetKit)

@@ -3,7 +3,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "registry/Anagrafica.h"
 
 #include <QComboBox>

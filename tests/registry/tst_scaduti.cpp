@@ -3,7 +3,7 @@
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
 #include "registry/LineList.h"

@@ -2,7 +2,7 @@
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
 #include "registry/LineList.h"

@@ -3,7 +3,7 @@
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"

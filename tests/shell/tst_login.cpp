@@ -4,7 +4,7 @@
 #include "archives/PasswordStore.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"

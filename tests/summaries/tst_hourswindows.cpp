@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"

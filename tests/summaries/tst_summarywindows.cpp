@@ -7,7 +7,7 @@
 #include "archives/Text.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"

@@ -14,7 +14,7 @@
 #include "attendance/Accesso.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Forms.h"
+#include "shell/Forms.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/report/ReportPrinter.h"

@@ -1,28 +1,28 @@
-#include "Forms.h"
+#include "Navigator.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace orv {
 
-Forms::Forms() = default;
+Navigator::Navigator() = default;
 
-Forms::~Forms()
+Navigator::~Navigator()
 {
     for (qsizetype i = owned_.size() - 1; i >= 0; --i)
         delete owned_[i];
 }
 
-void Forms::adopt(Form id, QWidget* window, bool owned)
+void Navigator::adopt(Form id, QWidget* window, bool owned)
 {
     widgets_[int(id)] = window;
     if (owned && window && !owned_.contains(window))
         owned_.append(window);
 }
 
-QWidget* Forms::widget(Form id) const { return widgets_[int(id)]; }
+QWidget* Navigator::widget(Form id) const { return widgets_[int(id)]; }
 
-bool Forms::switchTo(Form to, QWidget* from)
+bool Navigator::switchTo(Form to, QWidget* from)
 {
     QWidget* target = widget(to);
     if (!target)
@@ -35,7 +35,7 @@ bool Forms::switchTo(Form to, QWidget* from)
     return true;
 }
 
-void Forms::terminate()
+void Navigator::terminate()
 {
     terminated_ = true;
     // exit(), not quit(): quit() first asks every visible window to close, and
