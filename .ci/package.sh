@@ -31,6 +31,7 @@ dpkg-deb -x "$deb" "$unpacked"
 grep -rlF -- "$build" "$unpacked/usr/share" && fail "il pacchetto nomina la cartella di build"
 file "$unpacked/usr/lib/orvalis/Orvalis" | grep -q ', stripped' || fail "eseguibile non ridotto (strip)"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dipendenze Qt 6 mancanti"
+dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter[0-9]' || fail "dipendenza libxlsxwriter mancante"
 
 # Validators: errors and warnings fail the run; the README lists the notes
 # left and why.
