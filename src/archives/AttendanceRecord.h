@@ -7,10 +7,12 @@
 
 namespace orv {
 
+// clang-format off
 #define ORV_ATTENDANCE_FIELDS(X)                                                                             \
     X(Cognome, 0, 51) X(Nome, 51, 51) X(CodFisc, 102, 17) X(Recapito, 119, 51) X(Assunzione, 170, 11)       \
     X(Scadenza, 181, 11) X(Operazione, 192, 9) X(Mensa, 201, 3) X(Attivita, 204, 51) X(Note, 255, 41)       \
     X(Data, 296, 11) X(Ore, 307, 9)
+// clang-format on
 
 namespace Att {
 #define ORV_ENUM(n, o, w) n,

@@ -8,6 +8,7 @@
 namespace orv {
 
 // name, offset, width: the single table every use of the layout loops over.
+// clang-format off
 #define ORV_EMPLOYEE_FIELDS(X)                                                                               \
     X(Cognome, 0, 51) X(Nome, 51, 51) X(CodFisc, 102, 17) X(Sesso, 119, 2) X(DataNasc, 121, 11)             \
     X(ComuneNasc, 132, 51) X(ProvNasc, 183, 3) X(Iva, 186, 12) X(Indirizzo, 198, 51) X(Cap, 249, 6)         \
@@ -20,6 +21,7 @@ namespace orv {
     X(Contratto, 2079, 51) X(Compensi, 2130, 121) X(Assunzione, 2251, 11) X(Scadenza, 2262, 11)             \
     X(Password, 2273, 15) X(File01, 2288, 251) X(File02, 2539, 251) X(File03, 2790, 251)                    \
     X(Desc01, 3041, 251) X(Desc02, 3292, 251) X(Desc03, 3543, 251)
+// clang-format on
 
 namespace Emp {
 #define ORV_ENUM(n, o, w) n,

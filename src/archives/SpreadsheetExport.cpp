@@ -10,6 +10,7 @@ namespace orv {
 namespace {
 
 // The 28 head fragments, with the worksheet name between the two halves.
+// clang-format off
 constexpr char kHeadBeforeName[] =
     "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
     "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"
@@ -42,6 +43,7 @@ constexpr char kHeadAfterName[] =
     "<body>"
     "<table x:str>"
     "<tr>";
+// clang-format on
 constexpr char kTail[] = "</table></body></html>";
 
 constexpr char kCellStart[] = "<td style=\"text-align: left;\">";

@@ -8,6 +8,7 @@ namespace {
 
 // Values of the characters '0'..'Z' (codes 48-90, 43 entries); the seven
 // signs between '9' and 'A' count 0.
+// clang-format off
 constexpr std::array<int, 43> kEven{
     0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
     0, 0, 0, 0, 0, 0, 0,
@@ -21,6 +22,7 @@ constexpr std::array<int, 43> kOdd{
     1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,
     20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23,
 };
+// clang-format on
 
 } // namespace
 

@@ -7,6 +7,7 @@ namespace orv {
 
 namespace {
 
+// clang-format off
 constexpr std::array<UfficioIvaEntry, 104> kUffici{{
     {"001", u"Torino"}, {"002", u"Vercelli"}, {"003", u"Novara"}, {"004", u"Cuneo"},
     {"005", u"Asti"}, {"006", u"Alessandria"}, {"007", u"Aosta"}, {"008", u"Imperia"},
@@ -35,6 +36,7 @@ constexpr std::array<UfficioIvaEntry, 104> kUffici{{
     {"097", u"Prato (Firenze 2)"}, {"098", u"Brescia 2"}, {"099", u"Chiavari (Genova 2)"}, {"100", u"Roma 2"},
     {"101", u"Bologna 2"}, {"102", u"Napoli 2"}, {"120", u"Bologna 2"}, {"121", u"Napoli 2"},
 }};
+// clang-format on
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 

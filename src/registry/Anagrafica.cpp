@@ -64,8 +64,10 @@ struct FieldSpec {
 };
 
 using A = TfrmAnagrafica;
+// clang-format off
 #define EDIT(f, lbl, max, l, t, w, fl) {Emp::f, "txt" #f, lbl, max, l, t, w, fl, &A::txt##f, nullptr}
 #define LIST(f, lbl, max, l, t, w) {Emp::f, "txt" #f, lbl, max, l, t, w, Province | Upper, nullptr, &A::txt##f}
+// clang-format on
 
 const FieldSpec Fields[] = {
     EDIT(Cognome, "Cognome:", 50, 76, 30, 176, 0),

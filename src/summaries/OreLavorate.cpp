@@ -22,8 +22,10 @@ namespace orv {
 namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
+// clang-format off
 const QList<HoursColumn> Columns = {{u"Data", 110},          {u"Giorno", 110},    {u"Orari", 330},
                                     {u"Ore lavorate", 120, true}, {u"Pasti", 70, true}, {u"Anomalie", 300}};
+// clang-format on
 
 // The last key searched, shared by every timecard for the rest of the run.
 QString& lastKey()

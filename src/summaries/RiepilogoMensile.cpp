@@ -23,10 +23,12 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 const QColor DarkBlue(0x00, 0x00, 0x8B);
+// clang-format off
 const QList<HoursColumn> Columns = {{u"Cognome", 230},           {u"Nome", 190},
                                     {u"Codice fiscale", 190},    {u"Giorni lavorati", 140, true},
                                     {u"Ore lavorate", 130, true}, {u"Pasti", 80, true},
                                     {u"Giorni con anomalie", 160, true}};
+// clang-format on
 
 QString fixed(const QString& s, int width, bool right = false)
 {

@@ -47,7 +47,9 @@ private slots:
         QCOMPARE(b.at(6), '\0');
         QCOMPARE(b.mid(102, 17), QByteArray("\x10RSSMRA80A01H501U"));
         QCOMPARE(b.mid(1360, 9), QByteArray("\x08Modalit\xE0"));
+        // clang-format off
         QCOMPARE(b.mid(2273, 15), QByteArray("\x0E" "20261214093005"));
+        // clang-format on
         QCOMPARE(b.mid(3543, 7), QByteArray("\x06ultimo"));
         QCOMPARE(EmployeeView::def(Emp::Scadenza).offset, 2262);
         QCOMPARE(EmployeeView::def(Emp::Iban).width, 28);
@@ -64,8 +66,10 @@ private slots:
         QCOMPARE(b.size(), 316);
         QCOMPARE(b.mid(192, 9), QByteArray("\x08INGRESSO"));
         QCOMPARE(b.mid(201, 3), QByteArray("\x02S\xEC"));
+        // clang-format off
         QCOMPARE(b.mid(296, 11), QByteArray("\x0A" "31/12/2026"));
         QCOMPARE(b.mid(307, 9), QByteArray("\x08" "08:00:05"));
+        // clang-format on
     }
 
     void fieldStoreRules_data()
@@ -73,10 +77,12 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
         const QString full(50, u'x');
+        // clang-format off
         QTest::newRow("full") << full << full;
         QTest::newRow("one over is cut") << full + u'y' << full;
         QTest::newRow("blanks and controls trimmed") << QString::fromUtf8(" \t\x01Rossi \r\n") << "Rossi";
         QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
     void fieldStoreRules()
     {
@@ -179,6 +185,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("name"); // empty: refused
+        // clang-format off
         QTest::newRow("plain") << "RSSMRA80A01H501U" << "2026" << "RSSMRA80A01H501U_2026.rpd";
         QTest::newRow("trimmed") << " RSSMRA80A01H501U " << " 2026" << "RSSMRA80A01H501U_2026.rpd";
         QTest::newRow("slash") << "../../etc/passwd" << "2026" << "";
@@ -189,6 +196,7 @@ private slots:
         QTest::newRow("empty code") << "" << "2026" << "";
         QTest::newRow("three-digit year") << "RSSMRA80A01H501U" << "202" << "";
         QTest::newRow("year with slash") << "RSSMRA80A01H501U" << "2/26" << "";
+        // clang-format on
     }
     void attendanceFileNames()
     {

@@ -24,9 +24,11 @@ Table sample()
 {
     Table t;
     t.sheet = QStringLiteral("Cartellino");
+    // clang-format off
     t.columns = {{QStringLiteral("Dipendente"), 30}, {QStringLiteral("Codice fiscale"), 18},
                  {QStringLiteral("Giorni"), 8},      {QStringLiteral("Ore lavorate"), 12},
                  {QStringLiteral("Ore decimali"), 12}};
+    // clang-format on
     const auto row = [&t](const QString& a, const QString& b, qint64 days, qint64 secs, double dec) {
         t.rows.push_back({TableCell::fromText(a), TableCell::fromText(b), TableCell::fromInt(days),
                           TableCell::fromSeconds(secs), TableCell::fromDecimal(dec)});

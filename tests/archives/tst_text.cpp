@@ -12,12 +12,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("back");
+        // clang-format off
         QTest::newRow("ascii") << "Rossi" << QByteArray("Rossi") << "Rossi";
         QTest::newRow("accents") << QString::fromUtf8("àèìòù") << QByteArray("\xE0\xE8\xEC\xF2\xF9") << QString::fromUtf8("àèìòù");
         QTest::newRow("euro and quotes") << QString::fromUtf8("€ “x”") << QByteArray("\x80 \x93x\x94")
                                          << QString::fromUtf8("€ “x”");
         QTest::newRow("outside") << QString::fromUtf8("Ω猫") << QByteArray("??") << "??";
         QTest::newRow("astral is one ?") << QString::fromUtf8("a😀b") << QByteArray("a?b") << "a?b";
+        // clang-format on
         const QString undefined = QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D);
         QTest::newRow("undefined bytes both ways") << undefined << QByteArray("\x81\x8D\x8F\x90\x9D") << undefined;
         QTest::newRow("control whose byte is taken") << QString(QChar(0x80)) << QByteArray("?") << "?";

@@ -33,6 +33,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
         const QStringList three{"Magazzino", QString::fromUtf8("Attività è ù"), "Consegne"};
+        // clang-format off
         QTest::newRow("LF") << QByteArray("Magazzino\nAttivit\xE0 \xE8 \xF9\nConsegne\n") << three;
         QTest::newRow("CRLF, no final end") << QByteArray("Magazzino\r\nAttivit\xE0 \xE8 \xF9\r\nConsegne") << three;
         QTest::newRow("lone CR") << QByteArray("Magazzino\rAttivit\xE0 \xE8 \xF9\rConsegne\r") << three;
@@ -43,6 +44,7 @@ private slots:
         QTest::newRow("NUL ends the text") << QByteArray("uno\ndue\0tre\n", 12) << QStringList{"uno", "due"};
         QTest::newRow("empty lines kept") << QByteArray("\n  x  \n\n") << QStringList{"", "  x  ", ""};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
+        // clang-format on
     }
     void activityParse()
     {

@@ -42,23 +42,27 @@ private slots:
         QVERIFY(att.open().ok());
         QCOMPARE(QFileInfo(att.path()).size(), 4000 * 316);
         QSet<QString> seen;
+        // clang-format off
         QVERIFY(att.scan([&](const AttendanceView& v, qint64) {
                        const QString note = v.Note();
                        if (note.size() == 40 && note.count(note.at(0)) == 40)
                            seen.insert(v.Cognome() + v.Nome());
                        return true;
                    }).ok());
+        // clang-format on
         QCOMPARE(seen.size(), 4000);
 
         EmployeeArchive emp(folder);
         QVERIFY(emp.open().ok());
         QCOMPARE(QFileInfo(emp.path()).size(), 400 * 3794);
         QSet<QString> cards;
+        // clang-format off
         QVERIFY(emp.scan([&](const EmployeeView& v, qint64) {
                        if (wholeCard(v))
                            cards.insert(v.Cognome() + v.Nome());
                        return true;
                    }).ok());
+        // clang-format on
         QCOMPARE(cards.size(), 400);
     }
 
@@ -91,11 +95,13 @@ private slots:
         QVERIFY(emp.open().ok());
         QVERIFY(emp.count() >= lastDone + 1);
         int bad = 0;
+        // clang-format off
         QVERIFY(emp.scan([&](const EmployeeView& v, qint64 pos) {
                        if (pos <= lastDone && !wholeCard(v))
                            ++bad;
                        return true;
                    }).ok());
+        // clang-format on
         QCOMPARE(bad, 0);
         qint64 pos = -1;
         EmployeeRecord r;

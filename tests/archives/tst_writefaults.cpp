@@ -294,6 +294,7 @@ private slots:
         RecordFile::setLockWaitHook([&](bool waiting) { waits << waiting; });
         Status inside;
         bool stillHeld = false, otherOpened = false;
+        // clang-format off
         QVERIFY(reader.scan([&](const EmployeeView&, qint64) {
                           otherOpened = other.open().ok();
                           other.close();
@@ -307,6 +308,7 @@ private slots:
                           inside = writer.append(card(u"DUE"_qs));
                           return true;
                       }).ok());
+        // clang-format on
         RecordFile::setLockWaitHook({});
         RecordFile::setLockTimeoutMs(5000);
         QVERIFY(otherOpened);

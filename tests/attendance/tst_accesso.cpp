@@ -164,6 +164,7 @@ void TestAccesso::keys_data() {
     QTest::addColumn<QStringList>("typed"); // text, or a key in braces
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("digits") << QStringList{u"0123456789"_qs} << u"0123456789"_qs;
     QTest::newRow("letters, blanks and punctuation")
         << QStringList{u"1a2 B3.,-/+4"_qs, u"{à}"_qs} << u"1234"_qs;
@@ -175,6 +176,7 @@ void TestAccesso::keys_data() {
     QTest::newRow("home, end, up are discarded")
         << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"123"_qs;
     QTest::newRow("at most 14") << QStringList{u"2025010112000099"_qs} << u"20250101120000"_qs;
+    // clang-format on
 }
 
 void TestAccesso::keys() {
@@ -255,6 +257,7 @@ void TestAccesso::lookup_data() {
     QTest::addColumn<QStringList>("shown"); // the entry's six labels; empty: no match
 
     const QString other = u"20240101120000"_qs;
+    // clang-format off
     QTest::newRow("one card") << QList<CardSpec>{{u"Bianchi"_qs, u"Anna"_qs, u"BNCNNA80A41H501U"_qs, other},
                                                  {u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}}
                               << QStringList{u"Rossi"_qs,       u"Mario"_qs,      u"RSSMRA80A01H501U"_qs,
@@ -270,6 +273,7 @@ void TestAccesso::lookup_data() {
     QTest::newRow("nobody has it") << QList<CardSpec>{{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs,
                                                        other}}
                                    << QStringList{};
+    // clang-format on
 }
 
 void TestAccesso::lookup() {

@@ -86,6 +86,7 @@ void TestClockIn::lookup_data() {
     QTest::addColumn<QString>("cognome");
 
     const QString pw = u"20250101120000"_qs;
+    // clang-format off
     QTest::newRow("13 digits") << true << QList<Card>{{u"Rossi"_qs, pw}} << u"2025010112000"_qs
                                << LookupOutcome::WrongLength << QString();
     QTest::newRow("15 characters") << true << QList<Card>{{u"Rossi"_qs, pw}} << pw + u'0'
@@ -107,6 +108,7 @@ void TestClockIn::lookup_data() {
                                                << pw << LookupOutcome::Found << u"Rossi"_qs;
     QTest::newRow("card without password")
         << true << QList<Card>{{u"Rossi"_qs, QString()}} << pw << LookupOutcome::NoMatch << QString();
+    // clang-format on
 }
 
 void TestClockIn::lookup() {
@@ -176,12 +178,14 @@ void TestClockIn::stamp_data() {
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("ore");
     QTest::addColumn<QString>("anno");
+    // clang-format off
     QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)) << u"07/03/2025"_qs
                              << u"08:05:09"_qs << u"2025"_qs;
     QTest::newRow("last second of the year") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
                                              << u"31/12/2024"_qs << u"23:59:59"_qs << u"2024"_qs;
     QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)) << u"01/01/2025"_qs
                               << u"00:00:00"_qs << u"2025"_qs;
+    // clang-format on
 }
 
 void TestClockIn::stamp() {

@@ -127,6 +127,7 @@ void TestRilevazioni::save_data() {
     QTest::addColumn<QByteArray>("storedOperazione");
     QTest::addColumn<QByteArray>("storedMensa");
 
+    // clang-format off
     QTest::newRow("defaults") << 0 << -1 << -1 << QByteArray("Magazzino") << QByteArray("INGRESSO")
                               << QByteArray("No");
     QTest::newRow("exit with canteen")
@@ -137,6 +138,7 @@ void TestRilevazioni::save_data() {
         << 3 << -1 << -1 << toCp1252(Long60.left(50)) << QByteArray("INGRESSO") << QByteArray("No");
     QTest::newRow("empty line") << 2 << -1 << -1 << QByteArray() << QByteArray() << QByteArray();
     QTest::newRow("nothing chosen") << -1 << 1 << 0 << QByteArray() << QByteArray() << QByteArray();
+    // clang-format on
 }
 
 void TestRilevazioni::save() {

@@ -57,6 +57,7 @@ void TestCardButtons::opensChecker_data()
     const QString cfLength =
         QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
 
+    // clang-format off
     QTest::newRow("fiscal code of digits: VAT checker")
         << "btnCodFisc" << "txtCodFisc" << " 12345670108 " << "orv::TfrmPartitaIva" << "12345670108"
         << ivaValid + "Genova 1.";
@@ -82,6 +83,7 @@ void TestCardButtons::opensChecker_data()
         << "btnCarta" << "txtCarta" << "4000-0000-0000-0002 " << "orv::TfrmCarta" << "4000-0000-0000-0002"
         << "Il numero di carta di credito 4000-0000-0000-0002 risulta valido.\n\n"
            "La carta di credito è del tipo Visa.";
+    // clang-format on
 }
 
 void TestCardButtons::opensChecker()
@@ -127,10 +129,12 @@ void TestCardButtons::hints_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("hint");
+    // clang-format off
     QTest::newRow("btnCodFisc") << "btnCodFisc" << "Controlla il codice fiscale.";
     QTest::newRow("btnIva") << "btnIva" << "Controlla il numero di partita IVA.";
     QTest::newRow("btnIban") << "btnIban" << "Controlla l'IBAN.";
     QTest::newRow("btnCarta") << "btnCarta" << "Controlla il numero di carta di credito.";
+    // clang-format on
 }
 
 void TestCardButtons::hints()

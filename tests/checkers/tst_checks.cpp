@@ -157,6 +157,7 @@ void TestChecks::officeNames_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
+    // clang-format off
     static const char* const rows[] = {
         "001 Torino", "002 Vercelli", "003 Novara", "004 Cuneo", "005 Asti",
         "006 Alessandria", "007 Aosta", "008 Imperia", "009 Savona", "010 Genova 1",
@@ -181,6 +182,7 @@ void TestChecks::officeNames_data()
         "099 Chiavari (Genova 2)", "100 Roma 2", "101 Bologna 2", "102 Napoli 2",
         "120 Bologna 2", "121 Napoli 2",
     };
+    // clang-format on
     static_assert(std::size(rows) == 104);
     for (const char* row : rows) {
         const QString r = QString::fromUtf8(row);
@@ -280,8 +282,10 @@ void TestChecks::checkCFLetterValues_data()
 {
     QTest::addColumn<QChar>("letter");
     QTest::addColumn<int>("oddValue");
+    // clang-format off
     const int odd[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,
                          20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+    // clang-format on
     for (int i = 0; i < 26; ++i) {
         const QChar letter(u'A' + i);
         QTest::newRow(qPrintable(QString(letter))) << letter << odd[i];
@@ -376,6 +380,7 @@ void TestChecks::cardBrand_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("brand");
     const QString diners = "Diner's Club / Carte Blanche";
+    // clang-format off
     for (const char* p : {"30", "36", "38"})
         QTest::newRow(p) << 1 << QString::fromLatin1(p) + "0000" << diners;
     for (const char* p : {"34", "37"})
@@ -393,6 +398,7 @@ void TestChecks::cardBrand_data()
     QTest::newRow("class 0") << 0 << "4000" << "";
     QTest::newRow("class -2") << -2 << "0" << "";
     QTest::newRow("class 5") << 5 << "7000" << "";
+    // clang-format on
 }
 
 void TestChecks::cardBrand()
@@ -439,10 +445,12 @@ void TestChecks::changeAlpha_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("country") << "IT77" << "182977";
     QTest::newRow("A and Z") << "AZ" << "1035";
     QTest::newRow("other signs stay") << "a-Z/9" << "a-35/9";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TestChecks::changeAlpha()

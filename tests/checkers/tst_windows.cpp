@@ -87,6 +87,7 @@ void TestWindows::layout_data()
     QTest::addColumn<QString>("fieldName");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("prompt");
+    // clang-format off
     QTest::newRow("partita IVA") << int(PartitaIva) << " Controllo partita IVA" << QSize(480, 254)
                                  << "txtPartitaIva" << 11
                                  << "Immettere il numero di partita IVA e premere il pulsante di controllo.";
@@ -98,6 +99,7 @@ void TestWindows::layout_data()
                            << "Immettere il numero di carta di credito e premere il pulsante di controllo.";
     QTest::newRow("IBAN") << int(Iban) << " Controllo IBAN" << QSize(608, 270) << "txtIban" << 27
                           << "Immettere l'IBAN e premere il pulsante di controllo.";
+    // clang-format on
 }
 
 void TestWindows::layout()
@@ -139,6 +141,7 @@ void TestWindows::controlla_data()
     const auto info = DialogKind::Information;
     const auto warn = DialogKind::Warning;
 
+    // clang-format off
     QTest::newRow("IVA valid, Genova 1") << int(PartitaIva) << "12345670108" << info << kIvaValid + "Genova 1." << false;
     QTest::newRow("IVA valid, Bologna 2") << int(PartitaIva) << "12345671205" << info << kIvaValid + "Bologna 2." << false;
     QTest::newRow("IVA valid, no office") << int(PartitaIva) << "12345678903" << info << kIvaValid + "." << false;
@@ -147,6 +150,7 @@ void TestWindows::controlla_data()
     QTest::newRow("IVA empty") << int(PartitaIva) << "" << warn << kIvaLength << true;
     QTest::newRow("IVA 13 digits handed over") << int(PartitaIva) << "1234567010899" << warn << kIvaLength << true;
     QTest::newRow("IVA 10 digits") << int(PartitaIva) << "1234567010" << warn << kIvaLength << true;
+    // clang-format on
 
     QTest::newRow("CF valid") << int(CodFisc) << "AAAAAA00A00A000I" << info << kCfValid << false;
     QTest::newRow("CF zeros valid") << int(CodFisc) << "000000000000000I" << info << kCfValid << false;
@@ -157,6 +161,7 @@ void TestWindows::controlla_data()
     QTest::newRow("CF 15") << int(CodFisc) << "AAAAAA00A00A000" << warn << kCfLength << true;
     QTest::newRow("CF empty") << int(CodFisc) << "" << warn << kCfLength << true;
 
+    // clang-format off
     QTest::newRow("card Visa") << int(Carta) << "4000000000000002" << info << cardValid("4000000000000002", "Visa") << false;
     QTest::newRow("card MasterCard") << int(Carta) << "5000000000000009" << info << cardValid("5000000000000009", "MasterCard") << false;
     QTest::newRow("card Discover") << int(Carta) << "6000000000000007" << info << cardValid("6000000000000007", "Discover") << false;
@@ -173,6 +178,7 @@ void TestWindows::controlla_data()
     QTest::newRow("card single 0") << int(Carta) << "0" << warn << kCardWrong << false;
     QTest::newRow("card empty") << int(Carta) << "" << warn << kCardEmpty << true;
     QTest::newRow("card blanks") << int(Carta) << "   " << warn << kCardEmpty << true;
+    // clang-format on
 
     QTest::newRow("IBAN valid") << int(Iban) << "IT77A0123456789000000000001" << info << kIbanValid << false;
     QTest::newRow("IBAN last digit 2") << int(Iban) << "IT77A0123456789000000000002" << warn << kIbanWrong << false;
@@ -255,12 +261,14 @@ void TestWindows::typedKeys_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("IVA: digits only") << int(PartitaIva) << "12a3 -4.5x" << "12345";
     QTest::newRow("IVA: at most 11") << int(PartitaIva) << "123456789012345" << "12345678901";
     QTest::newRow("card: digits only") << int(Carta) << "4000-0000 ab0002" << "400000000002";
     QTest::newRow("CF: upper-cased") << int(CodFisc) << "rssmra85t10a562s" << "RSSMRA85T10A562S";
     QTest::newRow("CF: outer blanks go") << int(CodFisc) << "  abc " << "ABC";
     QTest::newRow("IBAN: upper-cased") << int(Iban) << " it77a01 " << "IT77A01";
+    // clang-format on
 }
 
 void TestWindows::typedKeys()
@@ -279,11 +287,13 @@ void TestWindows::pastedTextReachesTheCheck_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("IVA with a letter") << int(PartitaIva) << "1234567010A" << "1234567010A" << kIvaWrong;
     QTest::newRow("IVA with blanks") << int(PartitaIva) << "12 34-ab56" << "12 34-ab56" << kIvaLength;
     QTest::newRow("IVA cut at 11") << int(PartitaIva) << "123456701089" << "12345670108" << kIvaValid + "Genova 1.";
     QTest::newRow("card with hyphens") << int(Carta) << "4000-0000-0000-0002" << "4000-0000-0000-0002"
                                        << cardValid("4000-0000-0000-0002", "Visa");
+    // clang-format on
 }
 
 void TestWindows::pastedTextReachesTheCheck()

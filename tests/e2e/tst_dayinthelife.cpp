@@ -353,7 +353,9 @@ void TestDayInTheLife::morning()
     QCOMPARE(archive, bytesOf(expectedGiulia()));
     // The places a reader of the file depends on, independently of the record class.
     QCOMPARE(archive.mid(2273, 15), QByteArray("\x0E") + Password.toLatin1());
+    // clang-format off
     QCOMPARE(archive.mid(255, 6), QByteArray("\x05" "FORL\xCC"));
+    // clang-format on
     QCOMPARE(archive.mid(1653, 26), QByteArray("\x19Turni <sabato>, patente B"));
 
     // The printed card hands the password over, in the prepared report and on paper.

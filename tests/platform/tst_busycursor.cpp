@@ -31,10 +31,12 @@ private slots:
         QVERIFY(reader.open().ok() && writer.open().ok());
         QVERIFY(reader.append(EmployeeRecord()).ok());
         Status inside;
+        // clang-format off
         QVERIFY(reader.scan([&](const EmployeeView&, qint64) {
                           inside = writer.append(EmployeeRecord());
                           return true;
                       }).ok());
+        // clang-format on
         RecordFile::setLockTimeoutMs(5000);
         RecordFile::setLockWaitHook({});
         QCOMPARE(inside.error, IoError::Locked);

@@ -20,6 +20,7 @@ void TestOpener::targetsBecomeUrls_data()
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<QString>("localFile"); // empty for non-file URLs
 
+    // clang-format off
     QTest::newRow("quoted path with blanks") << "\"/home/mario rossi/Orvalis/Guida.pdf\""
                                               << QUrl::fromLocalFile("/home/mario rossi/Orvalis/Guida.pdf")
                                               << "/home/mario rossi/Orvalis/Guida.pdf";
@@ -42,6 +43,7 @@ void TestOpener::targetsBecomeUrls_data()
     QTest::newRow("bare mailto quoted") << "\"mailto:\"" << QUrl("mailto:") << "";
     QTest::newRow("mailto encoded") << "\"mailto:info@orvalis.example?subject=Software%20Orvalis\""
                                     << QUrl("mailto:info@orvalis.example?subject=Software%20Orvalis") << "";
+    // clang-format on
 }
 
 void TestOpener::targetsBecomeUrls()

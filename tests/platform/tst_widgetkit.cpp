@@ -126,9 +126,11 @@ void TestWidgetKit::digitsOnlyKeys_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
+    // clang-format off
     QTest::newRow("digits") << "0123456789" << "0123456789";
     QTest::newRow("letters and signs dropped") << "1a2-3 4.5,6+" << "123456";
     QTest::newRow("accented dropped") << "7è8" << "78";
+    // clang-format on
 }
 
 void TestWidgetKit::digitsOnlyKeys()

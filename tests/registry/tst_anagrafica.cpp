@@ -81,6 +81,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("message");
+        // clang-format off
         QTest::newRow("empty: first") << 0 << "" << "cmdPrimo" << "" << Empty;
         QTest::newRow("empty: last") << 0 << "" << "cmdUltimo" << "" << Empty;
         QTest::newRow("empty: previous") << 0 << "" << "cmdIndietro" << "" << Empty;
@@ -94,6 +95,7 @@ private slots:
         QTest::newRow("many: previous") << 4 << "4" << "cmdIndietro" << "3" << "";
         QTest::newRow("many: previous on first") << 4 << "1" << "cmdIndietro" << "1" << "";
         QTest::newRow("many: last") << 4 << "" << "cmdUltimo" << "4" << "";
+        // clang-format on
     }
     void navigationThroughTheWindow()
     {
@@ -249,6 +251,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         const int W = int(DialogKind::Warning), M = int(DialogKind::Message);
         const QString need = "Attenzione: per salvare la scheda è necessario indicare ";
+        // clang-format off
         QTest::newRow("1 surname") << QVariantMap{{"txtCognome", "  "}, {"txtNome", ""}} << W
                                    << need + "il cognome del dipendente." << "txtCognome";
         QTest::newRow("2 name") << QVariantMap{{"txtNome", ""}, {"txtCodFisc", ""}} << W
@@ -258,8 +261,10 @@ private slots:
         QTest::newRow("4 fifteen characters") << QVariantMap{{"txtCodFisc", "RSSMRA80A01H501"}} << W
                                               << need + "il codice fiscale del dipendente utilizzando sedici cifre."
                                               << "txtCodFisc";
+        // clang-format on
         const QString lettersDigits =
             "Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.";
+        // clang-format off
         QTest::newRow("5 path characters") << QVariantMap{{"txtCodFisc", "../../etc/passwd"}} << W << lettersDigits
                                            << "txtCodFisc";
         QTest::newRow("5 blank inside 16") << QVariantMap{{"txtCodFisc", "RSSMRA80A01H501 "}} << W << lettersDigits
@@ -285,6 +290,7 @@ private slots:
                "assunzione del dipendente (01/03/2014).\r\n\r\nPer poter salvare la scheda è necessario indicare "
                "un intervallo di tempo valido."
             << "txtIban";
+        // clang-format on
     }
     void saveChecksInOrder()
     {

@@ -45,6 +45,7 @@ void TestCardLine::line_data()
     QTest::addColumn<QString>("comune");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("plain") << "ROSSI" << "06 1234567" << "ROMA"
                            << "ROSSI MARIO                     C.F. RSSMRA80A01H501U  Città: ROMA"
                               "                          RM  Tel. 06 1234567            Da: 01/03/2014  A: 31/12/2030";
@@ -56,6 +57,7 @@ void TestCardLine::line_data()
         << "ROSSI" << "" << "FORLÌ"
         << "ROSSI MARIO                     C.F. RSSMRA80A01H501U  Città: FORLÌ"
            "                         RM  Tel.                       Da: 01/03/2014  A: 31/12/2030";
+    // clang-format on
 }
 
 void TestCardLine::line()
@@ -78,6 +80,7 @@ void TestCardLine::order_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("sign");
+    // clang-format off
     QTest::newRow("case ignored") << "rossi mario" << "ROSSI MARIO x" << -1;
     QTest::newRow("letters before case") << "Bianchi" << "antonelli" << 1;
     QTest::newRow("blank before letters") << "ROSSI MARIO" << "ROSSIANO" << -1;
@@ -85,6 +88,7 @@ void TestCardLine::order_data()
     QTest::newRow("accented capital not folded") << "À" << "à" << -1;
     QTest::newRow("folds to lower case") << "_X" << "AX" << -1;
     QTest::newRow("equal") << "Rossi" << "Rossi" << 0;
+    // clang-format on
 }
 
 void TestCardLine::order()

@@ -12,6 +12,7 @@ using namespace orv;
 namespace {
 QString fullText(Emp::Field f)
 {
+    // clang-format off
     static const QHash<int, QString> v = {
         {Emp::Cognome, " ROSSI "}, {Emp::Nome, "Mario"}, {Emp::CodFisc, "RSSMRA80A01H501U"},
         {Emp::Sesso, "M"}, {Emp::DataNasc, "01/01/1980"}, {Emp::ComuneNasc, "Roma"}, {Emp::ProvNasc, "RM"},
@@ -26,6 +27,7 @@ QString fullText(Emp::Field f)
         {Emp::Scadenza, "01/03/2030"}, {Emp::Password, "20140301093005"}, {Emp::Ufficio, "Contabilità"},
         {Emp::Mansioni, "Impiegato"}, {Emp::Note, "nessuna"}, {Emp::Banca, "NON STAMPATA"},
         {Emp::Familiari, "NON STAMPATO"}};
+    // clang-format on
     return v.value(f);
 }
 QString emptyText(Emp::Field) { return {}; }
@@ -57,6 +59,7 @@ private slots:
         QStringList values;
         for (const SchedaRow& r : rows)
             values << r.value;
+        // clang-format off
         const QStringList expected = {
             "ROSSI Mario", "01/01/1980", "Roma RM", "M  Stato civile: Coniugato", "333 1234567", "Via Appia 1",
             "Latina LT", "20140301093005", "06 1234", "06 9876", "333 1234567", "06 5555", "mario@example.it",
@@ -65,6 +68,7 @@ private slots:
             "Tipo: Carta d'identità  N. AB123  Scadenza: 01/01/2030",
             "Indeterminato  Assunzione: 01/03/2014  Scadenza: 01/03/2030", "1500", "Contabilità", "Impiegato",
             "Diploma", "nessuna"};
+        // clang-format on
         QCOMPARE(values, expected);
         QVERIFY(!values.join('|').contains("NON STAMPAT"));
     }

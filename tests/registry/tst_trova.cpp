@@ -107,6 +107,7 @@ private slots:
         QTest::addColumn<Criteria>("criteria");
         QTest::addColumn<QStringList>("names"); // first 12 characters of each line, in list order
         using C = Criteria;
+        // clang-format off
         QTest::newRow("no criteria")
             << C{} << QStringList{"BIANCHI MARC", LongSurname.left(12), "ROSSI MARIO ", "ROSSI MARIO ", "rossini anna",
                                   "VERDI ANNA  "};
@@ -117,6 +118,7 @@ private slots:
         QTest::newRow("typed blank kept") << C{{"txtCognome", "rossi "}} << QStringList{};
         QTest::newRow("accented capital not lowered") << C{{"txtComuneRes", "città"}} << QStringList{};
         QTest::newRow("accented capital as stored") << C{{"txtComuneRes", "cittÀ"}} << QStringList{"VERDI ANNA  "};
+        // clang-format on
     }
     void search()
     {

@@ -88,6 +88,7 @@ void TestDataFolder::choice_data()
 
     const int exe = DataFolderChoice::Executable, given = DataFolderChoice::Given, user = DataFolderChoice::PerUser,
               no = DataFolderChoice::Refused;
+    // clang-format off
     QTest::newRow("portable folder") << QStringList() << true << exe << "programma";
     QTest::newRow("read-only or storeless folder") << QStringList() << false << user << "utente";
     QTest::newRow("given, existing") << QStringList{"--cartella", "dati"} << false << given << "dati";
@@ -105,6 +106,7 @@ void TestDataFolder::choice_data()
     QTest::newRow("typo") << QStringList{"--cartela", "dati"} << true << no << "non riconosciuto: --cartela";
     QTest::newRow("stray word") << QStringList{"dati"} << true << no << "non riconosciuto: dati";
     QTest::newRow("help") << QStringList{"--help"} << true << int(DataFolderChoice::Usage) << "";
+    // clang-format on
 }
 
 void TestDataFolder::choice()

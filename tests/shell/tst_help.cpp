@@ -37,6 +37,7 @@ void TestHelp::topics_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("paragraphs");
     QTest::addColumn<QString>("mentions");
+    // clang-format off
     QTest::newRow("menu") << int(HelpTopic::Avvio) << "Uno sguardo a Orvalis." << 20 << "chiavetta USB";
     QTest::newRow("card") << int(HelpTopic::Anagrafica) << "Anagrafica Dipendenti." << 9 << "Cambia Password";
     QTest::newRow("clock-in") << int(HelpTopic::Accesso) << "Rilevazione Ingressi e Uscite." << 3
@@ -51,6 +52,7 @@ void TestHelp::topics_data()
     QTest::newRow("attendance export") << int(HelpTopic::ExpPresenze)
                                        << "Esportazione archivio presenze in Microsoft Excel." << 3
                                        << "anno solare";
+    // clang-format on
 }
 
 void TestHelp::topics()
@@ -165,9 +167,11 @@ void TestHelp::linksTurnOrangeWhileHeld_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("icon");
+    // clang-format off
     QTest::newRow("help") << "guida" << "imgPDF";
     QTest::newRow("about") << "info" << "imgEmail";
     QTest::newRow("credits") << "splash" << "imgWeb";
+    // clang-format on
 }
 
 void TestHelp::linksTurnOrangeWhileHeld()

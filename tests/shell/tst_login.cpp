@@ -226,10 +226,12 @@ void TestLogin::changeRefusals_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("oldAfter");
     QTest::addColumn<QString>("freshAfter");
+    // clang-format off
     QTest::newRow("wrong old") << "orvalix" << "nuova" << "nuova" << WrongOld << "" << "nuova";
     QTest::newRow("confirmation differs in case") << "orvalis" << "nuova" << "NUOVA" << NotConfirmed << "orvalis"
                                                   << "";
     QTest::newRow("confirmation differs") << "orvalis" << "nuova1" << "nuova2" << NotConfirmed << "orvalis" << "";
+    // clang-format on
 }
 
 void TestLogin::changeRefusals()

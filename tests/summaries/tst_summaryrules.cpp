@@ -72,6 +72,7 @@ void TestSummaryRules::summaryRequest_data()
     using K = RequestCheck::Kind;
     using F = RequestField;
     const QString valida = QStringLiteral("\n\nPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+    // clang-format off
     QTest::newRow("three-digit year") << "202" << CF << "01" << "Marzo" << "31" << "Marzo" << K::Warning << F::Anno
                                       << "Attenzione: indicare l'anno solare utilizzando quattro cifre.";
     QTest::newRow("short code") << "2024" << CF.left(15) << "01" << "Marzo" << "31" << "Marzo" << K::Warning
@@ -108,6 +109,7 @@ void TestSummaryRules::summaryRequest_data()
     QTest::newRow("one day") << "2024" << CF << "01" << "Marzo" << "01" << "marzo " << K::Ok << F::None << "";
     QTest::newRow("months compare by date") << "2024" << CF << "31" << "Gennaio" << "01" << "Febbraio" << K::Ok
                                             << F::None << "";
+    // clang-format on
 }
 
 void TestSummaryRules::summaryRequest()
@@ -330,11 +332,13 @@ void TestSummaryRules::exportedNameCellIsTrimmed_data()
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("cell");
+    // clang-format off
     QTest::newRow("both") << "ROSSI" << "MARIO" << QByteArray("ROSSI MARIO");
     QTest::newRow("no first name") << "Solo" << "" << QByteArray("Solo");
     QTest::newRow("no surname") << "" << "Solo" << QByteArray("Solo");
     QTest::newRow("neither") << "" << "" << QByteArray();
     QTest::newRow("stored with blanks") << "  ROSSI " << " MARIO  " << QByteArray("ROSSI MARIO");
+    // clang-format on
 }
 
 void TestSummaryRules::exportedNameCellIsTrimmed()

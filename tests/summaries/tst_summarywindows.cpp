@@ -237,6 +237,7 @@ void TestSummaryWindows::refusedRequests_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("text");
 
+    // clang-format off
     QTest::newRow("three-digit year") << "202" << CF << "01" << "Marzo" << "02" << "Marzo" << true << "txtAnno"
                                       << "Attenzione: indicare l'anno solare utilizzando quattro cifre.";
     QTest::newRow("code of 15") << "2024" << CF.left(15) << "01" << "Marzo" << "02" << "Marzo" << true
@@ -256,6 +257,7 @@ void TestSummaryWindows::refusedRequests_data()
         << "Attenzione: la data di fine intervallo (14/06/2024) non può essere anteriore a quella di inizio "
            "intervallo (15/06/2024).\n\nPer poter visualizzare il riepilogo è necessario indicare un intervallo di "
            "tempo valido.";
+    // clang-format on
 }
 
 void TestSummaryWindows::refusedRequests()

@@ -71,6 +71,7 @@ void TestWorkedHours::pairing_data()
     QTest::addColumn<QString>("totals");
 
     const QString later = QStringLiteral("01/01/2030 00:00");
+    // clang-format off
     QTest::newRow("a day in two spans")
         << "01/03/2024 08:01:59 I; 01/03/2024 12:30 U; 01/03/2024 13:28 I; 01/03/2024 17:01 U" << "01/03/2024"
         << "31/03/2024" << later << QStringList{"01/03 08:01-12:30  13:28-17:01|8:01|0|"} << "1|8:01|0|0";
@@ -136,6 +137,7 @@ void TestWorkedHours::pairing_data()
         << "01/03/2024 08:00:00 I; 01/03/2024 08:30:40 U; 02/03/2024 08:00:00 I; 02/03/2024 08:30:40 U"
         << "01/03/2024" << "02/03/2024" << later
         << QStringList{"01/03 08:00-08:30|0:30|0|", "02/03 08:00-08:30|0:30|0|"} << "2|1:01|0|0";
+    // clang-format on
 }
 
 void TestWorkedHours::pairing()

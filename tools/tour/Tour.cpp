@@ -78,6 +78,7 @@ struct Person {
     const char16_t* telCasa;
 };
 
+// clang-format off
 const Person People[] = {
     {u"BIANCHI", u"GIULIA", u"BNCGLI85M41F205B", u"F", u"01/08/1985", u"MILANO", u"MI", u"Via Giuseppe Verdi 12",
      u"47121", u"FORLÌ", u"FC", u"333 4567890", u"giulia.bianchi@example.it", u"Diploma di ragioneria",
@@ -105,6 +106,7 @@ const Person People[] = {
      u"IT33P0538712900000001122334", u"Marketing", u"Comunicazione e social", u"Apprendistato",
      u"1.250,00 € netti mensili", u"01/09/2023", u"31/08/2026", u"20230901090000", u"", u"Nubile", u"", u""},
 };
+// clang-format on
 
 const QStringList Activities{
     QStringLiteral("Magazzino"),          QStringLiteral("Consegne a domicilio"), QStringLiteral("Attività d'ufficio"),

@@ -83,10 +83,12 @@ private slots:
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("printed");
+        // clang-format off
         QTest::newRow("footer of the template") << "foot" << "Printed on [DATE] at [TIME]"
                                                 << "Printed on 29/02/2024 at 07:05:09";
         QTest::newRow("title set by a caller") << "head" << "Badge [DATE]" << "Badge [DATE]";
         QTest::newRow("listed lines") << "body" << "one [TIME]\ntwo [DATE]" << "one [TIME]\ntwo [DATE]";
+        // clang-format on
     }
     void markersFilledOnlyInTheTemplatesOwnTexts()
     {
