@@ -1,6 +1,6 @@
 // Start-up only: the application object, the data folder, the windows, the event loop.
-#include "shell/Forms.h"
 #include "shell/DataFolder.h"
+#include "shell/Forms.h"
 #include "shell/StartUp.h"
 
 #include <QApplication>

@@ -17,28 +17,28 @@
 namespace bench {
 
 namespace {
-const char* kSurnames[] = {"Rossi",   "Russo",    "Ferrari", "Esposito", "Bianchi", "Romano",  "Colombo",
-                           "Ricci",   "Marino",   "Greco",   "Bruno",    "Gallo",   "Conti",   "De Luca",
-                           "Mancini", "Costa",    "Giordano", "Rizzo",   "Lombardi", "Moretti", "Barbieri",
-                           "Fontana", "Santoro",  "Mariani", "Rinaldi",  "Caruso",  "Ferrara", "Galli",
-                           "Martini", "Leone",    "Longo",   "Gentile",  "Martinelli", "Vitale", "Lombardo",
-                           "Serra",   "Coppola",  "De Santis", "D'Angelo", "Marchetti", "Parisi", "Villa",
-                           "Conte",   "Ferraro",  "Fabbri",  "Bianco",   "Marini",  "Grasso",  "Valentini",
-                           "Messina", "Sala",     "De Angelis", "Gatti", "Pellegrini", "Palumbo", "Sanna",
-                           "Farina",  "Rizzi",    "Monti",   "Cattaneo", "Morelli", "Amato",   "Silvestri",
-                           "Mazza",   "Testa",    "Grassi",  "Pellegrino", "Carbone", "Giuliani", "Benedetti",
-                           "Barone",  "Rossetti", "Caputo",  "Montanari", "Guerra", "Palmieri", "Bernardi",
-                           "Martino", "Fiore",    "De Rosa", "Ferri",    "Lucchesi", "Gaspari", "Orlando",
-                           "Sartori", "Bellini",  "Basile",  "Riva",     "Donati",  "Piras",   "Vitali",
-                           "Battaglia", "Sorrentino", "Neri", "Cirillo", "Ruggiero", "Fumagalli", "Brambilla",
-                           "Zanetti", "Cocco"};
-const char* kNames[] = {"Mario", "Giuseppe", "Luca", "Francesca", "Giulia", "Marco", "Anna", "Paolo",
-                        "Chiara", "Alessandro", "Sara", "Andrea", "Elena", "Davide", "Martina", "Niccolò",
-                        "Federica", "Matteo", "Valentina", "Lorenzo"};
-const char* kTowns[] = {"Roma", "Milano", "Napoli", "Torino", "Palermo", "Genova", "Bologna", "Firenze",
-                        "Forlì", "Cantù"};
-const char* kActivities[] = {"Magazzino", "Ufficio amministrativo", "Consegne a domicilio",
-                             "Manutenzione impianti", "Assistenza clienti", "Pulizia locali"};
+const char* kSurnames[] = {
+    "Rossi",      "Russo",     "Ferrari",    "Esposito",   "Bianchi",    "Romano",     "Colombo",   "Ricci",
+    "Marino",     "Greco",     "Bruno",      "Gallo",      "Conti",      "De Luca",    "Mancini",   "Costa",
+    "Giordano",   "Rizzo",     "Lombardi",   "Moretti",    "Barbieri",   "Fontana",    "Santoro",   "Mariani",
+    "Rinaldi",    "Caruso",    "Ferrara",    "Galli",      "Martini",    "Leone",      "Longo",     "Gentile",
+    "Martinelli", "Vitale",    "Lombardo",   "Serra",      "Coppola",    "De Santis",  "D'Angelo",  "Marchetti",
+    "Parisi",     "Villa",     "Conte",      "Ferraro",    "Fabbri",     "Bianco",     "Marini",    "Grasso",
+    "Valentini",  "Messina",   "Sala",       "De Angelis", "Gatti",      "Pellegrini", "Palumbo",   "Sanna",
+    "Farina",     "Rizzi",     "Monti",      "Cattaneo",   "Morelli",    "Amato",      "Silvestri", "Mazza",
+    "Testa",      "Grassi",    "Pellegrino", "Carbone",    "Giuliani",   "Benedetti",  "Barone",    "Rossetti",
+    "Caputo",     "Montanari", "Guerra",     "Palmieri",   "Bernardi",   "Martino",    "Fiore",     "De Rosa",
+    "Ferri",      "Lucchesi",  "Gaspari",    "Orlando",    "Sartori",    "Bellini",    "Basile",    "Riva",
+    "Donati",     "Piras",     "Vitali",     "Battaglia",  "Sorrentino", "Neri",       "Cirillo",   "Ruggiero",
+    "Fumagalli",  "Brambilla", "Zanetti",    "Cocco"};
+const char* kNames[] = {"Mario",   "Giuseppe", "Luca",       "Francesca", "Giulia",    "Marco",  "Anna",
+                        "Paolo",   "Chiara",   "Alessandro", "Sara",      "Andrea",    "Elena",  "Davide",
+                        "Martina", "Niccolò",  "Federica",   "Matteo",    "Valentina", "Lorenzo"};
+const char* kTowns[] = {"Roma",   "Milano",  "Napoli",  "Torino", "Palermo",
+                        "Genova", "Bologna", "Firenze", "Forlì",  "Cantù"};
+const char* kActivities[] = {
+    "Magazzino",          "Ufficio amministrativo", "Consegne a domicilio", "Manutenzione impianti",
+    "Assistenza clienti", "Pulizia locali"};
 
 QTemporaryDir& tmp()
 {

@@ -15,7 +15,8 @@
 namespace {
 
 // The lookup that matches the last card of the archive, as the clock-in does it.
-void BM_ClockInLookup(benchmark::State& state) {
+void BM_ClockInLookup(benchmark::State& state)
+{
     const int n = int(state.range(0));
     const QString path = bench::employeeArchive(n);
     const QString folder = path.left(path.lastIndexOf(u'/') + 1);
@@ -34,7 +35,8 @@ BENCHMARK(BM_ClockInLookup)->Arg(100000)->Unit(benchmark::kMillisecond);
 // form the name, open, lock, append one record, close. A private copy of the
 // file is used so the shared one keeps its size; it grows by one record per
 // iteration, which does not change the cost of an append.
-void BM_AttendanceAppend(benchmark::State& state) {
+void BM_AttendanceAppend(benchmark::State& state)
+{
     const QString folder = bench::folder() + QStringLiteral("append/");
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("RSSMRA80A01H501U_2025.rpd");
@@ -59,7 +61,8 @@ BENCHMARK(BM_AttendanceAppend)->Unit(benchmark::kMicrosecond);
 
 // The floor of the append: 316 bytes written to a new file, then closed, with
 // the bare system calls (the removal of the previous file is not timed).
-void BM_RawWrite316(benchmark::State& state) {
+void BM_RawWrite316(benchmark::State& state)
+{
     const QByteArray file = QFile::encodeName(bench::folder() + QStringLiteral("raw316.bin"));
     const QByteArray record(316, 'x');
     for (auto _ : state) {

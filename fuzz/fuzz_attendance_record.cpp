@@ -2,8 +2,8 @@
 #include "archives/AttendanceArchive.h"
 #include "archives/Text.h"
 
-#include <QFile>
 #include "FuzzDir.h"
+#include <QFile>
 #include <cstring>
 #include <memory>
 

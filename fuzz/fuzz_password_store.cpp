@@ -1,8 +1,8 @@
 // Any store file reads as a value or a clean error; deciphering never crashes.
 #include "archives/PasswordStore.h"
 
-#include <QFile>
 #include "FuzzDir.h"
+#include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

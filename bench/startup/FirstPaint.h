@@ -14,8 +14,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->objectName() == name_ && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
+        if (event->type() == QEvent::Paint && watched->objectName() == name_ && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             qApp->removeEventFilter(this);
             // exit() only raises a flag: this paint is still delivered and
             // flushed, and nothing queued after it runs.

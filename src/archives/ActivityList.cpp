@@ -77,9 +77,6 @@ Status ActivityList::load(const QString& path, QStringList& lines)
     return {};
 }
 
-Status ActivityList::save(const QString& path, const QStringList& lines)
-{
-    return replaceFile(path, serialize(lines));
-}
+Status ActivityList::save(const QString& path, const QStringList& lines) { return replaceFile(path, serialize(lines)); }
 
 } // namespace orv

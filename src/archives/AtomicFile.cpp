@@ -84,7 +84,7 @@ Status AtomicReplace::open()
     failed_ = false;
     wrote_ = false;
     const QByteArray target = native(path_);
-    struct stat old{};
+    struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
         errno = EISDIR;
@@ -98,8 +98,8 @@ Status AtomicReplace::open()
     const QString folder = path_.left(slash + 1);
     const QString name = path_.mid(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + u'.' + name + u'.'
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        const QString candidate = folder + u'.' + name + u'.' +
+                                  QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
         // 0666 less the umask, as any new file of ours.
         fd_ = step(Step::Create, [&] {
             return ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -38,7 +38,7 @@ private:
     Status fail(IoError error, const QString& what);
     void discard();
 
-    QString path_;   // the file replaced, symbolic links followed
+    QString path_; // the file replaced, symbolic links followed
     QString temp_;
     int fd_ = -1;
     bool wrote_ = false; // anything written through write()

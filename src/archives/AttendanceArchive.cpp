@@ -2,7 +2,6 @@
 
 #include "Text.h"
 
-
 namespace orv {
 
 Status AttendanceArchive::fileName(const QString& folder, QStringView codFisc, QStringView year, QString& out)

@@ -24,7 +24,6 @@ enum Field : int { ORV_ATTENDANCE_FIELDS(ORV_ENUM) FieldCount };
 inline constexpr FieldDef AttendanceFields[] = {ORV_ATTENDANCE_FIELDS(ORV_DEF)};
 #undef ORV_DEF
 
-
 class AttendanceView {
 public:
     static constexpr int Size = 316;
@@ -35,7 +34,7 @@ public:
     QByteArrayView bytes(Att::Field f) const { return fieldBytes(p_, def(f)); }
     const char* data() const { return p_; }
 
-#define ORV_GETTER(n, o, w)                                                                                  \
+#define ORV_GETTER(n, o, w)                                                                                            \
     QString n() const { return get(Att::n); }
     ORV_ATTENDANCE_FIELDS(ORV_GETTER)
 #undef ORV_GETTER
@@ -55,7 +54,7 @@ public:
     QString get(Att::Field f) const { return view().get(f); }
     void set(Att::Field f, QStringView value) { writeField(bytes_.data(), AttendanceView::def(f), value); }
 
-#define ORV_GETTER(n, o, w)                                                                                  \
+#define ORV_GETTER(n, o, w)                                                                                            \
     QString n() const { return get(Att::n); }
     ORV_ATTENDANCE_FIELDS(ORV_GETTER)
 #undef ORV_GETTER

@@ -6,10 +6,7 @@
 
 namespace orv {
 
-QString readField(const char* record, const FieldDef& f)
-{
-    return trimmed(fromCp1252(fieldBytes(record, f)));
-}
+QString readField(const char* record, const FieldDef& f) { return trimmed(fromCp1252(fieldBytes(record, f))); }
 
 void writeField(char* record, const FieldDef& f, QStringView value)
 {

@@ -4,8 +4,7 @@
 
 namespace orv {
 
-EmployeeArchive::EmployeeArchive(const QString& folder)
-    : file_(folder + QLatin1String(FileName), EmployeeRecord::Size)
+EmployeeArchive::EmployeeArchive(const QString& folder) : file_(folder + QLatin1String(FileName), EmployeeRecord::Size)
 {
 }
 

@@ -33,7 +33,6 @@ enum Field : int { ORV_EMPLOYEE_FIELDS(ORV_ENUM) FieldCount };
 inline constexpr FieldDef EmployeeFields[] = {ORV_EMPLOYEE_FIELDS(ORV_DEF)};
 #undef ORV_DEF
 
-
 // A read-only view over the bytes of one card (no copy, no decoding until asked).
 class EmployeeView {
 public:
@@ -45,7 +44,7 @@ public:
     QByteArrayView bytes(Emp::Field f) const { return fieldBytes(p_, def(f)); }
     const char* data() const { return p_; }
 
-#define ORV_GETTER(n, o, w)                                                                                  \
+#define ORV_GETTER(n, o, w)                                                                                            \
     QString n() const { return get(Emp::n); }
     ORV_EMPLOYEE_FIELDS(ORV_GETTER)
 #undef ORV_GETTER
@@ -66,7 +65,7 @@ public:
     QString get(Emp::Field f) const { return view().get(f); }
     void set(Emp::Field f, QStringView value) { writeField(bytes_.data(), EmployeeView::def(f), value); }
 
-#define ORV_GETTER(n, o, w)                                                                                  \
+#define ORV_GETTER(n, o, w)                                                                                            \
     QString n() const { return get(Emp::n); }
     ORV_EMPLOYEE_FIELDS(ORV_GETTER)
 #undef ORV_GETTER

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +29,7 @@ class FileLock {
 public:
     FileLock(int fd, short type) : fd_(fd)
     {
-        struct flock fl{};
+        struct flock fl {};
         fl.l_type = type;
         fl.l_whence = SEEK_SET;
         const int stepMs = 10;
@@ -57,7 +57,7 @@ public:
     {
         if (!held_)
             return;
-        struct flock fl{};
+        struct flock fl {};
         fl.l_type = F_UNLCK;
         fl.l_whence = SEEK_SET;
         ::fcntl(fd_, ofd_ ? F_OFD_SETLK : F_SETLK, &fl);
@@ -142,7 +142,7 @@ Status RecordFile::open()
         fd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
         return {errno == ENOENT || errno == EROFS ? IoError::CannotCreate : IoError::CannotOpen, sysError()};
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         close();
         return {IoError::CannotOpen, QStringLiteral("not a regular file")};
@@ -161,7 +161,7 @@ qint64 RecordFile::count() const
 {
     if (fd_ < 0)
         return 0;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return 0;
     return st.st_size / size_;

@@ -208,8 +208,7 @@ void SpreadsheetWriter::addRow(std::span<const QByteArrayView> cells)
     for (QByteArrayView c : cells)
         total += c.size();
     const qsizetype n = qsizetype(cells.size());
-    appendRow(d->buf, d->columns, total,
-              [&](qsizetype i) { return i < n ? cells[size_t(i)] : QByteArrayView(); });
+    appendRow(d->buf, d->columns, total, [&](qsizetype i) { return i < n ? cells[size_t(i)] : QByteArrayView(); });
     d->flushIfLarge();
 }
 

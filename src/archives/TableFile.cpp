@@ -35,20 +35,26 @@ QString csvText(const QString& text)
 QString csvCell(const TableCell& c)
 {
     switch (c.kind) {
-    case TableCell::Kind::Text: return csvText(c.text);
-    case TableCell::Kind::Integer: return QString::number(c.value);
-    case TableCell::Kind::Duration: return hoursMinutes(c.value);
-    case TableCell::Kind::Decimal: return QString::number(c.decimal, 'f', 2).replace(u'.', u',');
+    case TableCell::Kind::Text:
+        return csvText(c.text);
+    case TableCell::Kind::Integer:
+        return QString::number(c.value);
+    case TableCell::Kind::Duration:
+        return hoursMinutes(c.value);
+    case TableCell::Kind::Decimal:
+        return QString::number(c.decimal, 'f', 2).replace(u'.', u',');
     }
     return {};
 }
 
 // The functions of libxlsxwriter this writer calls, looked up when the first XLSX export runs
 // (the library is not linked: see src/archives/CMakeLists.txt).
+// clang-format off
 #define ORV_XLSX_FUNCTIONS(X)                                                                                          \
     X(workbook_new_opt) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(format_set_bold)          \
     X(format_set_num_format) X(worksheet_set_column) X(worksheet_freeze_panes) X(worksheet_write_string)              \
     X(worksheet_write_blank) X(worksheet_write_number) X(lxw_strerror)
+// clang-format on
 
 struct Xlsx {
 #define ORV_XLSX_MEMBER(f) decltype(&::f) f = nullptr;
@@ -149,9 +155,9 @@ Status writeTableXlsx(const QString& path, const Table& table)
             switch (cell.kind) {
             case TableCell::Kind::Text:
                 // Always a string cell: "=1+1" and "00123" stay as typed.
-                check(cell.text.isEmpty() ? x.worksheet_write_blank(sheet, row, col, text)
-                                          : x.worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(),
-                                                                   text));
+                check(cell.text.isEmpty()
+                          ? x.worksheet_write_blank(sheet, row, col, text)
+                          : x.worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), text));
                 break;
             case TableCell::Kind::Integer:
                 check(x.worksheet_write_number(sheet, row, col, double(cell.value), nullptr));

@@ -13,8 +13,8 @@ namespace orv {
 struct TableCell {
     enum class Kind { Text, Integer, Duration, Decimal };
     Kind kind = Kind::Text;
-    QString text;     // Text
-    qint64 value = 0; // Integer; Duration in seconds (shown as [h]:mm, seconds dropped)
+    QString text;       // Text
+    qint64 value = 0;   // Integer; Duration in seconds (shown as [h]:mm, seconds dropped)
     double decimal = 0; // Decimal, shown with two decimals
 
     static TableCell fromText(QString t) { return {Kind::Text, std::move(t), 0, 0}; }

@@ -7,9 +7,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
-#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
+#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -21,21 +21,19 @@ namespace orv {
 
 namespace {
 
-const QString MsgWrongLength =
-    QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
-const QString MsgNoMatch =
-    QStringLiteral("Attenzione: la password inserita non corrisponde a nessun dipendente in "
-                   "archivio. Si prega di riprovare.");
-const QString MsgClose =
-    QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
-                   "terminata.\r\n\r\nSi conferma la chiusura del programma?");
+const QString MsgWrongLength = QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
+const QString MsgNoMatch = QStringLiteral("Attenzione: la password inserita non corrisponde a nessun dipendente in "
+                                          "archivio. Si prega di riprovare.");
+const QString MsgClose = QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
+                                        "terminata.\r\n\r\nSi conferma la chiusura del programma?");
 
 const QColor Crimson(0xDC, 0x14, 0x3C);
 const QColor DarkBlue(0x00, 0x00, 0x8B);
 
 } // namespace
 
-TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav) {
+TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav)
+{
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmAccesso"));
     setWindowTitle(QStringLiteral(" Orvalis - Registrazione Ingressi e Uscite"));
@@ -44,21 +42,19 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     auto* pan = new DesignPanel(DesignSize, this);
     const int w = DesignSize.width();
 
-    auto* titolo =
-        new ClickableImage(QStringLiteral(":/attendance/titolo.svg"), QStringLiteral("imgTitolo"), pan);
+    auto* titolo = new ClickableImage(QStringLiteral(":/attendance/titolo.svg"), QStringLiteral("imgTitolo"), pan);
     titolo->setClickable(false);
     titolo->setGeometry((w - 640) / 2, 30, 640, 96);
     imgTitolo = titolo;
 
-    imgGuida = makeImage(pan, QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 90, 40, 52, 52));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 90, 40, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     const int boxX = (w - 700) / 2;
-    intRiquadroPW =
-        makeLabel(pan, QStringLiteral("intRiquadroPW"),
-                  QStringLiteral("Inserire la Password e premere il pulsante Accedi:"),
-                  QRect(boxX, 170, 700, 44), appFont(QStringLiteral("Verdana"), 15, true), Qt::white);
+    intRiquadroPW = makeLabel(pan, QStringLiteral("intRiquadroPW"),
+                              QStringLiteral("Inserire la Password e premere il pulsante Accedi:"),
+                              QRect(boxX, 170, 700, 44), appFont(QStringLiteral("Verdana"), 15, true), Qt::white);
     intRiquadroPW->setAlignment(Qt::AlignCenter);
     intRiquadroPW->setAutoFillBackground(true);
     {
@@ -67,8 +63,7 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
         intRiquadroPW->setPalette(p);
     }
 
-    auto* chiave =
-        new ClickableImage(QStringLiteral(":/attendance/chiave.svg"), QStringLiteral("imgChiave"), pan);
+    auto* chiave = new ClickableImage(QStringLiteral(":/attendance/chiave.svg"), QStringLiteral("imgChiave"), pan);
     chiave->setClickable(false);
     chiave->setGeometry(boxX, 232, 60, 60);
     imgChiave = chiave;
@@ -102,29 +97,24 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
 
     const QFont legal = appFont(QStringLiteral("Verdana"), 12);
     const QString lines[] = {
-        QStringLiteral(
-            "ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e la "
-            "durata della prestazione lavorativa, idonea a produrre"),
-        QStringLiteral(
-            "effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e della "
-            "regolarità dell'ufficio. La falsa attestazione di presenza comporta"),
+        QStringLiteral("ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e la "
+                       "durata della prestazione lavorativa, idonea a produrre"),
+        QStringLiteral("effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e della "
+                       "regolarità dell'ufficio. La falsa attestazione di presenza comporta"),
         QStringLiteral("l'avvio di un procedimento disciplinare a carico del lavoratore."),
-        QStringLiteral(
-            "In caso di malfunzionamento del terminale, il dipendente è tenuto ad avvertire immediatamente "
-            "l'amministratore del sistema di rilevazione presenze."),
+        QStringLiteral("In caso di malfunzionamento del terminale, il dipendente è tenuto ad avvertire immediatamente "
+                       "l'amministratore del sistema di rilevazione presenze."),
     };
     QLabel** infos[] = {&lblInfo01, &lblInfo02, &lblInfo03, &lblInfo04};
     for (int i = 0; i < 4; ++i) {
         const int y = 560 + i * 24 + (i == 3 ? 22 : 0);
-        *infos[i] = makeLabel(pan, QStringLiteral("lblInfo0%1").arg(i + 1), lines[i],
-                              QRect(20, y, w - 40, 22), legal, i < 3 ? Crimson : DarkBlue);
+        *infos[i] = makeLabel(pan, QStringLiteral("lblInfo0%1").arg(i + 1), lines[i], QRect(20, y, w - 40, 22), legal,
+                              i < 3 ? Crimson : DarkBlue);
         (*infos[i])->setAlignment(Qt::AlignCenter);
     }
 
-    QLabel** hiddenLabels[] = {&lblCognome,  &lblNome,       &lblCodFisc,
-                               &lblRecapito, &lblAssunzione, &lblScadenza};
-    const char* hiddenNames[] = {"lblCognome",  "lblNome",       "lblCodFisc",
-                                 "lblRecapito", "lblAssunzione", "lblScadenza"};
+    QLabel** hiddenLabels[] = {&lblCognome, &lblNome, &lblCodFisc, &lblRecapito, &lblAssunzione, &lblScadenza};
+    const char* hiddenNames[] = {"lblCognome", "lblNome", "lblCodFisc", "lblRecapito", "lblAssunzione", "lblScadenza"};
     for (int i = 0; i < 6; ++i) {
         *hiddenLabels[i] = makeHiddenLabel(pan, QString::fromLatin1(hiddenNames[i]));
     }
@@ -135,28 +125,33 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     setTabOrder(txtPassword, btnAccedi);
 }
 
-QList<QLabel*> TfrmAccesso::identity() const {
+QList<QLabel*> TfrmAccesso::identity() const
+{
     return {lblCognome, lblNome, lblCodFisc, lblRecapito, lblAssunzione, lblScadenza};
 }
 
-void TfrmAccesso::clearIdentity() {
+void TfrmAccesso::clearIdentity()
+{
     for (QLabel* l : identity())
         l->clear();
 }
 
-void TfrmAccesso::showEvent(QShowEvent* event) {
+void TfrmAccesso::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not on a restore from the task bar
         FormShow();
 }
 
-void TfrmAccesso::FormShow() {
+void TfrmAccesso::FormShow()
+{
     clearIdentity();
     txtPassword->clear();
     txtPassword->setFocus();
 }
 
-void TfrmAccesso::btnAccediClick() {
+void TfrmAccesso::btnAccediClick()
+{
     const QString typed = txtPassword->text();
     if (typed.size() != PasswordLength) {
         warning(this, MsgWrongLength);
@@ -202,17 +197,16 @@ void TfrmAccesso::btnAccediClick() {
     txtPassword->setFocus();
 }
 
-void TfrmAccesso::cmdWebClick() {
-    txtPassword->setEchoMode(txtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                            : QLineEdit::Password);
+void TfrmAccesso::cmdWebClick()
+{
+    txtPassword->setEchoMode(txtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     lnkWeb->setColor(LinkLabel::Rest);
 }
 
-void TfrmAccesso::imgGuidaClick() {
-    showHelp(this, HelpTopic::Accesso);
-}
+void TfrmAccesso::imgGuidaClick() { showHelp(this, HelpTopic::Accesso); }
 
-void TfrmAccesso::closeEvent(QCloseEvent* event) {
+void TfrmAccesso::closeEvent(QCloseEvent* event)
+{
     if (!confirm(this, MsgClose)) {
         event->ignore();
         return;

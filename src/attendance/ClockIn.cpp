@@ -6,7 +6,8 @@
 
 namespace orv {
 
-LookupResult lookupPassword(const QString& folder, const QString& typed) {
+LookupResult lookupPassword(const QString& folder, const QString& typed)
+{
     LookupResult result;
     if (typed.size() != PasswordLength) {
         result.outcome = LookupOutcome::WrongLength;
@@ -32,8 +33,7 @@ LookupResult lookupPassword(const QString& folder, const QString& typed) {
         const bool match = bytesExact ? trimmedBytes(card.bytes(Emp::Password)) == QByteArrayView(wantedBytes)
                                       : card.Password() == wanted;
         if (match) // no early stop: a later card with the same password wins
-            who = {card.Cognome(),  card.Nome(),       card.CodFisc(),
-                   card.Recapito(), card.Assunzione(), card.Scadenza()};
+            who = {card.Cognome(), card.Nome(), card.CodFisc(), card.Recapito(), card.Assunzione(), card.Scadenza()};
         return true;
     });
     archive.close();
@@ -52,12 +52,14 @@ LookupResult lookupPassword(const QString& folder, const QString& typed) {
     return result;
 }
 
-Stamp stampOf(const QDateTime& when) {
+Stamp stampOf(const QDateTime& when)
+{
     const QDate d = when.date();
     return {formatDate(d), formatTime(when.time()), QString::number(d.year()).rightJustified(4, u'0')};
 }
 
-AttendanceRecord makeRecord(const Operation& op) {
+AttendanceRecord makeRecord(const Operation& op)
+{
     AttendanceRecord r;
     r.set(Att::Cognome, op.who.cognome);
     r.set(Att::Nome, op.who.nome);
@@ -74,7 +76,8 @@ AttendanceRecord makeRecord(const Operation& op) {
     return r;
 }
 
-SaveOutcome saveOperation(const QString& folder, const Operation& op, Status* status) {
+SaveOutcome saveOperation(const QString& folder, const Operation& op, Status* status)
+{
     Status st;
     SaveOutcome outcome = SaveOutcome::Saved;
     if (trimmed(op.attivita).isEmpty()) {

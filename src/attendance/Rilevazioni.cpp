@@ -26,9 +26,9 @@ namespace {
 const QString MsgNoActivity =
     QStringLiteral("Attenzione: per registrare l'operazione è necessario indicare l'attività svolta.");
 const QString MsgSaved = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
-const QString MsgNoAccess = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString MsgNoAccess =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 // A fiscal code that cannot name a file: nothing is written, the administrator must mend the card.
 const QString MsgBadCode = QStringLiteral(
     "Attenzione: il codice fiscale del dipendente contiene caratteri non ammessi (sono ammesse solo lettere "
@@ -40,7 +40,8 @@ const QColor Caption(0x1F, 0x2F, 0x5F);
 
 } // namespace
 
-TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
+TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
+{
     applyFormatSettings(); // FormCreate
     setObjectName(QStringLiteral("frmRilevazioni"));
     setWindowTitle(QStringLiteral(" Rilevazione presenza del dipendente"));
@@ -81,8 +82,7 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     for (const Row& r : rows) {
         *r.caption = makeLabel(this, QString::fromLatin1(r.captionName), QString::fromUtf8(r.text),
                                QRect(30, y, 210, 26), captionFont);
-        *r.value =
-            makeLabel(this, QString::fromLatin1(r.valueName), QString(), QRect(250, y, 490, 26), valueFont);
+        *r.value = makeLabel(this, QString::fromLatin1(r.valueName), QString(), QRect(250, y, 490, 26), valueFont);
         (*r.value)->setTextInteractionFlags(Qt::NoTextInteraction);
         y += 29;
     }
@@ -99,11 +99,11 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     line->setGeometry(20, 238, 730, 6);
 
     const QFont comboFont = appFont(QStringLiteral("Verdana"), 13, true);
-    lblRigo10 = makeLabel(this, QStringLiteral("lblRigo10"), QStringLiteral("Operazione:"),
-                          QRect(30, 256, 210, 30), captionFont);
-    cboOperazione = makeCombo(this, QStringLiteral("cboOperazione"),
-                              {QStringLiteral("INGRESSO"), QStringLiteral("USCITA")},
-                              QRect(250, 254, 200, 32), comboFont);
+    lblRigo10 = makeLabel(this, QStringLiteral("lblRigo10"), QStringLiteral("Operazione:"), QRect(30, 256, 210, 30),
+                          captionFont);
+    cboOperazione =
+        makeCombo(this, QStringLiteral("cboOperazione"), {QStringLiteral("INGRESSO"), QStringLiteral("USCITA")},
+                  QRect(250, 254, 200, 32), comboFont);
     lblRigo11 = makeLabel(this, QStringLiteral("lblRigo11"), QStringLiteral("Presenza a mensa:"),
                           QRect(470, 256, 170, 30), captionFont);
     cboMensa = makeCombo(this, QStringLiteral("cboMensa"), {QStringLiteral("Sì"), QStringLiteral("No")},
@@ -119,22 +119,20 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     lstRecords->setMaxVisibleItems(15);
     lstRecords->installEventFilter(this);
 
-    lblRigo13 = makeLabel(this, QStringLiteral("lblRigo13"), QStringLiteral("Note:"), QRect(30, 350, 210, 30),
-                          captionFont);
+    lblRigo13 =
+        makeLabel(this, QStringLiteral("lblRigo13"), QStringLiteral("Note:"), QRect(30, 350, 210, 30), captionFont);
     txtNote = makeEdit(this, QStringLiteral("txtNote"), QRect(250, 348, 490, 34),
                        appFont(QStringLiteral("Verdana"), 12, true));
     txtNote->setMaxLength(MaxNote);
 
     lblRigo12 = makeLabel(this, QStringLiteral("lblRigo12"), QStringLiteral("Data e ora registrazione:"),
                           QRect(30, 412, 240, 30), captionFont);
-    auto* imgData =
-        new ClickableImage(QStringLiteral(":/attendance/calendario.svg"), QStringLiteral("imgData"), this);
+    auto* imgData = new ClickableImage(QStringLiteral(":/attendance/calendario.svg"), QStringLiteral("imgData"), this);
     imgData->setClickable(false);
     imgData->setGeometry(280, 405, 40, 40);
     const QFont big = appFont(QStringLiteral("Verdana"), 24, true);
     lblData = makeLabel(this, QStringLiteral("lblData"), QString(), QRect(328, 404, 190, 44), big);
-    auto* imgOre =
-        new ClickableImage(QStringLiteral(":/attendance/orologio.svg"), QStringLiteral("imgOre"), this);
+    auto* imgOre = new ClickableImage(QStringLiteral(":/attendance/orologio.svg"), QStringLiteral("imgOre"), this);
     imgOre->setClickable(false);
     imgOre->setGeometry(540, 405, 40, 40);
     lblOre = makeLabel(this, QStringLiteral("lblOre"), QString(), QRect(588, 404, 160, 44), big);
@@ -165,7 +163,8 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent) {
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmRilevazioni::btnAnnullaClick);
 }
 
-void TfrmRilevazioni::showEvent(QShowEvent* event) {
+void TfrmRilevazioni::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     if (event->spontaneous()) // a restore from the task bar is not an opening
         return;
@@ -177,7 +176,8 @@ void TfrmRilevazioni::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TfrmRilevazioni::FormShow() {
+void TfrmRilevazioni::FormShow()
+{
     lstRecords->clear();
     lstRecords->setCurrentIndex(-1);
     cboOperazione->setCurrentIndex(0);
@@ -196,7 +196,8 @@ void TfrmRilevazioni::FormShow() {
     lstRecords->setCurrentIndex(-1);
 }
 
-void TfrmRilevazioni::btnSalvaClick() {
+void TfrmRilevazioni::btnSalvaClick()
+{
     lblOperazione->setText(trimmed(cboOperazione->currentText()));
     lblMensa->setText(trimmed(cboMensa->currentText()));
 
@@ -227,15 +228,13 @@ void TfrmRilevazioni::btnSalvaClick() {
     }
 }
 
-void TfrmRilevazioni::btnAnnullaClick() {
-    reject();
-}
+void TfrmRilevazioni::btnAnnullaClick() { reject(); }
 
-bool TfrmRilevazioni::eventFilter(QObject* watched, QEvent* event) {
+bool TfrmRilevazioni::eventFilter(QObject* watched, QEvent* event)
+{
     // lstRecordsKeyDown: the activity is picked with the mouse from the list,
     // never typed or stepped through; only Tab leaves the control.
-    if (watched == lstRecords &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == lstRecords && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return false;

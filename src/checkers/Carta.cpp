@@ -49,9 +49,9 @@ void TfrmCarta::btnControllaClick()
         // Passes the test, but the prefix names no brand: nothing to report.
         break;
     case CardVerdict::Valid:
-        information(this, QStringLiteral("Il numero di carta di credito ") + number
-                              + QStringLiteral(" risulta valido.\n\nLa carta di credito è del tipo ")
-                              + verdict.brand + u'.');
+        information(this, QStringLiteral("Il numero di carta di credito ") + number +
+                              QStringLiteral(" risulta valido.\n\nLa carta di credito è del tipo ") + verdict.brand +
+                              u'.');
         break;
     }
     finish();

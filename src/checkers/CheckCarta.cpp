@@ -25,10 +25,7 @@ constexpr std::array<BrandEntry, 6> kBrands{{
 
 } // namespace
 
-QString LeftStr(QStringView text, qsizetype count)
-{
-    return count <= 0 ? QString() : text.left(count).toString();
-}
+QString LeftStr(QStringView text, qsizetype count) { return count <= 0 ? QString() : text.left(count).toString(); }
 
 int Vc(QStringView text)
 {

@@ -68,10 +68,7 @@ bool CheckPIVA(QStringView text)
     return text[10].unicode() - u'0' == expected;
 }
 
-std::span<const UfficioIvaEntry> ufficiIva()
-{
-    return kUffici;
-}
+std::span<const UfficioIvaEntry> ufficiIva() { return kUffici; }
 
 QString UfficioIva(QStringView code)
 {

@@ -16,7 +16,7 @@ QString MidStr(QStringView text, qsizetype from, qsizetype count);
 bool CheckPIVA(QStringView text);
 
 struct UfficioIvaEntry {
-    const char* code;       // three digits
+    const char* code; // three digits
     const char16_t* name;
 };
 

@@ -54,8 +54,7 @@ CheckerWindow::CheckerWindow(const CheckerLayout& layout, QWidget* parent) : QDi
     btnChiudi->setGeometry(width - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
     btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
     btnControlla->setObjectName(QStringLiteral("btnControlla"));
-    btnControlla->setGeometry(width - kMargin - 2 * kButtonWidth - 10, buttonsTop, kButtonWidth,
-                              kButtonHeight);
+    btnControlla->setGeometry(width - kMargin - 2 * kButtonWidth - 10, buttonsTop, kButtonWidth, kButtonHeight);
     for (QPushButton* b : {btnControlla, btnChiudi})
         b->setFont(appFont(QStringLiteral("Verdana"), 10, true));
 
@@ -81,15 +80,9 @@ void CheckerWindow::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void CheckerWindow::FormShow()
-{
-    field_->setFocus(Qt::OtherFocusReason);
-}
+void CheckerWindow::FormShow() { field_->setFocus(Qt::OtherFocusReason); }
 
-void CheckerWindow::btnChiudiClick()
-{
-    close();
-}
+void CheckerWindow::btnChiudiClick() { close(); }
 
 void CheckerWindow::rejectLength(const QString& text)
 {
@@ -97,9 +90,6 @@ void CheckerWindow::rejectLength(const QString& text)
     field_->setFocus(Qt::OtherFocusReason);
 }
 
-void CheckerWindow::finish()
-{
-    close();
-}
+void CheckerWindow::finish() { close(); }
 
 } // namespace orv

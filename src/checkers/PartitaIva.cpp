@@ -42,8 +42,8 @@ void TfrmPartitaIva::btnControllaClick()
                                      "che lo ha rilasciato."));
     } else {
         information(this, QStringLiteral("Il numero di partita IVA digitato risulta VALIDO.\n\n"
-                                         "E' stato rilasciato dall'Ufficio IVA del Comune di ")
-                              + UfficioIva(MidStr(number, 8, 3)) + u'.');
+                                         "E' stato rilasciato dall'Ufficio IVA del Comune di ") +
+                              UfficioIva(MidStr(number, 8, 3)) + u'.');
     }
     finish();
 }

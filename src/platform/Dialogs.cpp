@@ -67,14 +67,8 @@ DialogSeam*& installed()
 
 void warning(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Warning, text); }
 void error(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Error, text); }
-void information(QWidget* parent, const QString& text)
-{
-    installed()->show(parent, DialogKind::Information, text);
-}
-bool confirm(QWidget* parent, const QString& text)
-{
-    return installed()->show(parent, DialogKind::Confirmation, text);
-}
+void information(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Information, text); }
+bool confirm(QWidget* parent, const QString& text) { return installed()->show(parent, DialogKind::Confirmation, text); }
 void message(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Message, text); }
 
 void logFailure(const Status& status, const char* operation)

@@ -12,8 +12,7 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, title, QString(), filter);
     }
-    QString saveFileName(QWidget* parent, const QString& title, const QString& proposed,
-                         const QString& filter) override
+    QString saveFileName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter) override
     {
         return QFileDialog::getSaveFileName(parent, title, proposed, filter);
     }
@@ -47,8 +46,7 @@ QString ScriptedFileDialog::openFileName(QWidget*, const QString& title, const Q
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
-QString ScriptedFileDialog::saveFileName(QWidget*, const QString& title, const QString& proposed,
-                                         const QString& filter)
+QString ScriptedFileDialog::saveFileName(QWidget*, const QString& title, const QString& proposed, const QString& filter)
 {
     asked.append({title, filter, proposed});
     return answers.isEmpty() ? QString() : answers.takeFirst();

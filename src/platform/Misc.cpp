@@ -27,8 +27,8 @@ QString unquoted(const QString& target)
 
 bool isUrl(const QString& t)
 {
-    return t.startsWith(u"http://", Qt::CaseInsensitive) || t.startsWith(u"https://", Qt::CaseInsensitive)
-        || t.startsWith(u"mailto:", Qt::CaseInsensitive);
+    return t.startsWith(u"http://", Qt::CaseInsensitive) || t.startsWith(u"https://", Qt::CaseInsensitive) ||
+           t.startsWith(u"mailto:", Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -4,11 +4,10 @@
 #include "archives/Text.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -16,6 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSvgRenderer>
 
 namespace orv {
@@ -200,8 +200,8 @@ protected:
         default:
             break;
         }
-        const bool digit = k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && k->text().size() == 1
-            && k->text()[0].isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool digit = k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && k->text().size() == 1 &&
+                           k->text()[0].isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         return !digit;
     }
 };
@@ -536,8 +536,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place,
-                        bool pointing)
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, const QRect& place, bool pointing)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);

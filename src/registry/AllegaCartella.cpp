@@ -35,8 +35,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
     setFixedClientSize(this, {ClientWidth, ClientHeight});
     GradientBackground::apply(this, LightGrey, Qt::white);
 
-    imgLogo = makeImage(this, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"),
-                        QRect(16, 12, 56, 43));
+    imgLogo = makeImage(this, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"), QRect(16, 12, 56, 43));
     imgLogo->setClickable(false);
     lblRigo01 = text(this, QStringLiteral("lblRigo01"),
                      QStringLiteral("Selezionare i file da allegare alla scheda corrente servendosi del pulsante "
@@ -63,14 +62,12 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
     void (TfrmAllegaCartella::*changeSlots[])() = {&TfrmAllegaCartella::txtFile01Change,
                                                    &TfrmAllegaCartella::txtFile02Change,
                                                    &TfrmAllegaCartella::txtFile03Change};
-    void (TfrmAllegaCartella::*openSlots[])() = {&TfrmAllegaCartella::btnApri01Click,
-                                                 &TfrmAllegaCartella::btnApri02Click,
-                                                 &TfrmAllegaCartella::btnApri03Click};
+    void (TfrmAllegaCartella::*openSlots[])() = {
+        &TfrmAllegaCartella::btnApri01Click, &TfrmAllegaCartella::btnApri02Click, &TfrmAllegaCartella::btnApri03Click};
     const char* ordinal[] = {"1°", "2°", "3°"};
     for (int i = 0; i < 3; ++i) {
         const QString n = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        auto* panel =
-            makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 76 + i * 134, 602, 126), LightBlue);
+        auto* panel = makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 76 + i * 134, 602, 126), LightBlue);
 
         const QString ord = QString::fromUtf8(ordinal[i]);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
@@ -83,10 +80,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         QPalette grey = path->palette();
         grey.setColor(QPalette::Text, Qt::darkGray);
         path->setPalette(grey);
-        auto* clear = makeImage(panel, QStringLiteral(":/registry/cancella.svg"),
-                                QStringLiteral("imgCancella") + n, QRect(470, 30, 18, 18));
-        auto* browseBtn = makeButton(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."),
-                                     {496, 24, 96, 30}, false);
+        auto* clear = makeImage(panel, QStringLiteral(":/registry/cancella.svg"), QStringLiteral("imgCancella") + n,
+                                QRect(470, 30, 18, 18));
+        auto* browseBtn =
+            makeButton(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."), {496, 24, 96, 30}, false);
         text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 2, 2, 10, QLatin1Char('0')),
              QStringLiteral("Descrizione %1 file allegato:").arg(ord), {10, 62, 400, 18});
         auto* desc = new QLineEdit(panel);
@@ -94,8 +91,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         desc->setGeometry(10, 82, 454, 28);
         desc->setMaxLength(250);
         desc->setFont(appFont(QStringLiteral("Verdana"), 12, true));
-        auto* openBtn = makeButton(panel, QStringLiteral("btnApri") + n, QStringLiteral("Apri"),
-                                   {496, 81, 96, 30}, false);
+        auto* openBtn =
+            makeButton(panel, QStringLiteral("btnApri") + n, QStringLiteral("Apri"), {496, 81, 96, 30}, false);
         openBtn->setEnabled(false);
 
         *files[i] = files_[i] = path;
@@ -109,10 +106,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         connect(openBtn, &QPushButton::clicked, this, openSlots[i]);
     }
 
-    btnAnnulla =
-        makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 484, 146, 34}, false);
-    btnApplica = makeButton(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"),
-                            {472, 484, 146, 34}, false);
+    btnAnnulla = makeButton(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), {318, 484, 146, 34}, false);
+    btnApplica =
+        makeButton(this, QStringLiteral("btnApplica"), QStringLiteral("Applica e chiudi"), {472, 484, 146, 34}, false);
     lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
@@ -135,10 +131,7 @@ void TfrmAllegaCartella::browse(int slot)
 
 void TfrmAllegaCartella::clearPath(int slot) { files_[slot]->clear(); }
 
-void TfrmAllegaCartella::pathChanged(int slot)
-{
-    opens_[slot]->setEnabled(!trimmed(files_[slot]->text()).isEmpty());
-}
+void TfrmAllegaCartella::pathChanged(int slot) { opens_[slot]->setEnabled(!trimmed(files_[slot]->text()).isEmpty()); }
 
 void TfrmAllegaCartella::openFile(int slot)
 {

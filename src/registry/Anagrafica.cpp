@@ -10,10 +10,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
-#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
+#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/AllegaCartella.h"
@@ -21,8 +21,8 @@
 #include "registry/ExpDipendenti.h"
 #include "registry/ListaAttivita.h"
 #include "registry/Scaduti.h"
-#include "registry/TrovaDipendenti.h"
 #include "registry/SchedaReport.h"
+#include "registry/TrovaDipendenti.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,13 +127,12 @@ const struct {
 };
 
 const char* const Provinces[] = {
-    "AG", "AL", "AN", "AO", "AP", "AQ", "AR", "AT", "AV", "BA", "BG", "BI", "BL", "BN", "BO", "BR",
-    "BS", "BT", "BZ", "CA", "CB", "CE", "CH", "CI", "CL", "CN", "CO", "CR", "CS", "CT", "CZ", "EE",
-    "EN", "FC", "FE", "FG", "FI", "FM", "FO", "FR", "GE", "GO", "GR", "IM", "IS", "KR", "LC", "LE",
-    "LI", "LO", "LT", "LU", "MB", "MC", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NA", "NO", "NU",
-    "OG", "OR", "OT", "PA", "PC", "PD", "PE", "PG", "PI", "PN", "PO", "PR", "PT", "PU", "PV", "PZ",
-    "RA", "RC", "RE", "RG", "RI", "RM", "RN", "RO", "SA", "SI", "SO", "SP", "SR", "SS", "SV", "TA",
-    "TE", "TN", "TO", "TP", "TR", "TS", "TV", "UD", "VA", "VB", "VC", "VE", "VI", "VR", "VT", "VV",
+    "AG", "AL", "AN", "AO", "AP", "AQ", "AR", "AT", "AV", "BA", "BG", "BI", "BL", "BN", "BO", "BR", "BS", "BT", "BZ",
+    "CA", "CB", "CE", "CH", "CI", "CL", "CN", "CO", "CR", "CS", "CT", "CZ", "EE", "EN", "FC", "FE", "FG", "FI", "FM",
+    "FO", "FR", "GE", "GO", "GR", "IM", "IS", "KR", "LC", "LE", "LI", "LO", "LT", "LU", "MB", "MC", "MD", "ME", "MI",
+    "MN", "MO", "MS", "MT", "NA", "NO", "NU", "OG", "OR", "OT", "PA", "PC", "PD", "PE", "PG", "PI", "PN", "PO", "PR",
+    "PT", "PU", "PV", "PZ", "RA", "RC", "RE", "RG", "RI", "RM", "RN", "RO", "SA", "SI", "SO", "SP", "SR", "SS", "SV",
+    "TA", "TE", "TN", "TO", "TP", "TR", "TS", "TV", "UD", "VA", "VB", "VC", "VE", "VI", "VR", "VT", "VV",
 };
 static_assert(std::size(Provinces) == 112);
 
@@ -147,8 +146,8 @@ const FieldSpec* specOf(Emp::Field f)
 
 ClickableImage* image(QWidget* parent, const char* name, const char* svg, QRect place)
 {
-    return makeImage(parent, QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)),
-                     QString::fromLatin1(name), place);
+    return makeImage(parent, QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)), QString::fromLatin1(name),
+                     place);
 }
 
 // Trimmed on every key release, case unchanged.
@@ -229,18 +228,16 @@ void TfrmAnagrafica::build()
     backgrounds << makePanel(card, "shpDestra", {654, 8, 298, 537}, Qt::white);
     int ruleNo = 0;
     for (int top : {196, 352})
-        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {14, top, 628, 8},
-                                 RuleBlue);
+        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {14, top, 628, 8}, RuleBlue);
     for (int top : {196, 352, 424})
-        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {660, top, 287, 8},
-                                 RuleBlue);
+        backgrounds << makePanel(card, QStringLiteral("shpRiga%1").arg(++ruleNo), {660, top, 287, 8}, RuleBlue);
     const struct {
         const char* name;
         const char* svg;
         QRect place;
     } decorations[] = {
-        {"icoPersona", "ico_persona", {30, 24, 30, 30}},     {"icoTelefono", "ico_telefono", {18, 226, 30, 30}},
-        {"icoNote", "ico_contratto", {16, 510, 30, 30}},      {"icoDocumento", "ico_documento", {664, 24, 38, 38}},
+        {"icoPersona", "ico_persona", {30, 24, 30, 30}},       {"icoTelefono", "ico_telefono", {18, 226, 30, 30}},
+        {"icoNote", "ico_contratto", {16, 510, 30, 30}},       {"icoDocumento", "ico_documento", {664, 24, 38, 38}},
         {"icoContratto", "ico_contratto", {670, 226, 30, 30}}, {"icoChiave", "ico_chiave", {666, 464, 28, 28}},
     };
     for (const auto& d : decorations) {
@@ -315,8 +312,8 @@ void TfrmAnagrafica::build()
 
     btnAttivita = makeButton(card, QStringLiteral("btnAttivita"), QStringLiteral("Gestisci elenco attività"),
                              QRect(716, 376, 228, 32));
-    btnPassword = makeButton(card, QStringLiteral("btnPassword"), QStringLiteral("Cambia Password"),
-                             QRect(662, 504, 282, 32));
+    btnPassword =
+        makeButton(card, QStringLiteral("btnPassword"), QStringLiteral("Cambia Password"), QRect(662, 504, 282, 32));
     chain << btnAttivita;
     EnterChain::install(chain);
     for (int i = 0; i + 1 < chain.size(); ++i)
@@ -360,13 +357,13 @@ void TfrmAnagrafica::build()
         ClickableImage* image;
         void (TfrmAnagrafica::*slot)();
     } clicks[] = {
-        {cmdNuovo, &A::cmdNuovoClick},     {cmdSalva, &A::cmdSalvaClick},     {cmdTrova, &A::cmdTrovaClick},
-        {cmdCartella, &A::cmdCartellaClick}, {cmdFile, &A::cmdFileClick},     {cmdStampa, &A::cmdStampaClick},
-        {cmdPrimo, &A::cmdPrimoClick},     {cmdIndietro, &A::cmdIndietroClick}, {cmdAvanti, &A::cmdAvantiClick},
-        {cmdUltimo, &A::cmdUltimoClick},   {cmdEsporta, &A::cmdEsportaClick}, {cmdScaduti, &A::cmdScadutiClick},
-        {cmdGuida, &A::cmdGuidaClick},     {cmdEsci, &A::cmdEsciClick},       {btnCodFisc, &A::btnCodFiscClick},
-        {btnIva, &A::btnIvaClick},         {btnEmail, &A::btnEmailClick},     {btnIban, &A::btnIbanClick},
-        {btnCarta, &A::btnCartaClick},     {btnSblocca, &A::btnSbloccaClick},
+        {cmdNuovo, &A::cmdNuovoClick},       {cmdSalva, &A::cmdSalvaClick},       {cmdTrova, &A::cmdTrovaClick},
+        {cmdCartella, &A::cmdCartellaClick}, {cmdFile, &A::cmdFileClick},         {cmdStampa, &A::cmdStampaClick},
+        {cmdPrimo, &A::cmdPrimoClick},       {cmdIndietro, &A::cmdIndietroClick}, {cmdAvanti, &A::cmdAvantiClick},
+        {cmdUltimo, &A::cmdUltimoClick},     {cmdEsporta, &A::cmdEsportaClick},   {cmdScaduti, &A::cmdScadutiClick},
+        {cmdGuida, &A::cmdGuidaClick},       {cmdEsci, &A::cmdEsciClick},         {btnCodFisc, &A::btnCodFiscClick},
+        {btnIva, &A::btnIvaClick},           {btnEmail, &A::btnEmailClick},       {btnIban, &A::btnIbanClick},
+        {btnCarta, &A::btnCartaClick},       {btnSblocca, &A::btnSbloccaClick},
     };
     for (const auto& c : clicks)
         connect(c.image, &ClickableImage::clicked, this, c.slot);

@@ -20,13 +20,15 @@ void appendPadded(QByteArray& out, QByteArrayView text, int width)
         out.append(width - n, ' ');
 }
 
-template <typename Ch> inline char16_t fold(Ch c)
+template <typename Ch>
+inline char16_t fold(Ch c)
 {
     const char16_t u = static_cast<char16_t>(c);
     return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
 }
 
-template <typename Ch> bool containsFolded(const Ch* hay, qsizetype hn, const Ch* needle, qsizetype nn)
+template <typename Ch>
+bool containsFolded(const Ch* hay, qsizetype hn, const Ch* needle, qsizetype nn)
 {
     if (nn == 0 || nn > hn)
         return false;
@@ -211,7 +213,7 @@ QStringList CardLineSet::sorted() const
         int c = compareWith(keys.data(), a, b, nullptr);
         if (c == 0)
             c = compareWith(text, a, b, r.plain.data()); // equal but for case
-        return c != 0 ? c < 0 : a.index < b.index;     // equal lines keep the file order
+        return c != 0 ? c < 0 : a.index < b.index;       // equal lines keep the file order
     });
 
     // Decoded in file order (the buffer is read once, front to back), then moved into place.

@@ -11,7 +11,7 @@ namespace orv {
 
 // Widths of the padded pieces; the labels between them are fixed texts.
 namespace CardLineLayout {
-inline constexpr int Name = 30;      // surname, blank, first name
+inline constexpr int Name = 30; // surname, blank, first name
 inline constexpr int CodFisc = 16;
 inline constexpr int ComuneRes = 28;
 inline constexpr int ProvRes = 2;

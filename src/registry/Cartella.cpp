@@ -79,8 +79,8 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
                                     "copiare la cartella di"),
                      410, Qt::black);
     lblRigo06 = line(this, "lblRigo06",
-                     QStringLiteral("installazione e incollarla su un hard disk esterno o su una chiavetta USB."),
-                     434, Qt::black);
+                     QStringLiteral("installazione e incollarla su un hard disk esterno o su una chiavetta USB."), 434,
+                     Qt::black);
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(271, 488, 130, 34);

@@ -23,9 +23,9 @@ public:
     // The card's position number (from 1), shown in lblMemory; 0 for none.
     void setPosition(qint64 number);
 
-    static inline const QString FolderNotCreated = QStringLiteral(
-        "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
-        "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.");
+    static inline const QString FolderNotCreated =
+        QStringLiteral("Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
+                       "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.");
 
     QLabel* lblTitolo;
     QLabel* lblRigo01;

@@ -59,8 +59,8 @@ TfrmExpDipendenti::TfrmExpDipendenti(QWidget* parent)
     hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
                 {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
                 {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
-    for (QWidget* bg : {static_cast<QWidget*>(this), panContainer, panTop, panBar,
-                        static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
+    for (QWidget* bg : {static_cast<QWidget*>(this), panContainer, panTop, panBar, static_cast<QWidget*>(grdRecords),
+                        grdRecords->viewport()})
         hints->addBackground(bg);
 
     connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmExpDipendenti::cmdEsportaClick);

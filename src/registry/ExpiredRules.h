@@ -14,7 +14,7 @@ enum class ContractState { Running, Ended, Unreadable };
 ContractState contractState(const EmployeeView& card, const QDate& today);
 
 struct ExpiredList {
-    QStringList lines; // card lines in list order
+    QStringList lines;  // card lines in list order
     int unreadable = 0; // cards skipped for an end date that is not a date
 };
 

@@ -13,7 +13,10 @@ int ExportGridModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : (rows_.empty() ? DesignRows : int(rows_.size()));
 }
 
-int ExportGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : EmployeeGridColumnCount; }
+int ExportGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : EmployeeGridColumnCount;
+}
 
 ExportGridModel::PackedRow ExportGridModel::packCard(const EmployeeView& card)
 {

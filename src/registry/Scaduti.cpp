@@ -22,10 +22,10 @@ TfrmScaduti::TfrmScaduti(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmScaduti"));
     GradientBackground::apply(this, Qt::black, Qt::white);
-    panContainer =
-        makePanel(this, QStringLiteral("panContainer"), QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
+    panContainer = makePanel(this, QStringLiteral("panContainer"), QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
 
-    auto* banner = new ClickableImage(QStringLiteral(":/registry/scaduti.svg"), QStringLiteral("imgBanner"), panContainer);
+    auto* banner =
+        new ClickableImage(QStringLiteral(":/registry/scaduti.svg"), QStringLiteral("imgBanner"), panContainer);
     banner->setClickable(false);
     banner->setGeometry(16, 8, 37, 39);
     makeLabel(panContainer, QStringLiteral("lblBanner"), QStringLiteral("Riepilogo contratti scaduti"),

@@ -133,8 +133,7 @@ report::Report makeTemplate()
     for (int n = 1; n <= RowCount; ++n) {
         const double y = 2.4 + (n - 1) * 1.0;
         const QString design = QStringLiteral("Campo %1").arg(n);
-        page.objects.append(
-            text(labelObject(n), cm(0.3, y, 5.2, 0.6), 9, Qt::white, Teal, Qt::AlignLeft, design));
+        page.objects.append(text(labelObject(n), cm(0.3, y, 5.2, 0.6), 9, Qt::white, Teal, Qt::AlignLeft, design));
         page.objects.append(
             text(valueObject(n), cm(6.0, y, 12.8, 0.6), 10, Qt::black, QColor(), Qt::AlignLeft, design));
         // Label and value text sit the same small step inside their boxes, so

@@ -67,8 +67,7 @@ std::optional<CheckFailure> checkSave(const CardText& text)
         return fail(K::Message, notADate(QStringLiteral("assunzione"), t(Emp::Assunzione)), Emp::Assunzione);
     ++n;
     if (!IsDate(text(Emp::Scadenza)))
-        return fail(K::Message, notADate(QStringLiteral("scadenza del contratto"), t(Emp::Scadenza)),
-                    Emp::Scadenza);
+        return fail(K::Message, notADate(QStringLiteral("scadenza del contratto"), t(Emp::Scadenza)), Emp::Scadenza);
     ++n;
     if (parseDate(text(Emp::Assunzione)) > parseDate(text(Emp::Scadenza)))
         return fail(K::Message,

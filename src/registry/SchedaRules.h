@@ -54,9 +54,9 @@ enum class NavCommand { First, Previous, Next, Last };
 
 struct NavStep {
     enum Action {
-        Load,        // load the record at `position` (0-based)
+        Load,         // load the record at `position` (0-based)
         EmptyArchive, // tell the user that the archive holds no card
-        Nothing,     // already at that end: no message
+        Nothing,      // already at that end: no message
     };
     Action action = Nothing;
     qint64 position = -1;

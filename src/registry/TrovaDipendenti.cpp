@@ -26,8 +26,8 @@ struct CriterionPlace {
     int left, top, width;
 };
 constexpr CriterionPlace kPlaces[SearchFieldCount] = {
-    {16, 110, 398}, {428, 110, 398}, {16, 170, 398}, {428, 170, 398}, {16, 230, 398},
-    {428, 230, 398}, {16, 290, 398}, {428, 290, 398}, {16, 350, 810}, {16, 410, 810},
+    {16, 110, 398},  {428, 110, 398}, {16, 170, 398},  {428, 170, 398}, {16, 230, 398},
+    {428, 230, 398}, {16, 290, 398},  {428, 290, 398}, {16, 350, 810},  {16, 410, 810},
 };
 
 } // namespace
@@ -48,7 +48,8 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
     frame->setGeometry(16, 12, 810, 84);
     frame->setFrameShape(QFrame::Box);
     frame->setStyleSheet(QStringLiteral("QFrame#shpSpiegazione { background: white; border: 1px solid #7a8ca0; }"));
-    auto* pic = new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgSpiegazione"), frame);
+    auto* pic =
+        new ClickableImage(QStringLiteral(":/registry/tools/lente.svg"), QStringLiteral("imgSpiegazione"), frame);
     pic->setClickable(false);
     pic->setGeometry(14, 22, 40, 40);
     const QString lines[] = {
@@ -86,9 +87,9 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
 
     btnAnnulla = makeButton(panAvvio, "btnAnnulla", QStringLiteral("Chiudi"), QRect(16, 488, 150, 36));
     btnCerca = makeButton(panAvvio, "btnCerca", QStringLiteral("Cerca"), QRect(676, 488, 150, 36));
-    lblAttendere = makeLabel(panAvvio, QStringLiteral("lblAttendere"),
-                             QStringLiteral("Ricerca schede in corso. Attendere..."), QRect(190, 494, 470, 24), bold,
-                             DarkCyan);
+    lblAttendere =
+        makeLabel(panAvvio, QStringLiteral("lblAttendere"), QStringLiteral("Ricerca schede in corso. Attendere..."),
+                  QRect(190, 494, 470, 24), bold, DarkCyan);
     lblAttendere->setAlignment(Qt::AlignCenter);
     lblAttendere->hide();
     lblConta = makeHiddenLabel(panAvvio, QStringLiteral("lblConta"));
@@ -102,8 +103,8 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
     lstRecords = rc.lstRecords;
     btnChiudi = rc.btnChiudi;
     btnStampa = rc.btnStampa;
-    lblTrovate = makeLabel(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(190, 494, 470, 24), bold,
-                           DarkCyan);
+    lblTrovate =
+        makeLabel(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(190, 494, 470, 24), bold, DarkCyan);
     lblTrovate->setAlignment(Qt::AlignCenter);
     panContainer->hide();
 

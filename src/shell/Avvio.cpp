@@ -4,10 +4,10 @@
 #include "Info.h"
 #include "Splash.h"
 #include "platform/Fonts.h"
-#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
+#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -66,21 +66,21 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
     makePanel(p, QStringLiteral("shpTestata"), {12, 12, 970, 132}, Qt::white);
 
     imgInfo = makeImage(p, QStringLiteral(":/shell/info.svg"), QStringLiteral("imgInfo"), {18, 18, 30, 30});
-    auto* logo =
-        makeImage(p, QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), {54, 17, 92, 94});
-    auto* title = makeImage(p, QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"),
-                            {150, 28, 819, 43});
+    auto* logo = makeImage(p, QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), {54, 17, 92, 94});
+    auto* title =
+        makeImage(p, QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"), {150, 28, 819, 43});
     title->setText(QStringLiteral("Orvalis"));
     title->setFont(appFont(QStringLiteral("Verdana"), 34, true));
     title->setAlignment(Qt::AlignCenter);
-    auto* subtitle = makeImage(p, QStringLiteral(":/shell/menu_sottotitolo.svg"),
-                               QStringLiteral("imgSottotitolo"), {212, 76, 697, 34});
+    auto* subtitle = makeImage(p, QStringLiteral(":/shell/menu_sottotitolo.svg"), QStringLiteral("imgSottotitolo"),
+                               {212, 76, 697, 34});
     subtitle->setText(QStringLiteral("Anagrafica dei dipendenti e rilevazione delle presenze"));
     subtitle->setFont(appFont(QStringLiteral("Verdana"), 17, true));
     subtitle->setAlignment(Qt::AlignCenter);
-    auto* strip = makeImage(p, QStringLiteral(":/shell/menu_fascia.svg"), QStringLiteral("imgFascia"),
-                            {17, 116, 961, 22});
-    strip->setText(QStringLiteral("Scegliere l'area di lavoro con un clic sull'immagine, sul pulsante o sulla descrizione"));
+    auto* strip =
+        makeImage(p, QStringLiteral(":/shell/menu_fascia.svg"), QStringLiteral("imgFascia"), {17, 116, 961, 22});
+    strip->setText(
+        QStringLiteral("Scegliere l'area di lavoro con un clic sull'immagine, sul pulsante o sulla descrizione"));
     strip->setFont(appFont(QStringLiteral("Tahoma"), 12));
     strip->setAlignment(Qt::AlignCenter);
     for (ClickableImage* deco : {logo, title, subtitle, strip}) {
@@ -89,8 +89,7 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
         pal.setColor(QPalette::WindowText, deco == strip ? QColor(Qt::white) : Ink);
         deco->setPalette(pal);
     }
-    imgGuida =
-        makeImage(p, QStringLiteral(":/shell/guida.svg"), QStringLiteral("imgGuida"), {946, 82, 29, 28});
+    imgGuida = makeImage(p, QStringLiteral(":/shell/guida.svg"), QStringLiteral("imgGuida"), {946, 82, 29, 28});
 
     rule(p, QStringLiteral("shpRigaAlta"), 150);
 
@@ -103,10 +102,10 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
         const Area& a = areas[i];
         const QString name = QString::fromLatin1(a.name);
         const QString lower = name.toLower();
-        *large[i] = makeImage(p, QStringLiteral(":/shell/area_%1.svg").arg(lower),
-                              QStringLiteral("img") + name, {a.left, 194, 276, 228});
-        *buttons[i] = makeImage(p, QStringLiteral(":/shell/pulsante.svg"), QStringLiteral("btn") + name,
-                                {a.left, 430, 276, 34});
+        *large[i] = makeImage(p, QStringLiteral(":/shell/area_%1.svg").arg(lower), QStringLiteral("img") + name,
+                              {a.left, 194, 276, 228});
+        *buttons[i] =
+            makeImage(p, QStringLiteral(":/shell/pulsante.svg"), QStringLiteral("btn") + name, {a.left, 430, 276, 34});
         (*buttons[i])->setText(QString::fromUtf8(a.caption));
         (*buttons[i])->setFont(appFont(QStringLiteral("Verdana"), 15, true));
         (*buttons[i])->setAlignment(Qt::AlignCenter);
@@ -129,10 +128,9 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
 
     rule(p, QStringLiteral("shpRigaBassa"), 621);
     makePanel(p, QStringLiteral("shpPiede"), {12, 640, 970, 40}, Qt::white);
-    imgCopyright = makeImage(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"),
-                             {22, 650, 23, 22});
-    imgSito =
-        makeImage(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
+    imgCopyright =
+        makeImage(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"), {22, 650, 23, 22});
+    imgSito = makeImage(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
     imgSito->setText(build::makerWeb());
     imgSito->setFont(appFont(QStringLiteral("Tahoma"), 15, true));
     imgSito->setAlignment(Qt::AlignCenter);

@@ -1,12 +1,12 @@
 #include "CambiaPassword.h"
 
+#include "Forms.h"
 #include "Password.h"
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "Forms.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -39,8 +39,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
     bannerTitles(imgLogo, QStringLiteral("Modifica della password"));
 
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
-    lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"), QStringLiteral("Per cambiare la password, compilare i campi"),
-                          {16, 110, 402, 20}, text);
+    lblRigo01 = makeLabel(this, QStringLiteral("lblRigo01"),
+                          QStringLiteral("Per cambiare la password, compilare i campi"), {16, 110, 402, 20}, text);
     lblRigo02 = makeLabel(this, QStringLiteral("lblRigo02"), QStringLiteral("sottostanti e premere il pulsante OK."),
                           {16, 130, 402, 20}, text);
 
@@ -114,14 +114,14 @@ void TfrmCambiaPassword::FormShow()
 
 void TfrmCambiaPassword::fieldsChange()
 {
-    cmdOK->setEnabled(!trimmed(txtPasswordOld->text()).isEmpty() && !trimmed(txtPasswordNew->text()).isEmpty()
-                      && !trimmed(txtConferma->text()).isEmpty());
+    cmdOK->setEnabled(!trimmed(txtPasswordOld->text()).isEmpty() && !trimmed(txtPasswordNew->text()).isEmpty() &&
+                      !trimmed(txtConferma->text()).isEmpty());
 }
 
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease
-        && (watched == txtPasswordOld || watched == txtPasswordNew || watched == txtConferma))
+    if (event->type() == QEvent::KeyRelease &&
+        (watched == txtPasswordOld || watched == txtPasswordNew || watched == txtConferma))
         fieldsChange();
     return QWidget::eventFilter(watched, event);
 }

@@ -70,8 +70,8 @@ bool prepare(const DataFolderChoice& choice, bool& laidDown)
     laidDown = false;
     const bool existed = QFileInfo(choice.folder).isDir();
     if (!existed) {
-        const bool made = choice.kind == DataFolderChoice::PerUser ? QDir().mkpath(choice.folder)
-                                                                    : QDir().mkdir(choice.folder);
+        const bool made =
+            choice.kind == DataFolderChoice::PerUser ? QDir().mkpath(choice.folder) : QDir().mkdir(choice.folder);
         if (!made)
             return fail(QStringLiteral("Impossibile creare la cartella dei dati:\n%1")
                             .arg(QDir::toNativeSeparators(choice.folder)));
@@ -165,13 +165,12 @@ std::optional<int> openDataFolder(const QStringList& arguments)
     // A per-user folder is news to the user only the first time: the store
     // laid down now marks that time.
     if (choice.kind == DataFolderChoice::PerUser && laidDown)
-        information(nullptr,
-                    QStringLiteral("Orvalis è installato nella cartella\n%1\n"
-                                   "che non tiene dati: i dati di questo utente stanno nella cartella\n%2\n\n"
-                                   "Per tenerli altrove, ad esempio in una cartella condivisa da più "
-                                   "postazioni, avviare Orvalis con --cartella CARTELLA.")
-                        .arg(QDir::toNativeSeparators(withoutSlash(executableFolder)),
-                             QDir::toNativeSeparators(choice.folder)));
+        information(nullptr, QStringLiteral("Orvalis è installato nella cartella\n%1\n"
+                                            "che non tiene dati: i dati di questo utente stanno nella cartella\n%2\n\n"
+                                            "Per tenerli altrove, ad esempio in una cartella condivisa da più "
+                                            "postazioni, avviare Orvalis con --cartella CARTELLA.")
+                                 .arg(QDir::toNativeSeparators(withoutSlash(executableFolder)),
+                                      QDir::toNativeSeparators(choice.folder)));
     return std::nullopt;
 }
 

@@ -47,8 +47,7 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
     txtGuida->setFont(appFont(QStringLiteral("Verdana"), 12, true));
     txtGuida->setGeometry(14, 136, 642, 364);
 
-    imgPDF =
-        makeImage(this, QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), QRect(14, 515, 28, 32));
+    imgPDF = makeImage(this, QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), QRect(14, 515, 28, 32));
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("lnkWeb"), this);
     lnkWeb->setGeometry(50, 518, 330, 26);
     lnkWeb->pairWith(imgPDF);

@@ -30,10 +30,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
     auto* name = makeLabel(panel, QStringLiteral("lblProdotto"), QStringLiteral("Orvalis"), {0, 172, 433, 44},
                            appFont(QStringLiteral("Verdana"), 30, true), ink);
     name->setAlignment(Qt::AlignCenter);
-    auto* version =
-        makeLabel(panel, QStringLiteral("lblVersione"),
-                  QStringLiteral("Versione %1").arg(build::version()), {0, 218, 433, 22},
-                  appFont(QStringLiteral("Verdana"), 13), ink);
+    auto* version = makeLabel(panel, QStringLiteral("lblVersione"), QStringLiteral("Versione %1").arg(build::version()),
+                              {0, 218, 433, 22}, appFont(QStringLiteral("Verdana"), 13), ink);
     version->setAlignment(Qt::AlignCenter);
     auto* about = makeLabel(panel, QStringLiteral("lblDescrizione"),
                             QStringLiteral("Anagrafica dei dipendenti e rilevazione delle presenze per la piccola "
@@ -49,8 +47,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
                             {10, 384, 413, 22}, appFont(QStringLiteral("Verdana"), 12));
     write->setAlignment(Qt::AlignCenter);
 
-    imgEmail = makeImage(panel, QStringLiteral(":/shell/email.svg"), QStringLiteral("imgEmail"),
-                         QRect(70, 418, 32, 24));
+    imgEmail =
+        makeImage(panel, QStringLiteral(":/shell/email.svg"), QStringLiteral("imgEmail"), QRect(70, 418, 32, 24));
     lnkWeb = new LinkLabel(build::makerEmail(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(110, 416, 300, 28);
     lnkWeb->pairWith(imgEmail);
@@ -67,9 +65,9 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
 QString TfrmInfo::mailTo(const QString& address)
 {
     const auto enc = [](const QString& s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); };
-    return QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + enc(QStringLiteral("Software Orvalis"))
-        + QStringLiteral("&body=")
-        + enc(QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
+    return QStringLiteral("mailto:") + address + QStringLiteral("?subject=") + enc(QStringLiteral("Software Orvalis")) +
+           QStringLiteral("&body=") +
+           enc(QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
 }
 
 void TfrmInfo::lnkWebClick()

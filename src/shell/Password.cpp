@@ -1,12 +1,12 @@
 #include "Password.h"
 
 #include "BuildSettings.h"
+#include "Forms.h"
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "Forms.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -26,8 +26,8 @@ void bannerTitles(QWidget* banner, const QString& subtitle)
     const QColor white(Qt::white);
     makeLabel(banner, QStringLiteral("lblProdotto"), QStringLiteral("Orvalis"), {112, 14, 250, 44},
               appFont(QStringLiteral("Verdana"), 30, true), white);
-    makeLabel(banner, QStringLiteral("lblFunzione"), subtitle, {113, 60, 250, 22}, appFont(QStringLiteral("Verdana"), 12),
-              QColor(0xEA, 0xF2, 0xFA));
+    makeLabel(banner, QStringLiteral("lblFunzione"), subtitle, {113, 60, 250, 22},
+              appFont(QStringLiteral("Verdana"), 12), QColor(0xEA, 0xF2, 0xFA));
 }
 
 TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::Window), forms_(forms)
@@ -54,10 +54,10 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     lblRigo03 = makeLabel(panel, QStringLiteral("lblRigo03"),
                           QStringLiteral("Per il primo accesso dopo ogni installazione del software,"), {6, 5, 404, 20},
                           crimson, Crimson);
-    lblRigo04 = makeLabel(panel, QStringLiteral("lblRigo04"),
-                          QStringLiteral("utilizzare la password \"%1\" (senza le virgolette).")
-                              .arg(build::firstPassword()),
-                          {6, 25, 404, 20}, crimson, Crimson);
+    lblRigo04 =
+        makeLabel(panel, QStringLiteral("lblRigo04"),
+                  QStringLiteral("utilizzare la password \"%1\" (senza le virgolette).").arg(build::firstPassword()),
+                  {6, 25, 404, 20}, crimson, Crimson);
 
     lblRigo05 = makeLabel(this, QStringLiteral("lblRigo05"), QStringLiteral("Immettere la password e premere OK."),
                           {16, 222, 402, 20}, text);

@@ -29,8 +29,7 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent)
     imgLogo->setPalette(light);
 
     auto* panel = makePanel(this, QStringLiteral("panWeb"), QRect(18, 408, 420, 42), Qt::white);
-    imgWeb =
-        makeImage(panel, QStringLiteral(":/shell/web.svg"), QStringLiteral("imgWeb"), QRect(8, 7, 28, 28));
+    imgWeb = makeImage(panel, QStringLiteral(":/shell/web.svg"), QStringLiteral("imgWeb"), QRect(8, 7, 28, 28));
     lnkWeb = new LinkLabel(build::makerWeb(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(44, 7, 370, 28);
     lnkWeb->pairWith(imgWeb);

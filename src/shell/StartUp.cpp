@@ -1,10 +1,10 @@
 #include "StartUp.h"
 
+#include "Forms.h"
 #include "Password.h"
 #include "platform/BusyCursor.h"
-#include "platform/Format.h"
 #include "platform/Fonts.h"
-#include "Forms.h"
+#include "platform/Format.h"
 
 #include "platform/WidgetKit.h"
 

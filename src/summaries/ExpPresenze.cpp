@@ -30,11 +30,11 @@ public:
     }
     const AttendanceGrid& grid() const { return grid_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(grid_.rowCount()); }
+    int columnCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(grid_.rowCount());
+        return parent.isValid() ? 0 : AttendanceGridColumnCount;
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : AttendanceGridColumnCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
@@ -73,22 +73,21 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     // The same strip as the archive export: banner, pointing hand and the three
     // toolbar pictures of the registry, at the same places.
     auto* top = makePanel(pan, QStringLiteral("panTitolo"), QRect(0, 0, ClientSize.width(), 72), Qt::white);
-    auto* banner = makeImage(top, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"),
-                             QRect(12, 11, 64, 49));
+    auto* banner =
+        makeImage(top, QStringLiteral(":/registry/logo.svg"), QStringLiteral("imgLogo"), QRect(12, 11, 64, 49));
     banner->setClickable(false);
     makeLabel(top, QStringLiteral("lblBanner"), QStringLiteral("Esporta archivio presenze"), QRect(90, 14, 420, 26),
               appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
     makeLabel(top, QStringLiteral("lblSottotitolo"), QStringLiteral("in un foglio di Microsoft Excel"),
               QRect(90, 40, 420, 20), appFont(QStringLiteral("Verdana"), 10), QColor(0x40, 0x40, 0x40));
-    auto* mano = makeImage(top, QStringLiteral(":/registry/tools/mano.svg"), QStringLiteral("imgMano"),
-                           QRect(672, 24, 32, 24));
+    auto* mano =
+        makeImage(top, QStringLiteral(":/registry/tools/mano.svg"), QStringLiteral("imgMano"), QRect(672, 24, 32, 24));
     mano->setClickable(false);
-    cmdEsporta = makeImage(top, QStringLiteral(":/registry/esporta.svg"), QStringLiteral("cmdEsporta"),
-                           QRect(714, 16, 37, 39));
-    cmdGuida = makeImage(top, QStringLiteral(":/registry/guida.svg"), QStringLiteral("cmdGuida"),
-                         QRect(760, 16, 37, 39));
-    cmdEsci = makeImage(top, QStringLiteral(":/registry/esci.svg"), QStringLiteral("cmdEsci"),
-                        QRect(806, 16, 37, 39));
+    cmdEsporta =
+        makeImage(top, QStringLiteral(":/registry/esporta.svg"), QStringLiteral("cmdEsporta"), QRect(714, 16, 37, 39));
+    cmdGuida =
+        makeImage(top, QStringLiteral(":/registry/guida.svg"), QStringLiteral("cmdGuida"), QRect(760, 16, 37, 39));
+    cmdEsci = makeImage(top, QStringLiteral(":/registry/esci.svg"), QStringLiteral("cmdEsci"), QRect(806, 16, 37, 39));
 
     model_ = new AttendanceGridModel(this);
     grdRecords = new QTableView(pan);
@@ -123,8 +122,8 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
                 {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
                 {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
-    for (QWidget* b : {static_cast<QWidget*>(this), pan, top, bottom, static_cast<QWidget*>(grdRecords),
-                       grdRecords->viewport()})
+    for (QWidget* b :
+         {static_cast<QWidget*>(this), pan, top, bottom, static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
         hints->addBackground(b);
 
     connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsportaClick);

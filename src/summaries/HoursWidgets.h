@@ -39,8 +39,7 @@ inline constexpr const char16_t* EsportazioneFallita =
     u"che la cartella scelta permetta la scrittura.";
 inline constexpr const char16_t* EsportazioneRiuscita =
     u"I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?";
-inline constexpr const char16_t* ElencoVuoto =
-    u"Operazione non applicabile: l'elenco non contiene nessuna voce.";
+inline constexpr const char16_t* ElencoVuoto = u"Operazione non applicabile: l'elenco non contiene nessuna voce.";
 } // namespace HoursText
 
 } // namespace orv

@@ -3,15 +3,15 @@
 #include "ExpPresenze.h"
 #include "OreLavorate.h"
 #include "PresentiOra.h"
-#include "RiepilogoMensile.h"
 #include "Riepilogo.h"
+#include "RiepilogoMensile.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
-#include "platform/Navigator.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
+#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 #include "registry/TrovaDipendenti.h"
 
@@ -32,8 +32,8 @@ const QColor Slate(0x2F, 0x3E, 0x4E);
 
 QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items, const QRect& place)
 {
-    QComboBox* c = makeCombo(parent, QString::fromLatin1(name), items, place,
-                             appFont(QStringLiteral("Verdana"), 13, true));
+    QComboBox* c =
+        makeCombo(parent, QString::fromLatin1(name), items, place, appFont(QStringLiteral("Verdana"), 13, true));
     c->setMaxVisibleItems(12);
     c->setCurrentIndex(-1);
     KeyFilters::noTyping(c);
@@ -61,24 +61,22 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
         new ClickableImage(QStringLiteral(":/summaries/calendario.svg"), QStringLiteral("imgCalendario"), pan);
     calendario->setClickable(false);
     calendario->setGeometry(w - 200, 24, 66, 66);
-    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 100, 30, 54, 54));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 100, 30, 54, 54));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
-    lblInfo01 = makeLabel(
-        pan, "lblInfo01",
-        QStringLiteral("E' possibile visualizzare il riepilogo per intervallo di tempo delle presenze "
-                       "registrate da ogni dipendente."),
-        QRect(40, 112, w - 80, 26), bold, DarkBlue);
-    lblInfo02 =
-        makeLabel(pan, "lblInfo02",
-                  QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                  QRect(40, 140, w - 80, 26), bold, DarkBlue);
+    lblInfo01 =
+        makeLabel(pan, "lblInfo01",
+                  QStringLiteral("E' possibile visualizzare il riepilogo per intervallo di tempo delle presenze "
+                                 "registrate da ogni dipendente."),
+                  QRect(40, 112, w - 80, 26), bold, DarkBlue);
+    lblInfo02 = makeLabel(pan, "lblInfo02",
+                          QStringLiteral("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                          QRect(40, 140, w - 80, 26), bold, DarkBlue);
 
-    lblCampo01 =
-        makeLabel(pan, "lblCampo01",
-                  QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
-                  QRect(40, 196, w - 80, 26), text);
+    lblCampo01 = makeLabel(pan, "lblCampo01",
+                           QStringLiteral("Indicare l'anno solare di interesse e il codice fiscale del dipendente."),
+                           QRect(40, 196, w - 80, 26), text);
     titAnno = makeLabel(pan, "titAnno", QStringLiteral("Anno:"), QRect(40, 238, 90, 36), bold);
     txtAnno = makeEdit(pan, QStringLiteral("txtAnno"), QRect(130, 238, 110, 36), field);
     txtAnno->setAlignment(Qt::AlignCenter);
@@ -86,24 +84,22 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
     KeyFilters::digitsOnly(txtAnno);
     FocusHighlight::create(txtAnno);
 
-    titTipologia =
-        makeLabel(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
+    titTipologia = makeLabel(pan, "titTipologia", QStringLiteral("Codice fiscale:"), QRect(300, 238, 170, 36), bold);
     txtTipologia = makeEdit(pan, QStringLiteral("txtTipologia"), QRect(470, 238, 330, 36), field);
     txtTipologia->setMaxLength(16);
     KeyFilters::upperCaseOnRelease(txtTipologia);
     FocusHighlight::create(txtTipologia);
-    btnCodFisc = makeImage(pan, QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"),
-                           QRect(814, 234, 44, 44));
+    btnCodFisc =
+        makeImage(pan, QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"), QRect(814, 234, 44, 44));
     btnCodFisc->setToolTip(QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"));
 
     lblCampo02 = makeLabel(pan, "lblCampo02",
                            QStringLiteral("Il codice fiscale può essere digitato sul momento o importato "
                                           "dall'Anagrafica Dipendenti."),
                            QRect(40, 288, w - 80, 26), text);
-    lblCampo03 =
-        makeLabel(pan, "lblCampo03",
-                  QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
-                  QRect(40, 340, w - 80, 26), text);
+    lblCampo03 = makeLabel(pan, "lblCampo03",
+                           QStringLiteral("Indicare l'intervallo di tempo relativo al periodo da riepilogare."),
+                           QRect(40, 340, w - 80, 26), text);
 
     // The two interval ends: one group each, built from one description.
     struct End {
@@ -146,15 +142,14 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
 
     // The export sits on a dark strip so that its yellow link reads well.
     auto* strip = makePanel(pan, QStringLiteral("panEsporta"), QRect(40, 510, 520, 92), Slate);
-    cmdEsporta = makeImage(strip, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"),
-                           QRect(16, 10, 72, 72));
+    cmdEsporta =
+        makeImage(strip, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsporta"), QRect(16, 10, 72, 72));
     lnkWeb = new LinkLabel(QStringLiteral("Esporta dati in Excel"), QStringLiteral("lnkWeb"), strip);
     lnkWeb->setGeometry(104, 28, 300, 36);
     lnkWeb->setColor(LinkRest);
 
-    lblAttendere =
-        makeLabel(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
-                  QRect(620, 520, 520, 30), bold, DarkCyan);
+    lblAttendere = makeLabel(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+                             QRect(620, 520, 520, 30), bold, DarkCyan);
     lblAttendere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblAttendere->hide();
 
@@ -191,8 +186,8 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
         *h.button = b;
     }
 
-    EnterChain::install({txtAnno, txtTipologia, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine,
-                         btnVisualizza});
+    EnterChain::install(
+        {txtAnno, txtTipologia, txtGiornoInizio, txtMeseInizio, txtGiornoFine, txtMeseFine, btnVisualizza});
     setTabOrder(txtAnno, txtTipologia);
     setTabOrder(txtTipologia, txtGiornoInizio);
     setTabOrder(txtGiornoInizio, txtMeseInizio);
@@ -263,13 +258,20 @@ bool TfrmMenuRiepilogo::eventFilter(QObject* watched, QEvent* event)
 QWidget* TfrmMenuRiepilogo::fieldFor(RequestField f) const
 {
     switch (f) {
-    case RequestField::Anno: return txtAnno;
-    case RequestField::Tipologia: return txtTipologia;
-    case RequestField::GiornoInizio: return txtGiornoInizio;
-    case RequestField::MeseInizio: return txtMeseInizio;
-    case RequestField::GiornoFine: return txtGiornoFine;
-    case RequestField::MeseFine: return txtMeseFine;
-    case RequestField::None: break;
+    case RequestField::Anno:
+        return txtAnno;
+    case RequestField::Tipologia:
+        return txtTipologia;
+    case RequestField::GiornoInizio:
+        return txtGiornoInizio;
+    case RequestField::MeseInizio:
+        return txtMeseInizio;
+    case RequestField::GiornoFine:
+        return txtGiornoFine;
+    case RequestField::MeseFine:
+        return txtMeseFine;
+    case RequestField::None:
+        break;
     }
     return nullptr;
 }
@@ -295,10 +297,9 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
 {
     lblDataInizio->clear();
     lblDataFine->clear();
-    const RequestCheck check = checkSummaryRequest({txtAnno->text(), txtTipologia->text(),
-                                                    txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-                                                    txtGiornoFine->currentText(), txtMeseFine->currentText(),
-                                                    lblAnnoInizio->text(), lblAnnoFine->text()});
+    const RequestCheck check = checkSummaryRequest(
+        {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
     lblDataInizio->setText(check.dataInizio);
     lblDataFine->setText(check.dataFine);
     if (!check.ok()) {
@@ -338,10 +339,9 @@ void TfrmMenuRiepilogo::btnEsciClick() { close(); }
 
 void TfrmMenuRiepilogo::btnOreLavorateClick()
 {
-    const RequestCheck check = checkSummaryRequest({txtAnno->text(), txtTipologia->text(),
-                                                    txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-                                                    txtGiornoFine->currentText(), txtMeseFine->currentText(),
-                                                    lblAnnoInizio->text(), lblAnnoFine->text()});
+    const RequestCheck check = checkSummaryRequest(
+        {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
     if (!check.ok()) {
         refuse(check);
         return;

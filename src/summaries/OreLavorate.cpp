@@ -53,8 +53,8 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
     banner->setClickable(false);
     banner->setGeometry(20, 14, 420, 70);
-    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 80, 24, 52, 52));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
@@ -77,8 +77,8 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
 
     grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 336), Columns);
 
-    const auto pair = [&](QLabel*& inf, const char* infName, const char* caption, QLabel*& value,
-                          const char* valueName, int x, int y, int valueWidth) {
+    const auto pair = [&](QLabel*& inf, const char* infName, const char* caption, QLabel*& value, const char* valueName,
+                          int x, int y, int valueWidth) {
         inf = makeLabel(pan, infName, QString::fromUtf8(caption), QRect(x, y, 230, 28), bold);
         value = makeLabel(pan, valueName, QString(), QRect(x + 230, y, valueWidth, 28), bold, Maroon);
     };
@@ -92,8 +92,8 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
                                 QRect(w - 460, 588, 210, 40));
     btnEsportaCsv = makeButton(pan, QStringLiteral("btnEsportaCsv"), QStringLiteral("Esporta in CSV"),
                                QRect(w - 240, 588, 210, 40));
-    btnStampa = makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa cartellino"),
-                           QRect(w - 460, 640, 210, 50));
+    btnStampa =
+        makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa cartellino"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa, btnEsci})
         b->setAutoDefault(false);

@@ -44,8 +44,8 @@ TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
     banner->setClickable(false);
     banner->setGeometry(20, 14, 420, 70);
-    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 80, 24, 52, 52));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblInfo = makeLabel(pan, "lblInfo",
@@ -58,10 +58,10 @@ TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
     infTotale = makeLabel(pan, "infTotale", QStringLiteral("Totale presenti:"), QRect(20, 596, 220, 28), bold);
     lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(240, 596, 120, 28), bold, Maroon);
 
-    btnAggiorna = makeButton(pan, QStringLiteral("btnAggiorna"), QStringLiteral("Aggiorna"),
-                             QRect(w - 680, 640, 210, 50));
-    btnStampa = makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"),
-                           QRect(w - 460, 640, 210, 50));
+    btnAggiorna =
+        makeButton(pan, QStringLiteral("btnAggiorna"), QStringLiteral("Aggiorna"), QRect(w - 680, 640, 210, 50));
+    btnStampa =
+        makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnAggiorna, btnStampa, btnEsci})
         b->setAutoDefault(false);
@@ -116,9 +116,8 @@ QStringList TfrmPresentiOra::printLines() const
     QStringList out{fixed(QStringLiteral("Cognome"), 30) + u' ' + fixed(QStringLiteral("Nome"), 25) + u' ' +
                     fixed(QStringLiteral("Codice fiscale"), 16) + QStringLiteral("  In servizio dalle")};
     for (int r = 0; r < grdPresenti->rowCount(); ++r)
-        out << fixed(grdPresenti->item(r, 0)->text(), 30) + u' ' + fixed(grdPresenti->item(r, 1)->text(), 25) +
-                   u' ' + fixed(grdPresenti->item(r, 2)->text(), 16) + QStringLiteral("  ") +
-                   grdPresenti->item(r, 3)->text();
+        out << fixed(grdPresenti->item(r, 0)->text(), 30) + u' ' + fixed(grdPresenti->item(r, 1)->text(), 25) + u' ' +
+                   fixed(grdPresenti->item(r, 2)->text(), 16) + QStringLiteral("  ") + grdPresenti->item(r, 3)->text();
     out << QStringLiteral("- - - - - - - - - - - - - - - -")
         << QStringLiteral("TOTALE PRESENTI:  ") + QString::number(grdPresenti->rowCount());
     return out;

@@ -72,24 +72,21 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
     banner->setClickable(false);
     banner->setGeometry(20, 14, 420, 70);
-    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 80, 24, 52, 52));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
-    lblTipologia =
-        makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
+    lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
 
-    lblRigo01 =
-        makeLabel(pan, "lblRigo01",
-                  QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
-                                 "cercare e premere il pulsante Trova."),
-                  QRect(20, 136, w - 40, 22), text);
-    lblRigo02 = makeLabel(
-        pan, "lblRigo02",
-        QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
-                       "fare di nuovo clic su Trova."),
-        QRect(20, 158, w - 40, 22), text);
+    lblRigo01 = makeLabel(pan, "lblRigo01",
+                          QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                         "cercare e premere il pulsante Trova."),
+                          QRect(20, 136, w - 40, 22), text);
+    lblRigo02 = makeLabel(pan, "lblRigo02",
+                          QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                         "fare di nuovo clic su Trova."),
+                          QRect(20, 158, w - 40, 22), text);
 
     auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
     lente->setClickable(false);
@@ -127,15 +124,14 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords->setModel(model_);
 
-    infIntervallo = makeLabel(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"),
-                              QRect(20, 622, 250, 28), bold);
+    infIntervallo =
+        makeLabel(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"), QRect(20, 622, 250, 28), bold);
     lblIntervallo = makeLabel(pan, "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
                               QRect(270, 622, 420, 28), bold, Maroon);
     lblIntervallo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    infTotKmPercorsi = makeLabel(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"),
-                                 QRect(20, 654, 250, 28), bold);
-    lblTotCosti =
-        makeLabel(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
+    infTotKmPercorsi =
+        makeLabel(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"), QRect(20, 654, 250, 28), bold);
+    lblTotCosti = makeLabel(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
     lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), pan);

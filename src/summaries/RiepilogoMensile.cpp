@@ -53,8 +53,8 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
     auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
     banner->setClickable(false);
     banner->setGeometry(20, 14, 420, 70);
-    imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
-                         QRect(w - 80, 24, 52, 52));
+    imgGuida =
+        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblInfo = makeLabel(pan, "lblInfo",
@@ -65,8 +65,8 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
     cboMese = makeCombo(pan, QStringLiteral("cboMese"), summaryMonthItems(), QRect(100, 140, 200, 36), bold);
     cboMese->setMaxVisibleItems(12);
     cboMese->setCurrentIndex(qBound(1, month, 12) - 1);
-    lblAnno = makeLabel(pan, "lblAnno", QString::number(year).rightJustified(4, u'0'), QRect(316, 140, 80, 36), bold,
-                        Maroon);
+    lblAnno =
+        makeLabel(pan, "lblAnno", QString::number(year).rightJustified(4, u'0'), QRect(316, 140, 80, 36), bold, Maroon);
 
     grdDipendenti = makeHoursTable(pan, QStringLiteral("grdDipendenti"), QRect(20, 192, w - 40, 384), Columns);
 
@@ -77,8 +77,8 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
                                 QRect(w - 460, 588, 210, 40));
     btnEsportaCsv = makeButton(pan, QStringLiteral("btnEsportaCsv"), QStringLiteral("Esporta in CSV"),
                                QRect(w - 240, 588, 210, 40));
-    btnStampa = makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"),
-                           QRect(w - 460, 640, 210, 50));
+    btnStampa =
+        makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa, btnEsci})
         b->setAutoDefault(false);
@@ -154,8 +154,9 @@ QStringList TfrmRiepilogoMensile::printLines() const
     for (const MonthlyRow& m : result_.rows)
         out << fixed(m.cognome, 30) + u' ' + fixed(m.nome, 25) + u' ' + fixed(m.codFisc, 16) + u' ' +
                    fixed(QString::number(m.totals.daysWorked), 7, true) + u' ' +
-                   fixed(workedText(m.totals.worked), 9, true) + u' ' + fixed(QString::number(m.totals.meals), 6, true) +
-                   u' ' + fixed(QString::number(m.totals.anomalyDays), 9, true);
+                   fixed(workedText(m.totals.worked), 9, true) + u' ' +
+                   fixed(QString::number(m.totals.meals), 6, true) + u' ' +
+                   fixed(QString::number(m.totals.anomalyDays), 9, true);
     out << QStringLiteral("- - - - - - - - - - - - - - - -")
         << QStringLiteral("DIPENDENTI IN ELENCO:  ") + QString::number(result_.rows.size());
     return out;

@@ -62,7 +62,8 @@ RequestCheck refuse(RequestCheck::Kind kind, const QString& text, RequestField f
 bool checkYearAndCode(const QString& anno, const QString& tipologia, RequestCheck& out)
 {
     if (anno.size() != 4 || !IsStrANumber(anno)) {
-        out = refuse(RequestCheck::Kind::Warning, QString::fromUtf16(SummaryText::AnnoQuattroCifre), RequestField::Anno);
+        out =
+            refuse(RequestCheck::Kind::Warning, QString::fromUtf16(SummaryText::AnnoQuattroCifre), RequestField::Anno);
         return false;
     }
     if (tipologia.size() != 16) {
@@ -103,8 +104,7 @@ RequestCheck checkSummaryRequest(const SummaryRequestInput& in)
         RequestField focus;
     };
     const Required required[] = {
-        {&in.giornoInizio,
-         u"Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco a cascata.",
+        {&in.giornoInizio, u"Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco a cascata.",
          RequestField::GiornoInizio},
         {&in.meseInizio, u"Attenzione: indicare il mese di inizio intervallo selezionandolo dall'elenco a cascata.",
          RequestField::MeseInizio},

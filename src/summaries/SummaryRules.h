@@ -118,8 +118,8 @@ QString summaryLine(const AttendanceView& op);
 // The parts of a line: each literal, then a field filled or cut to its width
 // (the note, last, as long as it is).
 namespace SummaryLinePart {
-inline constexpr char Data[] = "DATA: ", Ore[] = "  ORE: ", Operazione[] = "  ", Mensa[] = "  Mensa: ",
-                      Attivita[] = "  ", Note[] = "  Note: ";
+inline constexpr char Data[] = "DATA: ", Ore[] = "  ORE: ", Operazione[] = "  ",
+                      Mensa[] = "  Mensa: ", Attivita[] = "  ", Note[] = "  Note: ";
 inline constexpr int DataWidth = 10, OreWidth = 8, OperazioneWidth = 8, MensaWidth = 2, AttivitaWidth = 50;
 } // namespace SummaryLinePart
 // The bytes of a line before its note.
@@ -150,10 +150,10 @@ struct SummaryQuery {
 };
 
 struct SummaryResult {
-    Status status;           // failure to name, open or read the file
-    SummaryLines lines;      // the operations of the interval, in file order
-    QString employee;        // from the last line listed; "- - -" when none
-    qint64 unreadable = 0;   // operations skipped because their date could not be read
+    Status status;         // failure to name, open or read the file
+    SummaryLines lines;    // the operations of the interval, in file order
+    QString employee;      // from the last line listed; "- - -" when none
+    qint64 unreadable = 0; // operations skipped because their date could not be read
 };
 
 // Reads the attendance file of `codFisc` and `year` in `folder` (created empty

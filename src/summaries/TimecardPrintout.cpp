@@ -94,13 +94,13 @@ report::Report TimecardPrintout::makeTemplate()
                           QStringLiteral("CARTELLINO PRESENZE"));
     t.color = Qt::white;
     t.fill = SlateGrey;
-    title.objects = {t,
-                     text(Employee, QRectF(0, 12, Width, 5), "Verdana", 9, true),
-                     text(FiscalCode, QRectF(0, 17.5, Width, 5), "Verdana", 9, false),
-                     text(Period, QRectF(0, 23, Width, 5), "Verdana", 9, false),
-                     text(Header, QRectF(0, 30, Width, 4), "Courier New", 8, true, Qt::AlignLeft | Qt::AlignVCenter,
-                          headerLine()),
-                     line("linIntestazione", QRectF(0, 34.5, Width, 0))};
+    title.objects = {
+        t,
+        text(Employee, QRectF(0, 12, Width, 5), "Verdana", 9, true),
+        text(FiscalCode, QRectF(0, 17.5, Width, 5), "Verdana", 9, false),
+        text(Period, QRectF(0, 23, Width, 5), "Verdana", 9, false),
+        text(Header, QRectF(0, 30, Width, 4), "Courier New", 8, true, Qt::AlignLeft | Qt::AlignVCenter, headerLine()),
+        line("linIntestazione", QRectF(0, 34.5, Width, 0))};
 
     Band days{QStringLiteral("MasterData"), Band::Kind::MasterData, 2, true, {}};
     days.objects.append(text(Days, QRectF(0, 1, Width, 0), "Courier New", 8, false));
@@ -128,8 +128,8 @@ report::PreparedReport TimecardPrintout::prepare(const TimecardResult& res, cons
     report::Report r = makeTemplate();
     r.findObject(QString::fromLatin1(Employee))->text = QStringLiteral("Dipendente: ") + employee;
     r.findObject(QString::fromLatin1(FiscalCode))->text = QStringLiteral("Codice fiscale: ") + codFisc;
-    r.findObject(QString::fromLatin1(Period))->text =
-        QStringLiteral("Periodo: dal ") + formatDate(res.card.start) + QStringLiteral(" al ") + formatDate(res.card.end);
+    r.findObject(QString::fromLatin1(Period))->text = QStringLiteral("Periodo: dal ") + formatDate(res.card.start) +
+                                                      QStringLiteral(" al ") + formatDate(res.card.end);
     const QStringList lines = dayLines(res.card);
     ReportObject* body = r.findObject(QString::fromLatin1(Days));
     body->setLines(lines);
@@ -139,8 +139,7 @@ report::PreparedReport TimecardPrintout::prepare(const TimecardResult& res, cons
     return r.prepare();
 }
 
-bool TimecardPrintout::print(QWidget* parent, const TimecardResult& r, const QString& employee,
-                             const QString& codFisc)
+bool TimecardPrintout::print(QWidget* parent, const TimecardResult& r, const QString& employee, const QString& codFisc)
 {
     return report::printReport(prepare(r, employee, codFisc), parent);
 }

@@ -104,7 +104,7 @@ Status collectYear(const QString& folder, QStringView codFisc, int year, const Q
             std::memcpy(prevDate, rec + dateDef.offset, DateWidth);
             // Only days of the walk are turned into Julian days.
             const int key = summaryDateKey(field(rec, dateDef));
-            prevDay = key == 0                             ? -1
+            prevDay = key == 0                       ? -1
                       : key < fromKey || key > toKey ? 0
                                                      : QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay();
         }
@@ -283,9 +283,9 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
 {
     Table t;
     t.sheet = QStringLiteral("Cartellino");
-    t.columns = {{QStringLiteral("Dipendente"), 28}, {QStringLiteral("Codice fiscale"), 19},
-                 {QStringLiteral("Data"), 11},       {QStringLiteral("Giorno"), 11},
-                 {QStringLiteral("Orari"), 36},      {QStringLiteral("Ore lavorate"), 13},
+    t.columns = {{QStringLiteral("Dipendente"), 28},   {QStringLiteral("Codice fiscale"), 19},
+                 {QStringLiteral("Data"), 11},         {QStringLiteral("Giorno"), 11},
+                 {QStringLiteral("Orari"), 36},        {QStringLiteral("Ore lavorate"), 13},
                  {QStringLiteral("Ore decimali"), 13}, {QStringLiteral("Pasti"), 7},
                  {QStringLiteral("Anomalie"), 40}};
     t.rows.reserve(r.card.days.size() + 1);
@@ -296,12 +296,11 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
                           TableCell::fromDecimal(decimalHours(d.worked)), TableCell::fromInt(d.meals),
                           TableCell::fromText(dayFlagsText(d.flags))});
     const TimecardTotals& s = r.card.totals;
-    t.rows.push_back({TableCell::fromText(employee), TableCell::fromText(codFisc),
-                      TableCell::fromText(QStringLiteral("Totale")), TableCell::fromText(QString()),
-                      TableCell::fromText(QStringLiteral("Giorni lavorati: %1").arg(s.daysWorked)),
-                      TableCell::fromSeconds(s.worked), TableCell::fromDecimal(decimalHours(s.worked)),
-                      TableCell::fromInt(s.meals),
-                      TableCell::fromText(QStringLiteral("Giorni con anomalie: %1").arg(s.anomalyDays))});
+    t.rows.push_back(
+        {TableCell::fromText(employee), TableCell::fromText(codFisc), TableCell::fromText(QStringLiteral("Totale")),
+         TableCell::fromText(QString()), TableCell::fromText(QStringLiteral("Giorni lavorati: %1").arg(s.daysWorked)),
+         TableCell::fromSeconds(s.worked), TableCell::fromDecimal(decimalHours(s.worked)), TableCell::fromInt(s.meals),
+         TableCell::fromText(QStringLiteral("Giorni con anomalie: %1").arg(s.anomalyDays))});
     return t;
 }
 
@@ -309,10 +308,10 @@ Table monthlyTable(const MonthlyResult& r, int year, int month)
 {
     Table t;
     t.sheet = QStringLiteral("Riepilogo %1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
-    t.columns = {{QStringLiteral("Cognome"), 24},          {QStringLiteral("Nome"), 20},
-                 {QStringLiteral("Codice fiscale"), 19},   {QStringLiteral("Giorni lavorati"), 16},
-                 {QStringLiteral("Ore lavorate"), 13},     {QStringLiteral("Ore decimali"), 13},
-                 {QStringLiteral("Pasti"), 7},             {QStringLiteral("Giorni con anomalie"), 20}};
+    t.columns = {{QStringLiteral("Cognome"), 24},        {QStringLiteral("Nome"), 20},
+                 {QStringLiteral("Codice fiscale"), 19}, {QStringLiteral("Giorni lavorati"), 16},
+                 {QStringLiteral("Ore lavorate"), 13},   {QStringLiteral("Ore decimali"), 13},
+                 {QStringLiteral("Pasti"), 7},           {QStringLiteral("Giorni con anomalie"), 20}};
     t.rows.reserve(r.rows.size());
     for (const MonthlyRow& m : r.rows)
         t.rows.push_back({TableCell::fromText(m.cognome), TableCell::fromText(m.nome), TableCell::fromText(m.codFisc),

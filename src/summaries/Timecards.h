@@ -13,10 +13,10 @@
 namespace orv {
 
 struct TimecardResult {
-    Status status;          // the first file that could not be read
+    Status status; // the first file that could not be read
     Timecard card;
-    QString employee;       // "Cognome Nome" from the latest operation read; empty when none
-    qint64 unreadable = 0;  // operations of the interval's years whose date or time cannot be read
+    QString employee;      // "Cognome Nome" from the latest operation read; empty when none
+    qint64 unreadable = 0; // operations of the interval's years whose date or time cannot be read
 };
 
 // The timecard of `codFisc` from `start` to `end`: reads the year files that

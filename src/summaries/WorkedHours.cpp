@@ -178,8 +178,8 @@ QString dayFlagsText(quint8 flags)
 
 QString italianWeekday(const QDate& date)
 {
-    static const char16_t* names[7] = {u"Lunedì", u"Martedì", u"Mercoledì", u"Giovedì",
-                                       u"Venerdì", u"Sabato", u"Domenica"};
+    static const char16_t* names[7] = {u"Lunedì",  u"Martedì", u"Mercoledì", u"Giovedì",
+                                       u"Venerdì", u"Sabato",  u"Domenica"};
     const int d = date.dayOfWeek();
     return d >= 1 && d <= 7 ? QString::fromUtf16(names[d - 1]) : QString();
 }

@@ -22,10 +22,7 @@ struct ClockOp {
 };
 static_assert(sizeof(ClockOp) == 8);
 
-inline qint64 clockSeconds(const QDate& date, int secondsOfDay)
-{
-    return date.toJulianDay() * 86400 + secondsOfDay;
-}
+inline qint64 clockSeconds(const QDate& date, int secondsOfDay) { return date.toJulianDay() * 86400 + secondsOfDay; }
 inline qint64 clockSeconds(const QDateTime& at)
 {
     return clockSeconds(at.date(), at.time().msecsSinceStartOfDay() / 1000);
@@ -63,8 +60,8 @@ struct WorkDay {
 };
 
 struct TimecardTotals {
-    int daysWorked = 0;  // days with worked time
-    qint64 worked = 0;   // seconds
+    int daysWorked = 0; // days with worked time
+    qint64 worked = 0;  // seconds
     int meals = 0;
     int anomalyDays = 0;
 };

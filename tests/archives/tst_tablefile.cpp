@@ -1,7 +1,7 @@
 // The XLSX and CSV tables: their bytes as a spreadsheet reads them, and the
 // old file kept whole when a write fails.
-#include "archives/TableFile.h"
 #include "TestFolder.h"
+#include "archives/TableFile.h"
 
 #include <QDir>
 #include <QFile>

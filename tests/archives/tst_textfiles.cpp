@@ -121,8 +121,8 @@ private slots:
                 alphabet += c;
         }
         const quint32 seed = qEnvironmentVariableIsSet("ORVALIS_SEED")
-            ? quint32(qEnvironmentVariableIntValue("ORVALIS_SEED"))
-            : 20260612u;
+                                 ? quint32(qEnvironmentVariableIntValue("ORVALIS_SEED"))
+                                 : 20260612u;
         QRandomGenerator rng(seed);
         for (int n = 0; n < 500; ++n) {
             QString plain;
@@ -193,7 +193,8 @@ private slots:
         const QByteArray doc = spreadsheetDocument(QString::fromLatin1(EmployeeExportSheet), EmployeeExportColumns,
                                                    {employeeExportRow(r.view())});
         QByteArray expected =
-            "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+            "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+            "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
             "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
             "charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
             "<x:Name>Riepilogo Dipendenti</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1"
@@ -201,13 +202,30 @@ private slots:
             "<x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios>"
             "</x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
             "</head><body><table x:str><tr>";
-        const char* titles[] = {"Cognome e nome dipendente", "Codice fiscale", "Data di nascita",
-                                "Comune di nascita", "Partita IVA", "Indirizzo di residenza",
-                                "Citt\xE0 di residenza", "Recapito preferenziale", "Tel. cellulare", "E-mail",
-                                "Qualifiche e titoli di studio", "IBAN", "Intestatario C/C",
-                                "Modalit\xE0 di pagamento", "Ufficio", "Mansioni", "Note", "Tipo documento",
-                                "Numero documento", "Scadenza documento", "Tipologia di contratto",
-                                "Compensi pattuiti", "Data assunzione", "Scadenza contratto",
+        const char* titles[] = {"Cognome e nome dipendente",
+                                "Codice fiscale",
+                                "Data di nascita",
+                                "Comune di nascita",
+                                "Partita IVA",
+                                "Indirizzo di residenza",
+                                "Citt\xE0 di residenza",
+                                "Recapito preferenziale",
+                                "Tel. cellulare",
+                                "E-mail",
+                                "Qualifiche e titoli di studio",
+                                "IBAN",
+                                "Intestatario C/C",
+                                "Modalit\xE0 di pagamento",
+                                "Ufficio",
+                                "Mansioni",
+                                "Note",
+                                "Tipo documento",
+                                "Numero documento",
+                                "Scadenza documento",
+                                "Tipologia di contratto",
+                                "Compensi pattuiti",
+                                "Data assunzione",
+                                "Scadenza contratto",
                                 "Password di accesso"};
         const int widths[] = {250, 200, 200, 250, 200, 250, 250, 250, 250, 250, 300, 300, 250,
                               250, 250, 250, 300, 250, 250, 200, 250, 250, 200, 200, 200};
@@ -230,7 +248,8 @@ private slots:
     {
         orvtest::ProgramFolderFixture pf;
         const QString path = pf.file("Presenze.xls");
-        std::vector<QStringList> rows{{"Rossi Mario", "X", "INGRESSO", "01/01/2026", "08:00:00", QString::fromUtf8("Sì"), "", ""}};
+        std::vector<QStringList> rows{
+            {"Rossi Mario", "X", "INGRESSO", "01/01/2026", "08:00:00", QString::fromUtf8("Sì"), "", ""}};
         QVERIFY(writeSpreadsheet(path, u"Riepilogo Presenze Dipendente", AttendanceExportColumns, rows).ok());
         QVERIFY(writeSpreadsheet(path, u"Riepilogo Presenze Dipendente", AttendanceExportColumns, {}).ok());
         const QByteArray second = readFile(path); // only the second export remains
@@ -239,8 +258,9 @@ private slots:
         QVERIFY(second.contains("Attivit\xE0 svolta"));
 
         QTemporaryDir scratch;
-        QVERIFY(!writeSpreadsheet(orvtest::unwritableFolder(scratch) + "Presenze.xls", u"x", AttendanceExportColumns, rows)
-                     .ok());
+        QVERIFY(
+            !writeSpreadsheet(orvtest::unwritableFolder(scratch) + "Presenze.xls", u"x", AttendanceExportColumns, rows)
+                 .ok());
     }
 };
 

@@ -174,7 +174,7 @@ private slots:
 
         QVERIFY(replaceFile(path, "nuovo\n").ok());
         QCOMPARE(fileBytes(path), QByteArray("nuovo\n"));
-        struct stat st2{};
+        struct stat st2 {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st2), 0);
         QCOMPARE(st2.st_mode & 0777, mode_t(0640)); // the old file's rights carry over
         QCOMPARE(folderEntries(pf.path()), QStringList{"Causali.lst"});

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         if (!emp.open())
             return 1;
         const int fd = ::open(QFile::encodeName(emp.path()).constData(), O_RDWR);
-        struct flock fl{};
+        struct flock fl {};
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         ::fcntl(fd, F_SETLKW, &fl);

@@ -14,7 +14,8 @@ struct CardSpec {
     QString cognome, nome, codFisc, password;
 };
 
-inline orv::EmployeeRecord makeCard(const CardSpec& c) {
+inline orv::EmployeeRecord makeCard(const CardSpec& c)
+{
     orv::EmployeeRecord r;
     r.set(orv::Emp::Cognome, c.cognome);
     r.set(orv::Emp::Nome, c.nome);
@@ -28,25 +29,28 @@ inline orv::EmployeeRecord makeCard(const CardSpec& c) {
 
 class AttendanceFolder : public ProgramFolderFixture {
 public:
-    void writeCards(const QList<CardSpec>& cards) const {
+    void writeCards(const QList<CardSpec>& cards) const
+    {
         QFile f(file(QLatin1String(orv::EmployeeArchive::FileName)));
         f.open(QIODevice::WriteOnly);
         for (const CardSpec& c : cards)
             f.write(makeCard(c).data(), orv::EmployeeRecord::Size);
     }
-    void writeActivities(const QByteArray& bytes) const {
+    void writeActivities(const QByteArray& bytes) const
+    {
         QFile f(file(QLatin1String(orv::ActivityList::FileName)));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    QByteArray read(const QString& name) const {
+    QByteArray read(const QString& name) const
+    {
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Every entry of the folder but the archive and the activity list.
-    QStringList attendanceFiles() const {
-        return QDir(path()).entryList({QStringLiteral("*.rpd")},
-                                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList attendanceFiles() const
+    {
+        return QDir(path()).entryList({QStringLiteral("*.rpd")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     }
 };
 

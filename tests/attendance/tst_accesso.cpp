@@ -7,10 +7,10 @@
 #include "attendance/Rilevazioni.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
+#include "shell/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,32 +27,32 @@ using namespace orv;
 
 namespace {
 
-const QString WrongLength =
-    QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
+const QString WrongLength = QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
 const QString NoMatch = QStringLiteral("Attenzione: la password inserita non corrisponde a nessun dipendente "
                                        "in archivio. Si prega di riprovare.");
-const QString CloseText =
-    QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
-                   "terminata.\r\n\r\nSi conferma la chiusura del programma?");
+const QString CloseText = QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
+                                         "terminata.\r\n\r\nSi conferma la chiusura del programma?");
 const QString Saved = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
 
 const QString Pw = QStringLiteral("20250101120000");
 const QString Archive = QLatin1String(EmployeeArchive::FileName);
 
-int openDescriptors() {
-    return int(QDir(QStringLiteral("/proc/self/fd"))
-                   .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries)
-                   .size());
+int openDescriptors()
+{
+    return int(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::AllEntries).size());
 }
 
-QByteArray field(const QByteArray& file, int record, Att::Field f) {
+QByteArray field(const QByteArray& file, int record, Att::Field f)
+{
     const QByteArray r = file.mid(record * AttendanceRecord::Size, AttendanceRecord::Size);
     const FieldDef& d = AttendanceView::def(f);
     return r.mid(d.offset + 1, static_cast<unsigned char>(r[d.offset]));
 }
 
 // A script for the entry screen: pick an activity, an operation and a note, then save.
-ScriptedModalRunner::Script saving(int activity, int operazione = 0, const QString& note = {}) {
+ScriptedModalRunner::Script saving(int activity, int operazione = 0, const QString& note = {})
+{
     return [=](QDialog* d) {
         auto* e = qobject_cast<TfrmRilevazioni*>(d);
         QVERIFY(e);
@@ -100,14 +100,16 @@ private:
     TfrmAccesso* acc_ = nullptr;
 };
 
-void TestAccesso::init() {
+void TestAccesso::init()
+{
     folder_ = std::make_unique<orvtest::AttendanceFolder>();
     folder_->writeActivities("Magazzino\nConsegne a domicilio\n");
     dialogs_ = std::make_unique<ScriptedDialogs>();
     clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
 }
 
-void TestAccesso::cleanup() {
+void TestAccesso::cleanup()
+{
     forms_.reset();
     acc_ = nullptr;
     clock_.reset();
@@ -115,7 +117,8 @@ void TestAccesso::cleanup() {
     folder_.reset();
 }
 
-void TestAccesso::open() {
+void TestAccesso::open()
+{
     forms_ = std::make_unique<Forms>();
     acc_ = forms_->own(Form::Accesso, new TfrmAccesso(*forms_));
     forms_->frmAccesso = acc_;
@@ -124,12 +127,14 @@ void TestAccesso::open() {
     QVERIFY(QTest::qWaitForWindowActive(acc_));
 }
 
-void TestAccesso::typePassword(const QString& text) {
+void TestAccesso::typePassword(const QString& text)
+{
     acc_->txtPassword->setFocus();
     QTest::keyClicks(acc_->txtPassword, text);
 }
 
-void TestAccesso::texts() {
+void TestAccesso::texts()
+{
     open();
     QCOMPARE(acc_->windowTitle(), u" Orvalis - Registrazione Ingressi e Uscite"_qs);
     QVERIFY(acc_->windowState() & Qt::WindowMaximized);
@@ -139,12 +144,10 @@ void TestAccesso::texts() {
         {u"intRiquadroPW"_qs, u"Inserire la Password e premere il pulsante Accedi:"_qs},
         {u"lblInfo"_qs, u"Si ricorda che la Password è costituita da 14 caratteri numerici."_qs},
         {u"lnkWeb"_qs, u"Mostra / Nascondi Password"_qs},
-        {u"lblInfo01"_qs,
-         u"ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e "
-         "la durata della prestazione lavorativa, idonea a produrre"_qs},
-        {u"lblInfo02"_qs,
-         u"effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e "
-         "della regolarità dell'ufficio. La falsa attestazione di presenza comporta"_qs},
+        {u"lblInfo01"_qs, u"ATTENZIONE: L'autenticazione del dipendente tramite Password attesta l'effettuazione e "
+                          "la durata della prestazione lavorativa, idonea a produrre"_qs},
+        {u"lblInfo02"_qs, u"effetti giuridici per quanto riguarda la retribuzione, il controllo dell'attività e "
+                          "della regolarità dell'ufficio. La falsa attestazione di presenza comporta"_qs},
         {u"lblInfo03"_qs, u"l'avvio di un procedimento disciplinare a carico del lavoratore."_qs},
         {u"lblInfo04"_qs, u"In caso di malfunzionamento del terminale, il dipendente è tenuto ad avvertire "
                           "immediatamente l'amministratore del sistema di rilevazione presenze."_qs},
@@ -160,7 +163,8 @@ void TestAccesso::texts() {
     QVERIFY(acc_->findChild<QWidget*>(u"cmdWeb"_qs));
 }
 
-void TestAccesso::keys_data() {
+void TestAccesso::keys_data()
+{
     QTest::addColumn<QStringList>("typed"); // text, or a key in braces
     QTest::addColumn<QString>("expected");
 
@@ -179,15 +183,15 @@ void TestAccesso::keys_data() {
     // clang-format on
 }
 
-void TestAccesso::keys() {
+void TestAccesso::keys()
+{
     QFETCH(QStringList, typed);
     open();
     acc_->cmdWebClick(); // readable, so the test reads what is typed the same way
     acc_->txtPassword->setFocus();
-    const QMap<QString, Qt::Key> named = {
-        {u"{Backspace}"_qs, Qt::Key_Backspace}, {u"{Delete}"_qs, Qt::Key_Delete},
-        {u"{Left}"_qs, Qt::Key_Left},           {u"{Right}"_qs, Qt::Key_Right},
-        {u"{Home}"_qs, Qt::Key_Home},           {u"{Up}"_qs, Qt::Key_Up}};
+    const QMap<QString, Qt::Key> named = {{u"{Backspace}"_qs, Qt::Key_Backspace}, {u"{Delete}"_qs, Qt::Key_Delete},
+                                          {u"{Left}"_qs, Qt::Key_Left},           {u"{Right}"_qs, Qt::Key_Right},
+                                          {u"{Home}"_qs, Qt::Key_Home},           {u"{Up}"_qs, Qt::Key_Up}};
     for (const QString& t : typed) {
         if (named.contains(t)) {
             QTest::keyClick(acc_->txtPassword, named[t]);
@@ -202,7 +206,8 @@ void TestAccesso::keys() {
     QVERIFY(dialogs_->shown.isEmpty());
 }
 
-void TestAccesso::pastedTextKeepsDigits() {
+void TestAccesso::pastedTextKeepsDigits()
+{
     open();
     QApplication::clipboard()->setText(u"2025 01-0a1"_qs);
     if (QApplication::clipboard()->text() != u"2025 01-0a1"_qs)
@@ -212,7 +217,8 @@ void TestAccesso::pastedTextKeepsDigits() {
     QCOMPARE(acc_->txtPassword->text(), u"20250101"_qs);
 }
 
-void TestAccesso::enterMovesToAccediWithoutLookup() {
+void TestAccesso::enterMovesToAccediWithoutLookup()
+{
     open();
     typePassword(Pw);
     QTest::keyClick(acc_->txtPassword, Qt::Key_Return);
@@ -226,7 +232,8 @@ void TestAccesso::enterMovesToAccediWithoutLookup() {
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
 }
 
-void TestAccesso::wrongLengthRefusedBeforeTheArchive() {
+void TestAccesso::wrongLengthRefusedBeforeTheArchive()
+{
     open();
     typePassword(Pw.left(13));
     acc_->btnAccedi->click();
@@ -237,7 +244,8 @@ void TestAccesso::wrongLengthRefusedBeforeTheArchive() {
     QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
 }
 
-void TestAccesso::noArchiveIsCreatedAndMatchesNobody() {
+void TestAccesso::noArchiveIsCreatedAndMatchesNobody()
+{
     ScriptedModalRunner runner;
     open();
     typePassword(Pw);
@@ -251,7 +259,8 @@ void TestAccesso::noArchiveIsCreatedAndMatchesNobody() {
     QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
 }
 
-void TestAccesso::lookup_data() {
+void TestAccesso::lookup_data()
+{
     using orvtest::CardSpec;
     QTest::addColumn<QList<CardSpec>>("cards");
     QTest::addColumn<QStringList>("shown"); // the entry's six labels; empty: no match
@@ -276,7 +285,8 @@ void TestAccesso::lookup_data() {
     // clang-format on
 }
 
-void TestAccesso::lookup() {
+void TestAccesso::lookup()
+{
     QFETCH(QList<orvtest::CardSpec>, cards);
     QFETCH(QStringList, shown);
     folder_->writeCards(cards);
@@ -317,7 +327,8 @@ void TestAccesso::lookup() {
     QCOMPARE(acc_->txtPassword->text(), u"2"_qs);
 }
 
-void TestAccesso::unreadableArchiveEndsSilently() {
+void TestAccesso::unreadableArchiveEndsSilently()
+{
     QVERIFY(QDir(folder_->path()).mkdir(Archive));
     ScriptedModalRunner runner;
     open();
@@ -330,7 +341,8 @@ void TestAccesso::unreadableArchiveEndsSilently() {
     QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
 }
 
-void TestAccesso::entryAndExitOfOneDay() {
+void TestAccesso::entryAndExitOfOneDay()
+{
     folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
     ScriptedModalRunner runner(saving(1, 0, u"Furgone 2"_qs));
     open();
@@ -365,7 +377,8 @@ void TestAccesso::entryAndExitOfOneDay() {
     QCOMPARE(acc_->focusWidget(), acc_->txtPassword);
 }
 
-void TestAccesso::cancelLeavesNoFile() {
+void TestAccesso::cancelLeavesNoFile()
+{
     folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
     ScriptedModalRunner runner([](QDialog* d) {
         auto* e = qobject_cast<TfrmRilevazioni*>(d);
@@ -382,7 +395,8 @@ void TestAccesso::cancelLeavesNoFile() {
     QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
 }
 
-void TestAccesso::showHidePassword() {
+void TestAccesso::showHidePassword()
+{
     open();
     auto* link = acc_->lnkWeb;
     QCOMPARE(link->color(), LinkLabel::Rest);
@@ -401,7 +415,8 @@ void TestAccesso::showHidePassword() {
     QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
 }
 
-void TestAccesso::showEmptiesTheScreen() {
+void TestAccesso::showEmptiesTheScreen()
+{
     open();
     typePassword(u"123"_qs);
     acc_->lblCognome->setText(u"Rossi"_qs);
@@ -411,7 +426,8 @@ void TestAccesso::showEmptiesTheScreen() {
     QCOMPARE(acc_->lblCognome->text(), QString());
 }
 
-void TestAccesso::help() {
+void TestAccesso::help()
+{
     RecordingHelp help;
     open();
     QTest::mouseClick(acc_->imgGuida, Qt::LeftButton);
@@ -419,7 +435,8 @@ void TestAccesso::help() {
     QCOMPARE(help.owners, QList<QWidget*>{acc_});
 }
 
-void TestAccesso::closing() {
+void TestAccesso::closing()
+{
     open();
     typePassword(u"2025"_qs);
     acc_->cmdWebClick();
@@ -438,7 +455,8 @@ void TestAccesso::closing() {
     QVERIFY(forms_->terminated());
 }
 
-void TestAccesso::thousandOperationsLeakNoDescriptor() {
+void TestAccesso::thousandOperationsLeakNoDescriptor()
+{
     folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw},
                          {u"Bianchi"_qs, u"Anna"_qs, u"BNCNNA80A41H501U"_qs, u"20240101120000"_qs}});
     int n = 0;

@@ -17,7 +17,8 @@ struct Card {
     QString cognome, password;
 };
 
-EmployeeRecord card(const QString& cognome, const QString& password, int i = 0) {
+EmployeeRecord card(const QString& cognome, const QString& password, int i = 0)
+{
     EmployeeRecord r;
     r.set(Emp::Cognome, cognome);
     r.set(Emp::Nome, QStringLiteral("Nome%1").arg(i));
@@ -29,7 +30,8 @@ EmployeeRecord card(const QString& cognome, const QString& password, int i = 0) 
     return r;
 }
 
-void writeArchive(const QString& folder, const QList<Card>& cards) {
+void writeArchive(const QString& folder, const QList<Card>& cards)
+{
     QFile f(folder + QLatin1String(EmployeeArchive::FileName));
     QVERIFY(f.open(QIODevice::WriteOnly));
     int i = 0;
@@ -37,10 +39,10 @@ void writeArchive(const QString& folder, const QList<Card>& cards) {
         f.write(card(c.cognome, c.password, i++).data(), EmployeeRecord::Size);
 }
 
-Operation sampleOperation() {
+Operation sampleOperation()
+{
     Operation op;
-    op.who = {u"Rossi"_qs,       u"Mario"_qs,      u"RSSMRA80A01H501U"_qs,
-              u"333 1234567"_qs, u"01/02/2020"_qs, u"31/12/2027"_qs};
+    op.who = {u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, u"333 1234567"_qs, u"01/02/2020"_qs, u"31/12/2027"_qs};
     op.operazione = u"INGRESSO"_qs;
     op.mensa = u"Sì"_qs;
     op.attivita = u"Magazzino"_qs;
@@ -50,7 +52,8 @@ Operation sampleOperation() {
 }
 
 // The record written by hand from the layout: offset, width, text.
-QByteArray expectedBytes(const QList<std::tuple<int, int, QByteArray>>& fields) {
+QByteArray expectedBytes(const QList<std::tuple<int, int, QByteArray>>& fields)
+{
     QByteArray b(316, '\0');
     for (const auto& [offset, width, text] : fields) {
         Q_ASSERT(text.size() < width);
@@ -78,7 +81,8 @@ private slots:
     void saveFailureWritesNothing();
 };
 
-void TestClockIn::lookup_data() {
+void TestClockIn::lookup_data()
+{
     QTest::addColumn<bool>("archiveExists");
     QTest::addColumn<QList<Card>>("cards");
     QTest::addColumn<QString>("typed");
@@ -111,7 +115,8 @@ void TestClockIn::lookup_data() {
     // clang-format on
 }
 
-void TestClockIn::lookup() {
+void TestClockIn::lookup()
+{
     QFETCH(bool, archiveExists);
     QFETCH(QList<Card>, cards);
     QFETCH(QString, typed);
@@ -134,7 +139,8 @@ void TestClockIn::lookup() {
     QCOMPARE(QFileInfo(path).size(), qint64(cards.size()) * EmployeeRecord::Size);
 }
 
-void TestClockIn::lookupCopiesTheWholeIdentityTrimmed() {
+void TestClockIn::lookupCopiesTheWholeIdentityTrimmed()
+{
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     EmployeeRecord r;
@@ -165,7 +171,8 @@ void TestClockIn::lookupCopiesTheWholeIdentityTrimmed() {
     QCOMPARE(res.who.scadenza, u"14/09/2026"_qs);
 }
 
-void TestClockIn::lookupOnUnreadableArchiveFails() {
+void TestClockIn::lookupOnUnreadableArchiveFails()
+{
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QLatin1String(EmployeeArchive::FileName)));
     const LookupResult r = lookupPassword(dir.path() + u'/', u"20250101120000"_qs);
@@ -173,7 +180,8 @@ void TestClockIn::lookupOnUnreadableArchiveFails() {
     QVERIFY(r.who.cognome.isEmpty());
 }
 
-void TestClockIn::stamp_data() {
+void TestClockIn::stamp_data()
+{
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("ore");
@@ -188,7 +196,8 @@ void TestClockIn::stamp_data() {
     // clang-format on
 }
 
-void TestClockIn::stamp() {
+void TestClockIn::stamp()
+{
     QFETCH(QDateTime, when);
     const Stamp s = stampOf(when);
     QTEST(s.data, "data");
@@ -196,7 +205,8 @@ void TestClockIn::stamp() {
     QTEST(s.anno, "anno");
 }
 
-void TestClockIn::recordBytes() {
+void TestClockIn::recordBytes()
+{
     Operation op = sampleOperation();
     op.who.cognome = u"  Rossi "_qs;
     op.attivita = QString(60, u'x');
@@ -218,7 +228,8 @@ void TestClockIn::recordBytes() {
     QCOMPARE(QByteArray(r.data(), AttendanceRecord::Size), expected);
 }
 
-void TestClockIn::save_data() {
+void TestClockIn::save_data()
+{
     QTest::addColumn<QString>("codFisc");
     QTest::addColumn<QString>("attivita");
     QTest::addColumn<SaveOutcome>("outcome");
@@ -232,7 +243,8 @@ void TestClockIn::save_data() {
     QTest::newRow("empty code") << QString() << u"Magazzino"_qs << SaveOutcome::BadFiscalCode;
 }
 
-void TestClockIn::save() {
+void TestClockIn::save()
+{
     QFETCH(QString, codFisc);
     QFETCH(QString, attivita);
     QFETCH(SaveOutcome, outcome);
@@ -248,8 +260,7 @@ void TestClockIn::save() {
     if (outcome != SaveOutcome::Saved) {
         // Nothing anywhere: not in the program folder, not above it.
         QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-                 QStringList{u"prog"_qs});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"prog"_qs});
         return;
     }
     QFile f(folder + u"RSSMRA80A01H501U_2025.rpd"_qs);
@@ -257,7 +268,8 @@ void TestClockIn::save() {
     QCOMPARE(f.readAll(), QByteArray(makeRecord(op).data(), AttendanceRecord::Size));
 }
 
-void TestClockIn::saveFailureWritesNothing() {
+void TestClockIn::saveFailureWritesNothing()
+{
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
     const Operation op = sampleOperation();

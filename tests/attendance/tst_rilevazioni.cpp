@@ -23,15 +23,16 @@ namespace {
 const QString Saved = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
 const QString NoActivity =
     QStringLiteral("Attenzione: per registrare l'operazione è necessario indicare l'attività svolta.");
-const QString NoAccess = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString NoAccess =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 const QString Code = QStringLiteral("RSSMRA80A01H501U");
 const QString File2025 = QStringLiteral("RSSMRA80A01H501U_2025.rpd");
 const QString Long60 = QStringLiteral("Manutenzione straordinaria degli impianti di riscaldamento ab");
 
-std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code) {
+std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code)
+{
     auto e = std::make_unique<TfrmRilevazioni>();
     e->lblCognome->setText(QStringLiteral("Rossi"));
     e->lblNome->setText(QStringLiteral("Mario"));
@@ -43,7 +44,8 @@ std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code) {
     return e;
 }
 
-QByteArray field(const QByteArray& record, Att::Field f) {
+QByteArray field(const QByteArray& record, Att::Field f)
+{
     const FieldDef& d = AttendanceView::def(f);
     return record.mid(d.offset + 1, static_cast<unsigned char>(record[d.offset]));
 }
@@ -73,20 +75,23 @@ private:
     std::unique_ptr<FixedClock> clock_;
 };
 
-void TestRilevazioni::init() {
+void TestRilevazioni::init()
+{
     folder_ = std::make_unique<orvtest::AttendanceFolder>();
     folder_->writeActivities(QByteArray("Magazzino\n  Attivit\xE0 d'ufficio \n\n") + toCp1252(Long60) + "\n");
     dialogs_ = std::make_unique<ScriptedDialogs>();
     clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
 }
 
-void TestRilevazioni::cleanup() {
+void TestRilevazioni::cleanup()
+{
     clock_.reset();
     dialogs_.reset();
     folder_.reset();
 }
 
-void TestRilevazioni::preparesTheScreen() {
+void TestRilevazioni::preparesTheScreen()
+{
     auto e = openEntry();
     QCOMPARE(e->windowTitle(), u" Rilevazione presenza del dipendente"_qs);
     QCOMPARE(e->size(), QSize(770, 546));
@@ -109,7 +114,8 @@ void TestRilevazioni::preparesTheScreen() {
     QVERIFY(dialogs_->shown.isEmpty());
 }
 
-void TestRilevazioni::withoutActivityListOffersNothing() {
+void TestRilevazioni::withoutActivityListOffersNothing()
+{
     QVERIFY(QFile::remove(folder_->file(QLatin1String(ActivityList::FileName))));
     auto e = openEntry();
     QCOMPARE(e->lstRecords->count(), 0);
@@ -119,7 +125,8 @@ void TestRilevazioni::withoutActivityListOffersNothing() {
     QVERIFY(folder_->attendanceFiles().isEmpty());
 }
 
-void TestRilevazioni::save_data() {
+void TestRilevazioni::save_data()
+{
     QTest::addColumn<int>("activity"); // index chosen in the list, -1 for none
     QTest::addColumn<int>("operazione");
     QTest::addColumn<int>("mensa");
@@ -141,7 +148,8 @@ void TestRilevazioni::save_data() {
     // clang-format on
 }
 
-void TestRilevazioni::save() {
+void TestRilevazioni::save()
+{
     QFETCH(int, activity);
     QFETCH(int, operazione);
     QFETCH(int, mensa);
@@ -174,7 +182,8 @@ void TestRilevazioni::save() {
     QCOMPARE(e->lblOperazione->text(), QString::fromLatin1(field(bytes, Att::Operazione)));
 }
 
-void TestRilevazioni::recordBytes() {
+void TestRilevazioni::recordBytes()
+{
     auto e = openEntry();
     e->lblCognome->setText(u"  D'Angelo "_qs);
     e->lstRecords->setCurrentIndex(1);
@@ -204,7 +213,8 @@ void TestRilevazioni::recordBytes() {
     QCOMPARE(folder_->read(File2025), expected);
 }
 
-void TestRilevazioni::failedSaveThenSavedStoresOneRecord() {
+void TestRilevazioni::failedSaveThenSavedStoresOneRecord()
+{
     // A folder where the file should be: it can be neither opened nor created.
     QVERIFY(QDir(folder_->path()).mkdir(File2025));
     auto e = openEntry();
@@ -229,9 +239,9 @@ void TestRilevazioni::failedSaveThenSavedStoresOneRecord() {
     QCOMPARE(field(bytes, Att::Note), QByteArray("Turno serale"));
 }
 
-void TestRilevazioni::badFiscalCodeWritesNothing() {
-    const QString codes[] = {u"RSSMRA80A01H501U/.."_qs, u"../RSSMRA80A01H5"_qs, u"rssmra80a01h501u"_qs,
-                             QString()};
+void TestRilevazioni::badFiscalCodeWritesNothing()
+{
+    const QString codes[] = {u"RSSMRA80A01H501U/.."_qs, u"../RSSMRA80A01H5"_qs, u"rssmra80a01h501u"_qs, QString()};
     for (const QString& code : codes) {
         dialogs_->clear();
         auto e = openEntry(code);
@@ -247,7 +257,8 @@ void TestRilevazioni::badFiscalCodeWritesNothing() {
     QVERIFY(!QFile::exists(folder_->path() + u"../RSSMRA80A01H5_2025.rpd"_qs));
 }
 
-void TestRilevazioni::cancelTouchesNothing() {
+void TestRilevazioni::cancelTouchesNothing()
+{
     auto e = openEntry();
     e->lstRecords->setCurrentIndex(0);
     QTest::keyClicks(e->txtNote, u"niente"_qs);
@@ -258,7 +269,8 @@ void TestRilevazioni::cancelTouchesNothing() {
     QVERIFY(folder_->attendanceFiles().isEmpty());
 }
 
-void TestRilevazioni::stampIsTheOpeningInstant() {
+void TestRilevazioni::stampIsTheOpeningInstant()
+{
     // Opened in the last second of a year, saved in the next: the opening counts.
     clock_->set(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
     auto late = openEntry();
@@ -283,7 +295,8 @@ void TestRilevazioni::stampIsTheOpeningInstant() {
     QCOMPARE(field(b, Att::Ore), QByteArray("00:00:29"));
 }
 
-void TestRilevazioni::keysDoNotChangeTheActivity() {
+void TestRilevazioni::keysDoNotChangeTheActivity()
+{
     auto e = openEntry();
     for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_M, Qt::Key_Space, Qt::Key_PageDown, Qt::Key_Return})
         QTest::keyClick(e->lstRecords, Qt::Key(key));

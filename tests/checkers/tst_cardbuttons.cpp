@@ -3,10 +3,10 @@
 #include "archives/ProgramFolder.h"
 #include "checkers/CheckerWindow.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 #include "registry/Anagrafica.h"
+#include "shell/Forms.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,10 +36,7 @@ void TestCardButtons::initTestCase()
     ProgramFolder::setOverride(dir_.path() + u'/');
 }
 
-void TestCardButtons::cleanupTestCase()
-{
-    ProgramFolder::setOverride(QString());
-}
+void TestCardButtons::cleanupTestCase() { ProgramFolder::setOverride(QString()); }
 
 void TestCardButtons::opensChecker_data()
 {

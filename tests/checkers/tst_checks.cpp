@@ -497,8 +497,8 @@ void TestChecks::checkIBANAgreesWithMod97()
     int valid = 0;
     for (int i = 0; i < kSamples; ++i) {
         const int bodyLength = 11 + rng.bounded(24); // IBANs run from 15 to 34
-        QString iban = randomText(rng, letters, 2) + randomText(rng, u"0123456789", 2)
-                       + randomText(rng, alnum, bodyLength);
+        QString iban =
+            randomText(rng, letters, 2) + randomText(rng, u"0123456789", 2) + randomText(rng, alnum, bodyLength);
         if (iban.contains(QLatin1String("IBAN")))
             continue;
         if (i % 2 == 0) { // proper check digits for half of them

@@ -24,33 +24,35 @@ enum Window { PartitaIva, CodFisc, Carta, Iban };
 std::unique_ptr<CheckerWindow> make(int kind)
 {
     switch (kind) {
-    case PartitaIva: return std::make_unique<TfrmPartitaIva>();
-    case CodFisc: return std::make_unique<TfrmCodFisc>();
-    case Carta: return std::make_unique<TfrmCarta>();
-    default: return std::make_unique<TfrmIban>();
+    case PartitaIva:
+        return std::make_unique<TfrmPartitaIva>();
+    case CodFisc:
+        return std::make_unique<TfrmCodFisc>();
+    case Carta:
+        return std::make_unique<TfrmCarta>();
+    default:
+        return std::make_unique<TfrmIban>();
     }
 }
 
 const QString kIvaValid = QStringLiteral(
     "Il numero di partita IVA digitato risulta VALIDO.\n\nE' stato rilasciato dall'Ufficio IVA del Comune di ");
-const QString kIvaWrong = QStringLiteral(
-    "Attenzione: il numero di partita IVA digitato risulta ERRATO!\n\n"
-    "Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato.");
-const QString kIvaLength =
-    QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici.");
+const QString kIvaWrong =
+    QStringLiteral("Attenzione: il numero di partita IVA digitato risulta ERRATO!\n\n"
+                   "Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato.");
+const QString kIvaLength = QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici.");
 const QString kCfValid = QStringLiteral("Il codice fiscale digitato è VALIDO.");
 const QString kCfWrong = QStringLiteral("Attenzione: il codice fiscale digitato è ERRATO.");
 const QString kCfLength =
     QStringLiteral("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.");
-const QString kCardWrong = QStringLiteral(
-    "Attenzione: il numero digitato risulta ERRATO!\n\n"
-    "Non è quindi possibile fornire informazioni relative al tipo di carta di credito.");
-const QString kCardEmpty = QStringLiteral(
-    "Attenzione: immettere il numero di carta di credito prima di premere il pulsante di controllo.");
+const QString kCardWrong =
+    QStringLiteral("Attenzione: il numero digitato risulta ERRATO!\n\n"
+                   "Non è quindi possibile fornire informazioni relative al tipo di carta di credito.");
+const QString kCardEmpty =
+    QStringLiteral("Attenzione: immettere il numero di carta di credito prima di premere il pulsante di controllo.");
 const QString kIbanValid = QStringLiteral("L'IBAN digitato è VALIDO.");
 const QString kIbanWrong = QStringLiteral("Attenzione: l'IBAN digitato è ERRATO!");
-const QString kIbanLength =
-    QStringLiteral("Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici.");
+const QString kIbanLength = QStringLiteral("Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici.");
 
 QString cardValid(const QString& number, const QString& brand)
 {

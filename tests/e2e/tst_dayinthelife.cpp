@@ -15,7 +15,6 @@
 #include "attendance/Rilevazioni.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
@@ -26,6 +25,7 @@
 #include "registry/ListaAttivita.h"
 #include "registry/TrovaDipendenti.h"
 #include "shell/Avvio.h"
+#include "shell/Forms.h"
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 #include "summaries/ExpPresenze.h"
@@ -59,8 +59,8 @@ const QString AttendanceFile = Cf + QStringLiteral("_2025.rpd");
 // the keyboard (the test keyboard has ASCII only), the others are set whole.
 struct Entry {
     Emp::Field field;
-    const char* typed;  // keys, or nullptr
-    QString stored;     // what the card holds once saved
+    const char* typed; // keys, or nullptr
+    QString stored;    // what the card holds once saved
 };
 
 QList<Entry> giulia()
@@ -291,8 +291,11 @@ void TestDayInTheLife::roadOfOneDay()
     // Nothing else was written beside the data.
     QStringList files = QDir(folder_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     files.sort();
-    QStringList expected{QStringLiteral("Causali.lst"), QStringLiteral("Dipendenti.pro"),
-                         QStringLiteral("Dipendenti.xls"), QStringLiteral("Presenze.xls"), AttendanceFile,
+    QStringList expected{QStringLiteral("Causali.lst"),
+                         QStringLiteral("Dipendenti.pro"),
+                         QStringLiteral("Dipendenti.xls"),
+                         QStringLiteral("Presenze.xls"),
+                         AttendanceFile,
                          QStringLiteral("unins000.dll")};
     expected.sort();
     QCOMPARE(files, expected);
@@ -524,7 +527,8 @@ void TestDayInTheLife::evening()
         QStringLiteral("DATA: 07/03/2025  ORE: 08:02:30  INGRESSO  Mensa: No  ") +
             QStringLiteral("Magazzino").leftJustified(50) + QStringLiteral("  Note: "),
         QStringLiteral("DATA: 07/03/2025  ORE: 17:31:05  USCITA    Mensa: Sì  ") +
-            QStringLiteral("Consegne a domicilio").leftJustified(50) + QStringLiteral("  Note: Ritiro resi & <urgenze>"),
+            QStringLiteral("Consegne a domicilio").leftJustified(50) +
+            QStringLiteral("  Note: Ritiro resi & <urgenze>"),
     };
     printer_->pdfPath = scratch_->path() + QStringLiteral("/riepilogo.pdf");
     dialogs_->answers = {true};
@@ -544,13 +548,13 @@ void TestDayInTheLife::evening()
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Si vuole stampare il presente riepilogo?")});
     QCOMPARE(printer_->printed.size(), 2); // the morning's card, then the listing
     const report::PreparedReport& listing = printer_->printed.last();
-    QCOMPARE(listing.linesOf(QStringLiteral("txtTitolo")),
-             QStringList{QStringLiteral("Riepilogo presenze del dipendente BIANCHI GIULIA (codice fiscale: ") + Cf +
-                         u')'});
-    const QStringList printedLines = dayLines + QStringList{
-        QStringLiteral("- - - - - - - - - - - - - - - -"),
-        QStringLiteral("INTERVALLO SELEZIONATO:    Dal   07/03/2025   al   07/03/2025"),
-        QStringLiteral("TOTALE OPERAZIONI:  2")};
+    QCOMPARE(
+        listing.linesOf(QStringLiteral("txtTitolo")),
+        QStringList{QStringLiteral("Riepilogo presenze del dipendente BIANCHI GIULIA (codice fiscale: ") + Cf + u')'});
+    const QStringList printedLines =
+        dayLines + QStringList{QStringLiteral("- - - - - - - - - - - - - - - -"),
+                               QStringLiteral("INTERVALLO SELEZIONATO:    Dal   07/03/2025   al   07/03/2025"),
+                               QStringLiteral("TOTALE OPERAZIONI:  2")};
     QCOMPARE(listing.linesOf(QStringLiteral("txtRiepilogo")), printedLines);
     const QString paper = pdfText(printer_->pdfPath);
     QVERIFY2(paper.contains(QStringLiteral("ORE: 17:31:05")), qPrintable(paper));

@@ -80,11 +80,13 @@ private slots:
     {
         QTest::addColumn<Path>("path");
         QTest::addColumn<Fault>("fault");
-        const std::pair<Path, const char*> paths[] = {
-            {Path::CardAppend, "card append"},          {Path::CardRewrite, "card rewrite"},
-            {Path::AttendanceAppend, "attendance append"}, {Path::ActivityList, "activity list"},
-            {Path::Password, "password change"},         {Path::EmployeeExport, "employee export"},
-            {Path::AttendanceExport, "attendance export"}};
+        const std::pair<Path, const char*> paths[] = {{Path::CardAppend, "card append"},
+                                                      {Path::CardRewrite, "card rewrite"},
+                                                      {Path::AttendanceAppend, "attendance append"},
+                                                      {Path::ActivityList, "activity list"},
+                                                      {Path::Password, "password change"},
+                                                      {Path::EmployeeExport, "employee export"},
+                                                      {Path::AttendanceExport, "attendance export"}};
         const std::pair<Fault, const char*> faults[] = {{Fault::FullAtStart, "disk full"},
                                                         {Fault::FullPartWay, "disk full part-way"},
                                                         {Fault::FolderInPlace, "folder in place"},
@@ -226,8 +228,8 @@ private slots:
         switch (fault) {
         case Fault::FullAtStart:
         case Fault::FullPartWay: {
-            const bool whole = path == Path::ActivityList || path == Path::Password || path == Path::EmployeeExport
-                || path == Path::AttendanceExport;
+            const bool whole = path == Path::ActivityList || path == Path::Password || path == Path::EmployeeExport ||
+                               path == Path::AttendanceExport;
             // A whole file is written anew beside the old one, from its first byte.
             orvtest::FileSizeLimit full(rlim_t((whole ? 0 : writeAt) + (fault == Fault::FullPartWay ? 10 : 0)));
             click();

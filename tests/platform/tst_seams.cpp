@@ -42,11 +42,21 @@ void TestSeams::dialogsRecordKindAndText()
     ScriptedDialogs dialogs;
     const QString text = QStringLiteral("Attenzione: testo è \"accentato\".\r\n\r\nSecondo paragrafo.");
     switch (DialogKind(kind)) {
-    case DialogKind::Warning: warning(nullptr, text); break;
-    case DialogKind::Error: error(nullptr, text); break;
-    case DialogKind::Information: information(nullptr, text); break;
-    case DialogKind::Confirmation: confirm(nullptr, text); break;
-    case DialogKind::Message: message(nullptr, text); break;
+    case DialogKind::Warning:
+        warning(nullptr, text);
+        break;
+    case DialogKind::Error:
+        error(nullptr, text);
+        break;
+    case DialogKind::Information:
+        information(nullptr, text);
+        break;
+    case DialogKind::Confirmation:
+        confirm(nullptr, text);
+        break;
+    case DialogKind::Message:
+        message(nullptr, text);
+        break;
     }
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(int(dialogs.shown[0].kind), kind);

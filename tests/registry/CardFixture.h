@@ -3,8 +3,8 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "registry/Anagrafica.h"
+#include "shell/Forms.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,8 +2,8 @@
 // Small archives for the registry tool tests.
 #include "archives/EmployeeArchive.h"
 
-#include <QTest>
 #include <QList>
+#include <QTest>
 #include <utility>
 
 namespace fixture {

@@ -10,8 +10,8 @@
 #include "registry/SchedaRules.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -388,8 +388,9 @@ private slots:
         FixedClock clock(QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
 
         fx.card->btnPassword->click(); // a new card has no password to change
-        QCOMPARE(fx.dialogs.texts(),
-                 QStringList{"Attenzione: per creare la password è necessario salvare prima la scheda del dipendente."});
+        QCOMPARE(
+            fx.dialogs.texts(),
+            QStringList{"Attenzione: per creare la password è necessario salvare prima la scheda del dipendente."});
         QCOMPARE(fx.card->txtPassword->text(), QString());
 
         fx.dialogs.clear();
@@ -482,7 +483,7 @@ private slots:
         }
         QCOMPARE(fx.card->txtCognome->text(), QString("ROSSI"));
         QCOMPARE(fx.card->lblPosizione->text(), QString()); // still a new card
-        QVERIFY(!fx.card->txtPassword->text().isEmpty());  // kept for the next save
+        QVERIFY(!fx.card->txtPassword->text().isEmpty());   // kept for the next save
         fx.dialogs.clear();
         QVERIFY(!fx.card->loadPosition(1));
         QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
@@ -541,7 +542,7 @@ private slots:
         const pid_t child = ::fork();
         if (child == 0) { // another program holding a write lock on the whole file
             const int fd = ::open(path.constData(), O_RDWR);
-            struct flock fl{};
+            struct flock fl {};
             fl.l_type = F_WRLCK;
             fl.l_whence = SEEK_SET;
             const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &fl) == 0;

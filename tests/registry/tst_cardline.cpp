@@ -176,7 +176,7 @@ void TestCardLine::searchArchiveListsSorted()
 {
     QList<EmployeeRecord> cards;
     const char* names[] = {"VERDI", "BIANCHI", "ROSSI", "Esposito", "ROMANO", "colombo",
-                           "RICCI", "MARINO", "GRECO", "BRUNO", "GALLO", "CONTI"};
+                           "RICCI", "MARINO",  "GRECO", "BRUNO",    "GALLO",  "CONTI"};
     for (const char* n : names)
         cards.append(Card{QString::fromLatin1(n), QStringLiteral("ANNA")}.record());
     fixture::writeArchive(folder(), cards);
@@ -187,8 +187,8 @@ void TestCardLine::searchArchiveListsSorted()
     QStringList firstWords;
     for (const QString& l : lines)
         firstWords.append(l.section(u' ', 0, 0));
-    QCOMPARE(firstWords, QStringList({"BIANCHI", "BRUNO", "colombo", "CONTI", "Esposito", "GALLO", "GRECO",
-                                      "MARINO", "RICCI", "ROMANO", "ROSSI", "VERDI"}));
+    QCOMPARE(firstWords, QStringList({"BIANCHI", "BRUNO", "colombo", "CONTI", "Esposito", "GALLO", "GRECO", "MARINO",
+                                      "RICCI", "ROMANO", "ROSSI", "VERDI"}));
 
     QStringList crit(SearchFieldCount);
     crit[0] = QStringLiteral("rO");
@@ -211,8 +211,8 @@ void TestCardLine::equalLinesOpenTheLaterCard()
     Card same{"ROSSI", "MARIO"};
     Card later = same;
     later.more = {{Emp::Note, QStringLiteral("the later one")}};
-    fixture::writeArchive(folder(), {Card{"BIANCHI", "ANNA"}.record(), same.record(), later.record(),
-                                     Card{"VERDI", "LUCA"}.record()});
+    fixture::writeArchive(
+        folder(), {Card{"BIANCHI", "ANNA"}.record(), same.record(), later.record(), Card{"VERDI", "LUCA"}.record()});
     qint64 pos = -2;
     EmployeeRecord found;
     const QString entry = QStringLiteral("  ") + cardLine(same.record().view()) + QStringLiteral(" ");
@@ -282,9 +282,9 @@ void TestCardLine::unreadableEndDateDoesNotCutTheList()
         c.scadenza = QString::fromLatin1(end);
         return c.record();
     };
-    fixture::writeArchive(folder(), {card("VERDI", "01/01/2020"), card("NERI", "99/99/2020"),
-                                     card("BIANCHI", "15/05/2025"), card("GIALLI", "16/05/2025"),
-                                     card("ROSSI", "10/10/2010")});
+    fixture::writeArchive(folder(),
+                          {card("VERDI", "01/01/2020"), card("NERI", "99/99/2020"), card("BIANCHI", "15/05/2025"),
+                           card("GIALLI", "16/05/2025"), card("ROSSI", "10/10/2010")});
     ExpiredList list;
     QVERIFY(listExpired(folder(), QDate(2025, 5, 15), list).ok());
     QCOMPARE(list.unreadable, 1);

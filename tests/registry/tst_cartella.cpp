@@ -53,7 +53,7 @@ private slots:
         CardFixture::click(fx.card->cmdCartella);
         QCOMPARE(fx.dialogs.texts(), QStringList{TfrmCartella::FolderNotCreated});
         QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
-        QVERIFY(opener.targets.isEmpty()); // nothing to open
+        QVERIFY(opener.targets.isEmpty());               // nothing to open
         QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
 
         QVERIFY(blocker.remove());
@@ -188,9 +188,8 @@ private slots:
     {
         CardFixture fx;
         TfrmAllegaCartella w(fx.card);
-        connect(&w, &TfrmAllegaCartella::applied, fx.card, [&](const QStringList& files, const QStringList&) {
-            fx.card->lblFile01->setText(files.value(0));
-        });
+        connect(&w, &TfrmAllegaCartella::applied, fx.card,
+                [&](const QStringList& files, const QStringList&) { fx.card->lblFile01->setText(files.value(0)); });
         w.txtFile01->setText("/x");
         w.show();
         w.btnApplica->click();

@@ -26,8 +26,8 @@ namespace {
 const QString AskExport = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString AskOpen = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString AskOpen =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString Failure = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                        "Accertarsi che il file di Excel non sia già aperto.");
 
@@ -223,9 +223,9 @@ private slots:
         w.show();
         QCOMPARE(w.grid->rowCount(), 10);
         QTRY_COMPARE(dialogs.texts(),
-                 QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                                            "installazione del programma.")});
+                     QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                                "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                                "installazione del programma.")});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
         QVERIFY(dialogs.shown[0].overShownWindow);
     }
@@ -249,9 +249,9 @@ private slots:
         QApplication::sendEvent(w.panTop, &move);
         QCOMPARE(w.panInfo->text(), QString());
         // Every part of the grid is background, the column headers too.
-        for (QWidget* part : {static_cast<QWidget*>(w.grdRecords->horizontalHeader()),
-                              w.grdRecords->horizontalHeader()->viewport(), w.grdRecords->viewport(),
-                              static_cast<QWidget*>(w.grdRecords->horizontalScrollBar())}) {
+        for (QWidget* part :
+             {static_cast<QWidget*>(w.grdRecords->horizontalHeader()), w.grdRecords->horizontalHeader()->viewport(),
+              w.grdRecords->viewport(), static_cast<QWidget*>(w.grdRecords->horizontalScrollBar())}) {
             QApplication::sendEvent(w.cmdEsporta, &enter);
             QVERIFY(!w.panInfo->text().isEmpty());
             QApplication::sendEvent(part, &move);

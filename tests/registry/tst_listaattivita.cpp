@@ -18,9 +18,9 @@ using namespace orv;
 namespace {
 
 const QString EmptyWarning = QStringLiteral("Attenzione: non è stata indicata alcuna voce da aggiungere all'elenco.");
-const QString NoSelectionWarning = QStringLiteral(
-    "Attenzione: selezionare dall'elenco la voce che si vuole eliminare prima di premere il pulsante di "
-    "cancellazione.");
+const QString NoSelectionWarning =
+    QStringLiteral("Attenzione: selezionare dall'elenco la voce che si vuole eliminare prima di premere il pulsante di "
+                   "cancellazione.");
 const QString SaveFailure = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il documento non sia già aperto.");
 

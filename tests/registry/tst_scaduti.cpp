@@ -3,11 +3,11 @@
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
 #include "registry/LineList.h"
 #include "registry/Scaduti.h"
+#include "shell/Forms.h"
 
 #include <QDir>
 #include <QLabel>
@@ -60,9 +60,9 @@ private slots:
     void listsEndedContractsInOrder()
     {
         // File order V, B, R; the list reads B, R, V.
-        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("NERI", "16/05/2025"),
-                                         card("BRUNO", "15/05/2025"), card("RICCI", "01/01/2020"),
-                                         card("SALA", "31/12/2030")});
+        fixture::writeArchive(folder(),
+                              {card("VITALI", "14/05/2025"), card("NERI", "16/05/2025"), card("BRUNO", "15/05/2025"),
+                               card("RICCI", "01/01/2020"), card("SALA", "31/12/2030")});
         ScriptedDialogs dialogs;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
@@ -75,9 +75,9 @@ private slots:
 
     void unreadableDateIsSkippedAndReported()
     {
-        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("GIALLI", "31/02/2020"),
-                                         card("BRUNO", "15/05/2025"), card("NERI", "1/5/2020"),
-                                         card("RICCI", "01/01/2020")});
+        fixture::writeArchive(folder(),
+                              {card("VITALI", "14/05/2025"), card("GIALLI", "31/02/2020"), card("BRUNO", "15/05/2025"),
+                               card("NERI", "1/5/2020"), card("RICCI", "01/01/2020")});
         ScriptedDialogs dialogs;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
@@ -119,16 +119,16 @@ private slots:
         w.show();
         QCOMPARE(w.lstRecords->count(), 0);
         QTRY_COMPARE(dialogs.texts(),
-                 QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                                            "installazione del programma.")});
+                     QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                                                "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                                "installazione del programma.")});
         QVERIFY(w.isVisible()); // still usable: find, print, close
     }
 
     void findAndOpenACard()
     {
-        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025"),
-                                         card("RICCI", "01/01/2020")});
+        fixture::writeArchive(folder(),
+                              {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025"), card("RICCI", "01/01/2020")});
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
@@ -147,7 +147,7 @@ private slots:
 
     void doubleClickBelowTheEntries_data()
     {
-        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<int>("selected");     // -1: none
         QTest::addColumn<QString>("position"); // on the card screen afterwards
         QTest::newRow("an entry selected: it opens") << 1 << "1";
         QTest::newRow("nothing selected: the screen just closes") << -1 << "";

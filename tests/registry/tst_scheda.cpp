@@ -1,6 +1,6 @@
 // The printed card: 24 rows from the screen texts, title and dated footer.
-#include "registry/SchedaReport.h"
 #include "platform/report/ReportPrinter.h"
+#include "registry/SchedaReport.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -84,8 +84,9 @@ private slots:
         QCOMPARE(number("3"), 3);
         v[Emp::Nome] = "MARIO";
         QCOMPARE(number("3"), 4);
-        QCOMPARE(checkPasswordChange("3", text)->text,
-                 QString("Attenzione: per cambiare la password è necessario indicare il codice fiscale del dipendente."));
+        QCOMPARE(
+            checkPasswordChange("3", text)->text,
+            QString("Attenzione: per cambiare la password è necessario indicare il codice fiscale del dipendente."));
         v[Emp::CodFisc] = "X";
         QCOMPARE(number("3"), 0);
     }

@@ -2,11 +2,11 @@
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
 #include "registry/LineList.h"
 #include "registry/TrovaDipendenti.h"
+#include "shell/Forms.h"
 
 #include <QDir>
 #include <QLabel>
@@ -52,9 +52,9 @@ class TestTrova : public QObject {
         verdi.comuneRes = QStringLiteral("CITTÀ DI CASTELLO");
         Card lungo{LongSurname + u'E', "LUCA"};
         lungo.recapito = QString();
-        fixture::writeArchive(folder(), {rossi.record(), Card{"rossini", "anna"}.record(),
-                                         Card{"BIANCHI", "MARCO"}.record(), lungo.record(), rossiLater.record(),
-                                         verdi.record()});
+        fixture::writeArchive(folder(),
+                              {rossi.record(), Card{"rossini", "anna"}.record(), Card{"BIANCHI", "MARCO"}.record(),
+                               lungo.record(), rossiLater.record(), verdi.record()});
     }
     using Mode = TfrmTrovaDipendenti::Mode;
     // Opened as its openers do: the card screen takes a card, the summary request a fiscal code.
@@ -133,8 +133,7 @@ private slots:
         for (const QString& l : w->lstRecords->lines())
             got.append(l.left(12));
         QCOMPARE(got, names);
-        QCOMPARE(w->lblTrovate->text(),
-                 QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
+        QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
         QCOMPARE(w->focusWidget(), w->txtTrova);
     }
 
@@ -163,7 +162,7 @@ private slots:
 
     void doubleClickBelowTheEntries_data()
     {
-        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<int>("selected");     // -1: none
         QTest::addColumn<QString>("position"); // on the card screen afterwards
         QTest::newRow("an entry selected: it opens") << 0 << "3";
         QTest::newRow("nothing selected: the screen just closes") << -1 << "";

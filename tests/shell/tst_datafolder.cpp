@@ -4,9 +4,9 @@
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "shell/Avvio.h"
 #include "shell/DataFolder.h"
+#include "shell/Forms.h"
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 

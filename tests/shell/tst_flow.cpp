@@ -3,15 +3,15 @@
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
+#include "platform/WidgetKit.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
+#include "shell/Forms.h"
 #include "shell/Password.h"
 #include "shell/StartUp.h"
-#include "platform/WidgetKit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +25,8 @@ namespace {
 QList<QWidget*> tableOrder(const Forms& forms)
 {
     QList<QWidget*> order;
-    for (Form f : {Form::Password, Form::Avvio, Form::CambiaPassword, Form::Anagrafica, Form::Accesso,
-                   Form::MenuRiepilogo})
+    for (Form f :
+         {Form::Password, Form::Avvio, Form::CambiaPassword, Form::Anagrafica, Form::Accesso, Form::MenuRiepilogo})
         if (QWidget* w = forms.widget(f))
             order << w;
     return order;
@@ -119,13 +119,13 @@ void TestFlow::menuWindow()
         QRect rect;
     };
     const Place places[] = {
-        {"imgInfo", {18, 18, 30, 30}},          {"imgGuida", {946, 82, 29, 28}},
-        {"imgDipendenti", {24, 194, 276, 228}}, {"imgRilevazione", {360, 194, 276, 228}},
-        {"imgRiepilogo", {694, 194, 276, 228}}, {"btnDipendenti", {24, 430, 276, 34}},
+        {"imgInfo", {18, 18, 30, 30}},           {"imgGuida", {946, 82, 29, 28}},
+        {"imgDipendenti", {24, 194, 276, 228}},  {"imgRilevazione", {360, 194, 276, 228}},
+        {"imgRiepilogo", {694, 194, 276, 228}},  {"btnDipendenti", {24, 430, 276, 34}},
         {"btnRilevazione", {360, 430, 276, 34}}, {"btnRiepilogo", {694, 430, 276, 34}},
-        {"infDipendenti", {24, 472, 276, 116}}, {"infRilevazione", {360, 472, 276, 116}},
-        {"infRiepilogo", {694, 472, 276, 116}}, {"imgCopyright", {22, 650, 23, 22}},
-        {"imgSito", {257, 647, 476, 31}},       {"imgEsci", {960, 653, 17, 18}},
+        {"infDipendenti", {24, 472, 276, 116}},  {"infRilevazione", {360, 472, 276, 116}},
+        {"infRiepilogo", {694, 472, 276, 116}},  {"imgCopyright", {22, 650, 23, 22}},
+        {"imgSito", {257, 647, 476, 31}},        {"imgEsci", {960, 653, 17, 18}},
     };
     for (const Place& p : places) {
         auto* img = m.panMenu->findChild<ClickableImage*>(QString::fromLatin1(p.name));

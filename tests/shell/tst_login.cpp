@@ -4,9 +4,9 @@
 #include "archives/PasswordStore.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
+#include "shell/Forms.h"
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 

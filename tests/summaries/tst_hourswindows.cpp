@@ -1,24 +1,24 @@
 // The worked-hours windows opened from the summary request, driven through
 // their controls with the dialogs, modal runs, file dialog and printer scripted.
+#include "SummaryFixture.h"
+#include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
-#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/report/ReportPrinter.h"
+#include "shell/Forms.h"
+#include "summaries/HoursWidgets.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/OreLavorate.h"
 #include "summaries/PresentiOra.h"
 #include "summaries/RiepilogoMensile.h"
-#include "summaries/HoursWidgets.h"
 #include "summaries/TimecardPrintout.h"
-#include "SummaryFixture.h"
-#include "TestFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -165,8 +165,8 @@ void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
     open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
         QCOMPARE(w->grdGiorni->rowCount(), 31);
         QCOMPARE(w->titTipologia->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
-        const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs, u"8:00"_qs, u"2"_qs,
-                                 QString()};
+        const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs,
+                                 u"8:00"_qs,       u"2"_qs,      QString()};
         for (int c = 0; c < monday.size(); ++c)
             QCOMPARE(cell(w->grdGiorni, 3, c), monday[c]);
         QCOMPARE(cell(w->grdGiorni, 4, 2), u"22:00-06:00"_qs); // the night shift counts on its entry's day
@@ -274,9 +274,8 @@ void TestHoursWindows::monthlySummary()
     open<TfrmRiepilogoMensile>(menu_->btnRiepilogoMensile, [&](TfrmRiepilogoMensile* w) {
         QCOMPARE(w->cboMese->currentText(), u"Marzo"_qs);
         QCOMPARE(w->grdDipendenti->rowCount(), 2);
-        QCOMPARE(hoursRowTexts(w->grdDipendenti),
-                 (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  2  1"_qs,
-                              u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  0  0"_qs}));
+        QCOMPARE(hoursRowTexts(w->grdDipendenti), (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  2  1"_qs,
+                                                               u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  0  0"_qs}));
         QCOMPARE(w->lblTotale->text(), u"2"_qs);
         choose(w->cboMese, u"Aprile"_qs);
         QCOMPARE(cell(w->grdDipendenti, 0, 4), u"0:00"_qs);

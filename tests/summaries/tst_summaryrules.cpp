@@ -1,10 +1,10 @@
 // The summaries' rules without windows: request checks, the summary line, the
 // interval scan over a real attendance file, and the export rows.
+#include "SummaryFixture.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/SpreadsheetExport.h"
 #include "archives/Text.h"
 #include "summaries/SummaryRules.h"
-#include "SummaryFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,7 +71,8 @@ void TestSummaryRules::summaryRequest_data()
 
     using K = RequestCheck::Kind;
     using F = RequestField;
-    const QString valida = QStringLiteral("\n\nPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+    const QString valida =
+        QStringLiteral("\n\nPer poter visualizzare il riepilogo è necessario indicare una data valida.");
     // clang-format off
     QTest::newRow("three-digit year") << "202" << CF << "01" << "Marzo" << "31" << "Marzo" << K::Warning << F::Anno
                                       << "Attenzione: indicare l'anno solare utilizzando quattro cifre.";
@@ -170,8 +171,8 @@ void TestSummaryRules::summaryLineLayout()
     r.set(Att::Operazione, u"USCITA");
     r.set(Att::Mensa, u"No");
     const QString line = summaryLine(r.view());
-    QCOMPARE(line, QStringLiteral("DATA: 02/03/2024  ORE: 17:30:00  USCITA    Mensa: No  Pulizie") +
-                       QString(43, u' ') + QStringLiteral("  Note: "));
+    QCOMPARE(line, QStringLiteral("DATA: 02/03/2024  ORE: 17:30:00  USCITA    Mensa: No  Pulizie") + QString(43, u' ') +
+                       QStringLiteral("  Note: "));
     QCOMPARE(line.indexOf(u"  Note: "), 112 - 8);
 }
 
@@ -204,8 +205,8 @@ void TestSummaryRules::intervalScan()
     const QString folder = dir.path() + u'/';
     writeFile(folder, QStringLiteral("2024"),
               {op(QStringLiteral("29/02/2024")), op(QStringLiteral("01/03/2024")), op(QStringLiteral("20/03/2024")),
-               op(QStringLiteral("31/03/2024")), op(QStringLiteral("01/04/2024")), op(QStringLiteral("01/03/2024"),
-                                                                                        QStringLiteral("18:00:00"))});
+               op(QStringLiteral("31/03/2024")), op(QStringLiteral("01/04/2024")),
+               op(QStringLiteral("01/03/2024"), QStringLiteral("18:00:00"))});
     SummaryResult r = buildSummary(folder, CF, u"2024", u"01/03/2024", u"31/03/2024");
     QVERIFY(r.status.ok());
     QCOMPARE(r.lines.size(), 4); // both ends are in, in file order
@@ -282,8 +283,8 @@ void TestSummaryRules::printLines()
 {
     QCOMPARE(summaryPrintTitle(u" ROSSI MARIO (codice fiscale: X) "),
              QStringLiteral("Riepilogo presenze del dipendente ROSSI MARIO (codice fiscale: X)"));
-    const QStringList lines = summaryPrintLines({QStringLiteral("L1")}, summaryInterval(u"01/03/2024", u"01/03/2024"),
-                                                u"1");
+    const QStringList lines =
+        summaryPrintLines({QStringLiteral("L1")}, summaryInterval(u"01/03/2024", u"01/03/2024"), u"1");
     QCOMPARE(lines, QStringList({QStringLiteral("L1"), QStringLiteral("- - - - - - - - - - - - - - - -"),
                                  QStringLiteral("INTERVALLO SELEZIONATO:    Dal   01/03/2024   al   01/03/2024"),
                                  QStringLiteral("TOTALE OPERAZIONI:  1")}));
@@ -316,8 +317,8 @@ void TestSummaryRules::gridAndExportRows()
     QStringList row;
     for (int c = 0; c < AttendanceGridColumnCount; ++c)
         row << grid.cell(1, c);
-    QCOMPARE(row, QStringList({"2", "ROSSI MARIO", CF, "INGRESSO", "02/03/2024", "09:00:00", "Sì", "Ufficio",
-                               "a<b & c"}));
+    QCOMPARE(row,
+             QStringList({"2", "ROSSI MARIO", CF, "INGRESSO", "02/03/2024", "09:00:00", "Sì", "Ufficio", "a<b & c"}));
     QVERIFY(writeAttendanceExport(xls, grid));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray doc2 = f.readAll();

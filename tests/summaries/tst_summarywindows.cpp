@@ -1,24 +1,24 @@
 // The summary request, the summary view and the attendance export, driven as a
 // user would through their controls, with the dialogs, the modal runs, the
 // printer, the opener and the help scripted.
+#include "SummaryFixture.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 #include "platform/report/ReportPrinter.h"
+#include "registry/LineList.h"
+#include "registry/TrovaDipendenti.h"
+#include "shell/Forms.h"
 #include "summaries/ExpPresenze.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/Riepilogo.h"
-#include "registry/LineList.h"
-#include "registry/TrovaDipendenti.h"
-#include "SummaryFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +32,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 using namespace orv;
 
@@ -304,13 +303,12 @@ void TestSummaryWindows::refusedRequests()
 
 void TestSummaryWindows::oneDayAndBothEnds()
 {
-    writeOps(QStringLiteral("2024"),
-             {op("29/02/2024", "08:00:00", "INGRESSO", "No", "Magazzino"),
-              op("01/03/2024", "08:01:00", "INGRESSO", "Sì", "Magazzino"),
-              op("01/03/2024", "17:00:00", "USCITA", "Sì", "Magazzino", "fine turno"),
-              op("15/03/2024", "08:00:00", "INGRESSO", "No", "Ufficio"),
-              op("31/03/2024", "12:00:00", "USCITA", "No", "Ufficio"),
-              op("01/04/2024", "08:00:00", "INGRESSO", "No", "Ufficio")});
+    writeOps(QStringLiteral("2024"), {op("29/02/2024", "08:00:00", "INGRESSO", "No", "Magazzino"),
+                                      op("01/03/2024", "08:01:00", "INGRESSO", "Sì", "Magazzino"),
+                                      op("01/03/2024", "17:00:00", "USCITA", "Sì", "Magazzino", "fine turno"),
+                                      op("15/03/2024", "08:00:00", "INGRESSO", "No", "Ufficio"),
+                                      op("31/03/2024", "12:00:00", "USCITA", "No", "Ufficio"),
+                                      op("01/04/2024", "08:00:00", "INGRESSO", "No", "Ufficio")});
     ScriptedDialogs dialogs;
     ask("01", "Marzo", "01", "Marzo");
     Seen s = runSummary();
@@ -470,12 +468,11 @@ void TestSummaryWindows::unreadableFile()
 
 void TestSummaryWindows::exportGridAndFile()
 {
-    writeOps(QStringLiteral("2024"),
-             {op("02/01/2024", "08:00:00", "INGRESSO", "Sì", "Magazzino"),
-              op("02/01/2024", "17:00:00", "USCITA", "No", "Magazzino", "a<b & \"c\""),
-              op("03/01/2024", "08:00:00", "INGRESSO", "No", "Ufficio"),
-              op("03/01/2024", "17:00:00", "USCITA", "Sì", "Attività di caricamento", ""),
-              op("04/01/2024", "08:00:00", "INGRESSO", "No", "Ufficio", "ok")});
+    writeOps(QStringLiteral("2024"), {op("02/01/2024", "08:00:00", "INGRESSO", "Sì", "Magazzino"),
+                                      op("02/01/2024", "17:00:00", "USCITA", "No", "Magazzino", "a<b & \"c\""),
+                                      op("03/01/2024", "08:00:00", "INGRESSO", "No", "Ufficio"),
+                                      op("03/01/2024", "17:00:00", "USCITA", "Sì", "Attività di caricamento", ""),
+                                      op("04/01/2024", "08:00:00", "INGRESSO", "No", "Ufficio", "ok")});
     ScriptedDialogs dialogs;
     RecordingOpener opener;
     menu_->txtTipologia->setText(CF);
@@ -523,9 +520,14 @@ void TestSummaryWindows::exportGridAndFile()
         "<x:ProtectContents>False</x:ProtectContents><x:ProtectObjects>False</x:ProtectObjects>"
         "<x:ProtectScenarios>False</x:ProtectScenarios></x:WorksheetOptions></x:ExcelWorksheet>"
         "</x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]--></head><body><table x:str><tr>";
-    const std::pair<const char*, int> head[] = {{"Cognome e nome dipendente", 250}, {"Codice fiscale", 200},
-                                                {"Operazione", 200},  {"Data", 120}, {"Ora", 120}, {"Mensa", 80},
-                                                {"Attivit\xE0 svolta", 450}, {"Note", 400}};
+    const std::pair<const char*, int> head[] = {{"Cognome e nome dipendente", 250},
+                                                {"Codice fiscale", 200},
+                                                {"Operazione", 200},
+                                                {"Data", 120},
+                                                {"Ora", 120},
+                                                {"Mensa", 80},
+                                                {"Attivit\xE0 svolta", 450},
+                                                {"Note", 400}};
     for (const auto& [title, width] : head)
         expected += "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(width) + ">" +
                     title + "</td>";

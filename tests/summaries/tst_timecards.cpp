@@ -1,11 +1,11 @@
 // Worked hours read from real files: the timecard across a year's edge, the
 // monthly summary of every card and the list of who is at work now.
+#include "SummaryFixture.h"
+#include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "summaries/Timecards.h"
-#include "SummaryFixture.h"
-#include "TestFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -36,8 +36,8 @@ QStringList shown(const Timecard& c)
     QStringList out;
     for (const WorkDay& d : c.days)
         if (d.spanCount || d.meals || d.flags)
-            out << d.date.toString(QStringLiteral("dd/MM ")) + daySpansText(c, d) + u'|' + workedText(d.worked) +
-                       u'|' + QString::number(d.meals) + u'|' + dayFlagsText(d.flags);
+            out << d.date.toString(QStringLiteral("dd/MM ")) + daySpansText(c, d) + u'|' + workedText(d.worked) + u'|' +
+                       QString::number(d.meals) + u'|' + dayFlagsText(d.flags);
     return out;
 }
 

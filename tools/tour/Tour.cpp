@@ -14,20 +14,20 @@
 #include "attendance/Accesso.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "shell/Forms.h"
+#include "platform/FileDialog.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
 #include "shell/Avvio.h"
+#include "shell/Forms.h"
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/OreLavorate.h"
 #include "summaries/PresentiOra.h"
-#include "summaries/RiepilogoMensile.h"
 #include "summaries/Riepilogo.h"
-#include "platform/FileDialog.h"
+#include "summaries/RiepilogoMensile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,7 +110,7 @@ const Person People[] = {
 
 const QStringList Activities{
     QStringLiteral("Magazzino"),          QStringLiteral("Consegne a domicilio"), QStringLiteral("Attività d'ufficio"),
-    QStringLiteral("Assistenza clienti"), QStringLiteral("Manutenzione mezzi"),  QStringLiteral("Inventario"),
+    QStringLiteral("Assistenza clienti"), QStringLiteral("Manutenzione mezzi"),   QStringLiteral("Inventario"),
     QStringLiteral("Formazione interna"),
 };
 
@@ -312,8 +312,8 @@ int main(int argc, char* argv[])
     }
 
     FixedClock clock(Now);
-    ScriptedDialogs dialogs;   // no message box waits for a click
-    RecordingOpener opener;    // nothing is opened
+    ScriptedDialogs dialogs; // no message box waits for a click
+    RecordingOpener opener;  // nothing is opened
     ScriptedModalRunner runner;
     report::RecordingPrinter printer;
     bool ok = true;

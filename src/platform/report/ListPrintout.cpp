@@ -13,8 +13,8 @@ namespace {
 
 const QColor SlateGrey(0x70, 0x80, 0x90);
 
-ReportObject textBox(const char* name, QRectF rect, const char* family, double pt, bool bold, QColor color,
-                     QColor fill, Qt::Alignment align, const QString& text)
+ReportObject textBox(const char* name, QRectF rect, const char* family, double pt, bool bold, QColor color, QColor fill,
+                     Qt::Alignment align, const QString& text)
 {
     ReportObject o;
     o.name = QString::fromLatin1(name);
@@ -41,8 +41,8 @@ report::Report ListPrintout::makeTemplate()
     page.margins = QMarginsF(10, 10, 10, 10);
 
     Band title{QStringLiteral("ReportTitle"), Band::Kind::ReportTitle, 8, false, {}};
-    title.objects.append(textBox(Title, QRectF(2, 1, 273, 5), "Verdana", 9, true, Qt::white, SlateGrey,
-                                 Qt::AlignCenter, QStringLiteral("Riepilogo")));
+    title.objects.append(textBox(Title, QRectF(2, 1, 273, 5), "Verdana", 9, true, Qt::white, SlateGrey, Qt::AlignCenter,
+                                 QStringLiteral("Riepilogo")));
 
     Band master{QString::fromLatin1(MasterBand), Band::Kind::MasterData, 28, true, {}};
     master.objects.append(textBox(Body, QRectF(3, 0, 273, 27), "Courier New", 8, false, Qt::black, QColor(),

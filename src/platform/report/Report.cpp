@@ -21,8 +21,7 @@ QSizeF orientedSize(QPageSize::PageSizeId paper, QPageLayout::Orientation o)
 
 QSizeF insideMargins(const QSizeF& paper, const QMarginsF& m)
 {
-    return {std::max(0.0, paper.width() - m.left() - m.right()),
-            std::max(0.0, paper.height() - m.top() - m.bottom())};
+    return {std::max(0.0, paper.width() - m.left() - m.right()), std::max(0.0, paper.height() - m.top() - m.bottom())};
 }
 
 QString substitute(const ReportObject& o, const QDateTime& now)
@@ -142,8 +141,8 @@ private:
         }
     }
 
-    void placeFragment(const Band& band, double from, double to, QList<int>& placedLines,
-                       QList<bool>& placedWhole, bool last)
+    void placeFragment(const Band& band, double from, double to, QList<int>& placedLines, QList<bool>& placedWhole,
+                       bool last)
     {
         const double dy = cursor_ - from;
         for (int i = 0; i < band.objects.size(); ++i) {
@@ -192,10 +191,7 @@ QStringList ReportObject::lines() const
     return text.split(QLatin1Char('\n'));
 }
 
-void ReportObject::setLines(const QStringList& l)
-{
-    text = l.join(QLatin1Char('\n'));
-}
+void ReportObject::setLines(const QStringList& l) { text = l.join(QLatin1Char('\n')); }
 
 double ReportObject::linePitch() const
 {

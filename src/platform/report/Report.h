@@ -46,7 +46,7 @@ struct ReportObject {
     // become the current date ("dd/mm/yyyy") and time when prepared. Boxes that
     // receive the user's data leave it off, so their text prints as stored.
     bool dateMarkers = false;
-    double padding = 0; // mm kept free inside the box at its left and right, before the text
+    double padding = 0;                           // mm kept free inside the box at its left and right, before the text
     QString fontFamily = QStringLiteral("Arial"); // a family the screens name; mapped by appFont
     double pointSize = 10;
     bool bold = false;
@@ -73,7 +73,7 @@ struct Band {
 
     QString name;
     Kind kind = Kind::MasterData;
-    double height = 0; // mm
+    double height = 0;       // mm
     bool allowSplit = false; // may continue on the next pages when taller than the room left
     QList<ReportObject> objects;
 
@@ -85,8 +85,8 @@ struct ReportPage {
     QPageSize::PageSizeId paper = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{10, 10, 10, 10}; // mm
-    QList<ReportObject> objects; // placed on every sheet made from this page
-    QList<Band> bands;           // printed in order, once each
+    QList<ReportObject> objects;       // placed on every sheet made from this page
+    QList<Band> bands;                 // printed in order, once each
 
     QSizeF paperSize() const;     // mm, oriented
     QSizeF printableSize() const; // mm, inside the margins

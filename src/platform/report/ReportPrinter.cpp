@@ -16,10 +16,7 @@ namespace {
 
 PrintSeam* g_seam = nullptr;
 
-QFont fontOf(const ReportObject& o)
-{
-    return printFont(o.fontFamily, o.pointSize, o.bold);
-}
+QFont fontOf(const ReportObject& o) { return printFont(o.fontFamily, o.pointSize, o.bold); }
 
 // The leading characters of `line` that start inside `width`; the last one may
 // still overhang and is cut by the clip, as a box edge cuts it on paper.
@@ -76,8 +73,7 @@ void paintPicture(QPainter& p, const ReportObject& o, const QRectF& r)
 QPageLayout layoutOf(const PreparedPage& page)
 {
     // Full page, no margins: items carry the margins themselves.
-    return QPageLayout(QPageSize(page.paper), page.orientation, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(page.paper), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 class DialogPrinter : public PrintSeam {
@@ -105,8 +101,8 @@ void paintPage(QPainter& p, const PreparedPage& page, double dotsPerMm)
     const double left = page.margins.left();
     const double top = page.margins.top();
     for (const ReportObject& o : page.items) {
-        const QRectF r((o.rect.left() + left) * dotsPerMm, (o.rect.top() + top) * dotsPerMm,
-                       o.rect.width() * dotsPerMm, o.rect.height() * dotsPerMm);
+        const QRectF r((o.rect.left() + left) * dotsPerMm, (o.rect.top() + top) * dotsPerMm, o.rect.width() * dotsPerMm,
+                       o.rect.height() * dotsPerMm);
         switch (o.kind) {
         case ReportObject::Kind::Text:
             paintText(p, o, r, dotsPerMm);

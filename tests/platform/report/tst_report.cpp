@@ -37,7 +37,10 @@ Report listing(int lines, double pitch = 4.0, QPageLayout::Orientation o = QPage
     ReportObject text = box("body", {5, 0, 150, lines * pitch});
     text.setLines(body);
     Band master{QStringLiteral("Master"), Band::Kind::MasterData, lines * pitch + 2, true, {text}};
-    Band footer{QStringLiteral("Foot"), Band::Kind::Footer, 8, false,
+    Band footer{QStringLiteral("Foot"),
+                Band::Kind::Footer,
+                8,
+                false,
                 {box("foot", {0, 1, 100, 6}, "Printed on [DATE] at [TIME]")}};
     footer.objects.first().dateMarkers = true;
     page.bands = {title, master, footer};
