@@ -2,6 +2,7 @@
 
 #include "HoursWidgets.h"
 #include "SummaryRules.h"
+#include "SummaryWindow.h"
 #include "TimecardPrintout.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -39,23 +40,11 @@ QString& lastKey()
 TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, QDate end)
     : QDialog(parent), codFisc_(trimmed(codFisc)), start_(start), end_(end)
 {
-    setObjectName(QStringLiteral("frmOreLavorate"));
-    setWindowTitle(QStringLiteral(" Orvalis - Ore lavorate e cartellino presenze"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    maximise(this);
-    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
-    auto* pan = new DesignPanel(DesignSize, this);
+    auto* pan = makeSummaryFrame(this, QStringLiteral("frmOreLavorate"),
+                                 QStringLiteral(" Orvalis - Ore lavorate e cartellino presenze"), DesignSize, imgGuida);
     const int w = DesignSize.width();
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
-
-    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
-    banner->setClickable(false);
-    banner->setGeometry(20, 14, 420, 70);
-    imgGuida =
-        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);

@@ -2,6 +2,7 @@
 
 #include "HoursWidgets.h"
 #include "SummaryRules.h"
+#include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
@@ -31,22 +32,10 @@ QString fixed(const QString& s, int width) { return s.leftJustified(width, u' ',
 
 TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPresentiOra"));
-    setWindowTitle(QStringLiteral(" Orvalis - Dipendenti presenti ora"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    maximise(this);
-    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
-    auto* pan = new DesignPanel(DesignSize, this);
+    auto* pan = makeSummaryFrame(this, QStringLiteral("frmPresentiOra"),
+                                 QStringLiteral(" Orvalis - Dipendenti presenti ora"), DesignSize, imgGuida);
     const int w = DesignSize.width();
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
-
-    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
-    banner->setClickable(false);
-    banner->setGeometry(20, 14, 420, 70);
-    imgGuida =
-        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblInfo = makeLabel(pan, "lblInfo",
                         QStringLiteral("Dipendenti che hanno registrato l'ingresso e non ancora l'uscita: l'elenco "

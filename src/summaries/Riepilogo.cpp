@@ -1,6 +1,7 @@
 #include "Riepilogo.h"
 
 #include "SummaryRules.h"
+#include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
@@ -58,23 +59,12 @@ const QColor Maroon(0x80, 0x00, 0x00);
 
 TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(parent), query_(std::move(query))
 {
-    setObjectName(QStringLiteral("frmRiepilogo"));
-    setWindowTitle(QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    maximise(this);
-    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
-    auto* pan = new DesignPanel(DesignSize, this);
+    auto* pan =
+        makeSummaryFrame(this, QStringLiteral("frmRiepilogo"),
+                         QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"), DesignSize, imgGuida);
     const int w = DesignSize.width();
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
-
-    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
-    banner->setClickable(false);
-    banner->setGeometry(20, 14, 420, 70);
-    imgGuida =
-        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);

@@ -2,6 +2,7 @@
 
 #include "HoursWidgets.h"
 #include "SummaryRules.h"
+#include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
 #include "platform/Clock.h"
@@ -39,23 +40,12 @@ QString fixed(const QString& s, int width, bool right = false)
 
 TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month) : QDialog(parent), year_(year)
 {
-    setObjectName(QStringLiteral("frmRiepilogoMensile"));
-    setWindowTitle(QStringLiteral(" Orvalis - Riepilogo mensile delle ore lavorate"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    maximise(this);
-    GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xD6, 0xE2, 0xF0));
-    auto* pan = new DesignPanel(DesignSize, this);
+    auto* pan =
+        makeSummaryFrame(this, QStringLiteral("frmRiepilogoMensile"),
+                         QStringLiteral(" Orvalis - Riepilogo mensile delle ore lavorate"), DesignSize, imgGuida);
     const int w = DesignSize.width();
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
-
-    auto* banner = new ClickableImage(QStringLiteral(":/summaries/banner.svg"), QStringLiteral("imgLogo"), pan);
-    banner->setClickable(false);
-    banner->setGeometry(20, 14, 420, 70);
-    imgGuida =
-        makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 80, 24, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
 
     lblInfo = makeLabel(pan, "lblInfo",
                         QStringLiteral("Ore lavorate da tutti i dipendenti in archivio nel mese indicato. Scegliere "
