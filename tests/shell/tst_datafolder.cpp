@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -77,6 +79,7 @@ private slots:
     void cartellaOnAnEmptyFolderHoldsEverything();
     void unusableCartellaTouchesNothing_data();
     void unusableCartellaTouchesNothing();
+    void storeThatCannotBeWrittenLeavesNothing();
 };
 
 void TestDataFolder::choice_data()
@@ -233,6 +236,32 @@ void TestDataFolder::unusableCartellaTouchesNothing()
     QVERIFY2(s.dialogs.shown[0].text.contains(gist, Qt::CaseInsensitive), qPrintable(s.dialogs.shown[0].text));
     QCOMPARE(snapshot(s.dir.path()), before);
     QCOMPARE(snapshot(QCoreApplication::applicationDirPath()), realExeBefore);
+    QCOMPARE(ProgramFolder::path(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+void TestDataFolder::storeThatCannotBeWrittenLeavesNothing()
+{
+    // A full disk while the first-access store is laid down: the user is told, the
+    // folder made for it is taken away again, and the program does not start.
+    Scratch s;
+    const QString data = s.path(QStringLiteral("nuova"));
+    const QStringList before = snapshot(s.dir.path());
+    rlimit old{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 0;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &full) == 0);
+    const std::optional<int> code = openDataFolder({QStringLiteral("orvalis"), QStringLiteral("--cartella"), data});
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    QCOMPARE(code, std::optional<int>(1));
+    QCOMPARE(s.dialogs.shown.size(), 1);
+    QCOMPARE(s.dialogs.shown[0].kind, DialogKind::Error);
+    QVERIFY2(s.dialogs.shown[0].text.contains(QStringLiteral("archivio della password")),
+             qPrintable(s.dialogs.shown[0].text));
+    QCOMPARE(snapshot(s.dir.path()), before);
     QCOMPARE(ProgramFolder::path(), QCoreApplication::applicationDirPath() + u'/');
 }
 
