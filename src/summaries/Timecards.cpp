@@ -15,21 +15,9 @@ namespace orv {
 
 namespace {
 
-// The record's fields at fixed offsets, trimmed of codes 32 and below: this
-// runs for every operation of a year.
-inline QByteArrayView field(const char* rec, const FieldDef& d)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(rec + d.offset + 1);
-    int len = static_cast<unsigned char>(rec[d.offset]);
-    if (len > d.capacity())
-        len = d.capacity();
-    const unsigned char* e = b + len;
-    while (b < e && *b <= 32)
-        ++b;
-    while (e > b && e[-1] <= 32)
-        --e;
-    return QByteArrayView(reinterpret_cast<const char*>(b), e - b);
-}
+// A field's text as every reader takes it, clamped to its capacity and trimmed:
+// this runs for every operation of a year.
+inline QByteArrayView field(const char* rec, const FieldDef& d) { return trimmedBytes(fieldBytes(rec, d)); }
 
 template <size_t N>
 inline bool sameBytes(QByteArrayView a, const char (&b)[N])
