@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.write(reinterpret_cast<const char*>(data), qint64(size));
     f.close();
     QString value, password;
-    PasswordStore::readValue(path, value);
-    PasswordStore::readPassword(path, password);
+    // A clean error is an answer too: only what comes back must hold.
+    (void)PasswordStore::readValue(path, value);
+    (void)PasswordStore::readPassword(path, password);
     const std::optional<QString> plain = TCrypt::Desencripta(value);
     if (plain && TCrypt::Desencripta(TCrypt::Encripta(*plain)) != plain)
         __builtin_trap();
     // Rewriting keeps the file readable and the new value in force.
     if (PasswordStore::writePassword(path, QStringLiteral("ORVALIS")).ok()) {
-        PasswordStore::readPassword(path, password);
-        if (password != QStringLiteral("ORVALIS"))
+        if (!PasswordStore::readPassword(path, password) || password != QStringLiteral("ORVALIS"))
             __builtin_trap();
     }
     return 0;
