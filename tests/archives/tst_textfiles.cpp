@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(TCrypt::Encripta(u""), QString());
         QCOMPARE(*TCrypt::Desencripta(u""), QString());
         QCOMPARE(*TCrypt::Desencripta(u"A"), QString());
-        // Every character the code page holds; a failure names the seed to replay it with.
+        // Every character the code page holds; a failure prints its random seed, to replay it with.
         QString alphabet;
         for (int b = 1; b < 256; ++b) {
             const QString c = fromCp1252(QByteArray(1, char(b)));
