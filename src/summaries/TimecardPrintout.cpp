@@ -17,15 +17,7 @@ constexpr double Width = 190; // A4 portrait inside 10 mm margins
 ReportObject text(const char* name, QRectF rect, const char* family, double pt, bool bold,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QString& content = {})
 {
-    ReportObject o;
-    o.name = QString::fromLatin1(name);
-    o.rect = rect;
-    o.fontFamily = QString::fromLatin1(family);
-    o.pointSize = pt;
-    o.bold = bold;
-    o.alignment = align;
-    o.text = content;
-    return o;
+    return ReportObject::textBox(name, rect, family, pt, bold, align, content);
 }
 
 ReportObject line(const char* name, QRectF rect)

@@ -13,19 +13,11 @@ namespace {
 
 const QColor SlateGrey(0x70, 0x80, 0x90);
 
-ReportObject textBox(const char* name, QRectF rect, const char* family, double pt, bool bold, QColor color, QColor fill,
-                     Qt::Alignment align, const QString& text)
+// White on slate grey, as the title and the footer print.
+ReportObject onSlate(ReportObject o)
 {
-    ReportObject o;
-    o.name = QString::fromLatin1(name);
-    o.rect = rect;
-    o.fontFamily = QString::fromLatin1(family);
-    o.pointSize = pt;
-    o.bold = bold;
-    o.color = color;
-    o.fill = fill;
-    o.alignment = align;
-    o.text = text;
+    o.color = Qt::white;
+    o.fill = SlateGrey;
     return o;
 }
 
@@ -41,16 +33,16 @@ report::Report ListPrintout::makeTemplate()
     page.margins = QMarginsF(10, 10, 10, 10);
 
     Band title{QStringLiteral("ReportTitle"), Band::Kind::ReportTitle, 8, false, {}};
-    title.objects.append(textBox(Title, QRectF(2, 1, 273, 5), "Verdana", 9, true, Qt::white, SlateGrey, Qt::AlignCenter,
-                                 QStringLiteral("Riepilogo")));
+    title.objects.append(onSlate(ReportObject::textBox(Title, QRectF(2, 1, 273, 5), "Verdana", 9, true, Qt::AlignCenter,
+                                                       QStringLiteral("Riepilogo"))));
 
     Band master{QString::fromLatin1(MasterBand), Band::Kind::MasterData, 28, true, {}};
-    master.objects.append(textBox(Body, QRectF(3, 0, 273, 27), "Courier New", 8, false, Qt::black, QColor(),
-                                  Qt::AlignLeft | Qt::AlignVCenter, QString()));
+    master.objects.append(ReportObject::textBox(Body, QRectF(3, 0, 273, 27), "Courier New", 8, false));
 
     Band footer{QStringLiteral("Footer"), Band::Kind::Footer, 8, false, {}};
-    footer.objects.append(textBox(Footer, QRectF(3, 2, 272, 5), "Verdana", 8, true, Qt::white, SlateGrey,
-                                  Qt::AlignCenter, QStringLiteral("Stampa eseguita in data [DATE]")));
+    footer.objects.append(
+        onSlate(ReportObject::textBox(Footer, QRectF(3, 2, 272, 5), "Verdana", 8, true, Qt::AlignCenter,
+                                      QStringLiteral("Stampa eseguita in data [DATE]"))));
     footer.objects.last().dateMarkers = true;
 
     page.bands = {title, master, footer};

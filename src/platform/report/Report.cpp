@@ -184,6 +184,20 @@ private:
 
 } // namespace
 
+ReportObject ReportObject::textBox(const char* name, QRectF rect, const char* family, double points, bool bold,
+                                   Qt::Alignment align, const QString& text)
+{
+    ReportObject o;
+    o.name = QString::fromLatin1(name);
+    o.rect = rect;
+    o.fontFamily = QString::fromLatin1(family);
+    o.pointSize = points;
+    o.bold = bold;
+    o.alignment = align;
+    o.text = text;
+    return o;
+}
+
 QStringList ReportObject::lines() const
 {
     if (text.isEmpty())

@@ -61,6 +61,10 @@ struct ReportObject {
     // Pictures: a resource or file path (SVG or bitmap), scaled into rect.
     QString picture;
 
+    // A text box of a template, black on no fill until the template says otherwise.
+    static ReportObject textBox(const char* name, QRectF rect, const char* family, double points, bool bold,
+                                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QString& text = {});
+
     QStringList lines() const;
     void setLines(const QStringList& lines);
     void setHeight(double mm) { rect.setHeight(mm); }
