@@ -62,14 +62,13 @@ QStringList hoursRowTexts(const QTableWidget* table)
 
 int findHoursRow(const QStringList& rows, int selected, const QString& key, QString& lastKey)
 {
-    SummaryLines lines;
-    for (const QString& row : rows) {
-        const QByteArray bytes = toCp1252(row);
-        char* at = lines.beginLine(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), at);
-        lines.endLine(at + bytes.size());
-    }
-    return int(summaryFindNext(lines, selected, key, lastKey));
+    std::vector<QByteArray> bytes;
+    bytes.reserve(size_t(rows.size()));
+    for (const QString& row : rows)
+        bytes.push_back(toCp1252(row));
+    return int(findNextLine(
+        qsizetype(bytes.size()), [&](qsizetype i, char*) { return QByteArrayView(bytes[size_t(i)]); }, selected, key,
+        lastKey));
 }
 
 void findInHoursTable(QWidget* window, QTableWidget* table, const QString& key, QString& lastKey)

@@ -28,24 +28,31 @@ bool containsFolded(QByteArrayView item, QByteArrayView lowerKey)
 }
 } // namespace
 
-qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey)
+qsizetype findNextLine(qsizetype count, const std::function<QByteArrayView(qsizetype, char*)>& lineAt,
+                       qsizetype selected, QStringView key, QString& lastKey)
 {
     const QString lower = asciiLower(key);
     // A key with a character the code page cannot hold is in no line.
     const QByteArray bytes = toCp1252(lower);
     const bool representable = fromCp1252(bytes) == lower;
-    const qsizetype n = lines.size();
     qsizetype found = -1;
-    if (n > 0 && representable) {
-        const bool again = lower == lastKey && selected >= 0 && selected < n;
-        for (qsizetype k = 0; k < n && found < 0; ++k) {
-            const qsizetype i = again ? (selected + 1 + k) % n : k;
-            if (containsFolded(lines.bytesAt(i), bytes))
+    if (count > 0 && representable) {
+        const bool again = lower == lastKey && selected >= 0 && selected < count;
+        char room[SummaryLineRoom];
+        for (qsizetype k = 0; k < count && found < 0; ++k) {
+            const qsizetype i = again ? (selected + 1 + k) % count : k;
+            if (containsFolded(lineAt(i, room), bytes))
                 found = i;
         }
     }
     lastKey = lower;
     return found;
+}
+
+qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey)
+{
+    return findNextLine(
+        lines.size(), [&](qsizetype i, char* room) { return lines.bytesAt(i, room); }, selected, key, lastKey);
 }
 
 QString& summaryLastKey()

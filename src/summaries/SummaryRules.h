@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,41 +79,37 @@ inline constexpr const char16_t* NessunDipendente = u"- - -";
 
 // ---- summary ---------------------------------------------------------------
 
-// The lines of a summary, written straight into large blocks in the files'
-// code page (one byte a character) and decoded only when a line is shown:
-// 100,000 lines cost a handful of allocations, and the blocks never move.
+// The lines of a summary. Everything a line shows sits in the last bytes of
+// its record (operation, canteen, activity, note, date and time), so the scan
+// keeps just those bytes, in large blocks that never move, and a line is
+// written out only when it is shown, searched or printed: listing 100,000
+// operations costs one short copy each.
 class SummaryLines {
 public:
-    static constexpr qsizetype BlockBytes = 128 * 1024;
+    static constexpr int TailOffset = AttendanceFields[Att::Operazione].offset;
+    static constexpr int TailBytes = AttendanceView::Size - TailOffset;
+    static constexpr qsizetype PerBlock = 1024;
 
-    qsizetype size() const { return qsizetype(views_.size()); }
-    bool isEmpty() const { return views_.empty(); }
-    QByteArrayView bytesAt(qsizetype i) const { return views_[size_t(i)]; }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
+    // The line's bytes in the files' code page, written into `room` (SummaryLineRoom bytes).
+    QByteArrayView bytesAt(qsizetype i, char* room) const;
     QString at(qsizetype i) const; // decoded
     QStringList toList() const;
     void clear();
-    void reserve(qsizetype lines);
 
-    // Room for a line of at most `maxBytes`; endLine() closes it at `end`.
-    char* beginLine(qsizetype maxBytes)
+    void append(const AttendanceView& op)
     {
-        if (blocks_.empty() || used_ + maxBytes > BlockBytes) {
-            blocks_.emplace_back(new char[size_t(BlockBytes)]); // left uninitialised: every line is written whole
-            used_ = 0;
-        }
-        return blocks_.back().get() + used_;
-    }
-    void endLine(const char* end)
-    {
-        const char* begin = blocks_.back().get() + used_;
-        views_.emplace_back(begin, end - begin);
-        used_ += end - begin;
+        if (size_ == qsizetype(blocks_.size()) * PerBlock)
+            blocks_.emplace_back(new Tail[PerBlock]); // left uninitialised: every slot is written whole
+        std::memcpy(blocks_.back()[size_ % PerBlock].data(), op.data() + TailOffset, TailBytes);
+        ++size_;
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    qsizetype used_ = BlockBytes; // in the last block; full before the first
-    std::vector<QByteArrayView> views_;
+    using Tail = std::array<char, TailBytes>;
+    std::vector<std::unique_ptr<Tail[]>> blocks_;
+    qsizetype size_ = 0;
 };
 
 // "DATA: dd/mm/yyyy  ORE: hh:mm:ss  INGRESSO  Mensa: Sì  <activity, 50>  Note: <note>"
@@ -129,10 +128,8 @@ inline constexpr int SummaryLineFixed = [] {
            DataWidth + OreWidth + OperazioneWidth + MensaWidth + AttivitaWidth;
 }();
 static_assert(SummaryLineFixed == 112);
-// Room writeSummaryLine needs at `dst`: the line, and blanks it may write past a field it then overwrites.
+// Room a line is written into: the line, and blanks it may write past a field it then overwrites.
 inline constexpr int SummaryLineRoom = SummaryLineFixed + 40 + 64;
-// Writes the line's bytes at `dst` and returns its end.
-char* writeSummaryLine(char* dst, const AttendanceView& op);
 // "Cognome Nome (codice fiscale: CF)"
 QString summaryEmployee(const AttendanceView& op);
 // "Dal   <start>   al   <end>"
@@ -172,6 +169,10 @@ QString unreadableNotice(qint64 count);
 // Letters A-Z match either case; an empty key matches nothing. Returns the
 // line to select, or -1 to leave the selection as it is. Updates `lastKey`.
 qsizetype summaryFindNext(const SummaryLines& lines, qsizetype selected, QStringView key, QString& lastKey);
+// The same search over any `count` lines, `lineAt(i, room)` giving line i's
+// bytes in the files' code page (`room` holds SummaryLineRoom bytes for it).
+qsizetype findNextLine(qsizetype count, const std::function<QByteArrayView(qsizetype, char*)>& lineAt,
+                       qsizetype selected, QStringView key, QString& lastKey);
 // The last key searched, shared by every summary view for the rest of the run.
 QString& summaryLastKey();
 

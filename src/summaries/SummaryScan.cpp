@@ -25,17 +25,25 @@ inline char* putLiteral(char* dst, const char (&lit)[N])
     return dst + (N - 1);
 }
 
+// A field as it sits in a line's tail (the record's bytes from the operation on).
+constexpr FieldDef tailDef(Att::Field f)
+{
+    constexpr int base = SummaryLines::TailOffset;
+    const FieldDef def = AttendanceView::def(f);
+    return {def.name, def.offset - base, def.width};
+}
+
 // The trimmed field, cut or filled with blanks to exactly W bytes, by copies of
 // a fixed size: the field's bytes from its start (W never exceeds its capacity,
 // so the copy stays in the field), then W blanks from where its text ends; what
 // lands past W is overwritten by the rest of the line.
 template <Att::Field F, int W>
-inline char* putPadded(char* dst, const char* rec)
+inline char* putPadded(char* dst, const char* tail)
 {
-    constexpr FieldDef def = AttendanceView::def(F);
-    static_assert(W <= def.capacity() && W <= int(kBlanks.size()));
-    const char* start = rec + def.offset + 1;
-    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    constexpr FieldDef def = tailDef(F);
+    static_assert(def.offset >= 0 && W <= def.capacity() && W <= int(kBlanks.size()));
+    const char* start = tail + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(tail, def));
     const qsizetype n = qMin<qsizetype>(text.size(), W);
     if (text.data() == start)
         std::memcpy(dst, start, W);
@@ -47,11 +55,12 @@ inline char* putPadded(char* dst, const char* rec)
 
 // The last field, trimmed, as long as it is.
 template <Att::Field F>
-inline char* putRest(char* dst, const char* rec)
+inline char* putRest(char* dst, const char* tail)
 {
-    constexpr FieldDef def = AttendanceView::def(F);
-    const char* start = rec + def.offset + 1;
-    const QByteArrayView text = trimmedBytes(fieldBytes(rec, def));
+    constexpr FieldDef def = tailDef(F);
+    static_assert(def.offset >= 0);
+    const char* start = tail + def.offset + 1;
+    const QByteArrayView text = trimmedBytes(fieldBytes(tail, def));
     if (text.data() == start)
         std::memcpy(dst, start, size_t(def.capacity()));
     else
@@ -59,51 +68,58 @@ inline char* putRest(char* dst, const char* rec)
     return dst + text.size();
 }
 
-} // namespace
-
-char* writeSummaryLine(char* d, const AttendanceView& op)
+// Writes the line of the operation whose tail is at `tail`; returns its end.
+char* writeSummaryLine(char* d, const char* tail)
 {
     using namespace SummaryLinePart;
     static_assert(SummaryLineRoom >= SummaryLineFixed + AttendanceView::def(Att::Note).capacity() + AttivitaWidth);
-    const char* r = op.data();
     d = putLiteral(d, Data);
-    d = putPadded<Att::Data, DataWidth>(d, r);
+    d = putPadded<Att::Data, DataWidth>(d, tail);
     d = putLiteral(d, Ore);
-    d = putPadded<Att::Ore, OreWidth>(d, r);
+    d = putPadded<Att::Ore, OreWidth>(d, tail);
     d = putLiteral(d, Operazione);
-    d = putPadded<Att::Operazione, OperazioneWidth>(d, r);
+    d = putPadded<Att::Operazione, OperazioneWidth>(d, tail);
     d = putLiteral(d, Mensa);
-    d = putPadded<Att::Mensa, MensaWidth>(d, r);
+    d = putPadded<Att::Mensa, MensaWidth>(d, tail);
     d = putLiteral(d, Attivita);
-    d = putPadded<Att::Attivita, AttivitaWidth>(d, r);
+    d = putPadded<Att::Attivita, AttivitaWidth>(d, tail);
     d = putLiteral(d, Note);
-    return putRest<Att::Note>(d, r);
+    return putRest<Att::Note>(d, tail);
 }
+
+} // namespace
 
 QString summaryLine(const AttendanceView& op)
 {
     char buf[SummaryLineRoom];
-    return fromCp1252(QByteArrayView(buf, writeSummaryLine(buf, op) - buf));
+    return fromCp1252(QByteArrayView(buf, writeSummaryLine(buf, op.data() + SummaryLines::TailOffset) - buf));
 }
 
-void SummaryLines::reserve(qsizetype lines) { views_.reserve(size_t(lines)); }
+QByteArrayView SummaryLines::bytesAt(qsizetype i, char* room) const
+{
+    const char* tail = blocks_[size_t(i / PerBlock)][i % PerBlock].data();
+    return QByteArrayView(room, writeSummaryLine(room, tail) - room);
+}
 
-QString SummaryLines::at(qsizetype i) const { return fromCp1252(views_[size_t(i)]); }
+QString SummaryLines::at(qsizetype i) const
+{
+    char room[SummaryLineRoom];
+    return fromCp1252(bytesAt(i, room));
+}
 
 QStringList SummaryLines::toList() const
 {
     QStringList out;
     out.reserve(size());
-    for (QByteArrayView v : views_)
-        out << fromCp1252(v);
+    for (qsizetype i = 0; i < size_; ++i)
+        out << at(i);
     return out;
 }
 
 void SummaryLines::clear()
 {
-    views_.clear();
     blocks_.clear();
-    used_ = BlockBytes;
+    size_ = 0;
 }
 
 QString summaryEmployee(const AttendanceView& op)
@@ -131,7 +147,6 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
     r.status = archive.open();
     if (!r.status)
         return r;
-    r.lines.reserve(archive.count());
     constexpr FieldDef dateField = AttendanceView::def(Att::Data);
     qint64 lastListed = -1;
     // Operations of one day follow one another: a date already read is not parsed again.
@@ -151,7 +166,7 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
         }
         if (key < from || key > to)
             return true;
-        r.lines.endLine(writeSummaryLine(r.lines.beginLine(SummaryLineRoom), op));
+        r.lines.append(op);
         lastListed = pos;
         return true;
     });
