@@ -6,6 +6,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "summaries/Timecards.h"
+#include "summaries/WorkedHours.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,25 @@ void BM_Timecard(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(bench::attendancePath(int(state.range(0)))).size());
 }
 BENCHMARK(BM_Timecard)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The pairing alone, on the same year's operations already in memory.
+void BM_Pairing(benchmark::State& state)
+{
+    std::vector<orv::ClockOp> ops;
+    for (int i = 0; i < state.range(0); ++i) {
+        const orv::AttendanceRecord r = bench::makeOperation(i);
+        orv::ClockOp op;
+        op.at = orv::clockSeconds(orv::parseDate(r.Data()), QTime::fromString(r.Ore()).msecsSinceStartOfDay() / 1000);
+        op.kind = r.Operazione() == u"INGRESSO" ? orv::ClockKind::Entry : orv::ClockKind::Exit;
+        op.meal = r.Mensa() == u"Sì";
+        ops.push_back(op);
+    }
+    for (auto _ : state) {
+        orv::Timecard card = orv::pairWorkedHours(ops, QDate(2025, 1, 1), QDate(2025, 12, 31), orv::clockSeconds(Now));
+        benchmark::DoNotOptimize(card.totals.worked);
+    }
+}
+BENCHMARK(BM_Pairing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 constexpr int OpsEach = 500;
 

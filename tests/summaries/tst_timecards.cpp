@@ -50,6 +50,8 @@ class TestTimecards : public QObject {
 private slots:
     void timecardAcrossNewYear();
     void unreadableOperationsAreCounted();
+    void fieldsAsAnotherProgramWritesThem_data();
+    void fieldsAsAnotherProgramWritesThem();
     void monthlySummaryOfEveryCard();
     void presentNow_data();
     void presentNow();
@@ -96,6 +98,62 @@ void TestTimecards::unreadableOperationsAreCounted()
     QCOMPARE(daySpansText(r.card, d), u"08:00-12:00"_qs);
     QCOMPARE(d.meals, 1);
     QCOMPARE(dayFlagsText(d.flags), u"Operazione non riconosciuta"_qs);
+}
+
+// The common fields are read straight from their bytes; fields with blanks
+// around, a length byte past the capacity or stray spare bytes must read as
+// the program's trimmed, clamped text does.
+void TestTimecards::fieldsAsAnotherProgramWritesThem_data()
+{
+    QTest::addColumn<int>("field");        // of the 08:00 entry, followed by an exit at 12:00
+    QTest::addColumn<QByteArray>("bytes"); // length byte first
+    QTest::addColumn<QString>("day");      // spans|meals|flags
+    QTest::addColumn<qint64>("unreadable");
+    const QString worked = QStringLiteral("08:00-12:00|0|");
+    const QString noEntry = QStringLiteral("?-12:00|0|Ingresso mancante");
+    // clang-format off
+    QTest::newRow("time") << int(Att::Ore) << QByteArray("\x08" "08:00:00") << worked << qint64(0);
+    QTest::newRow("time, length past capacity") << int(Att::Ore) << QByteArray("\xC8" "08:00:00") << worked << qint64(0);
+    QTest::newRow("time, short") << int(Att::Ore) << QByteArray("\x07" "8:00:00 ") << noEntry << qint64(1);
+    QTest::newRow("time, blank inside") << int(Att::Ore) << QByteArray("\x08" "08:00:0 ") << noEntry << qint64(1);
+    QTest::newRow("time, letter") << int(Att::Ore) << QByteArray("\x08" "08:0a:00") << noEntry << qint64(1);
+    QTest::newRow("time, hour 24") << int(Att::Ore) << QByteArray("\x08" "24:00:00") << noEntry << qint64(1);
+    QTest::newRow("time, minute 60") << int(Att::Ore) << QByteArray("\x08" "08:60:00") << noEntry << qint64(1);
+    QTest::newRow("time, dots") << int(Att::Ore) << QByteArray("\x08" "08.00.00") << noEntry << qint64(1);
+    QTest::newRow("entry with blanks") << int(Att::Operazione) << QByteArray("\x08" " INGRESS") << QStringLiteral("?-12:00|0|Ingresso mancante, Operazione non riconosciuta") << qint64(0);
+    QTest::newRow("entry, length past capacity") << int(Att::Operazione) << QByteArray("\xFF" "INGRESSO") << worked << qint64(0);
+    QTest::newRow("exit with blanks") << int(Att::Operazione) << QByteArray("\x08" " USCITA ") << QStringLiteral("?-08:00  ?-12:00|0|Ingresso mancante") << qint64(0);
+    QTest::newRow("exit, stray spare bytes") << int(Att::Operazione) << QByteArray("\x06" "USCITAxy") << QStringLiteral("?-08:00  ?-12:00|0|Ingresso mancante") << qint64(0);
+    QTest::newRow("entry in lower case") << int(Att::Operazione) << QByteArray("\x08" "ingresso") << QStringLiteral("?-12:00|0|Ingresso mancante, Operazione non riconosciuta") << qint64(0);
+    QTest::newRow("canteen") << int(Att::Mensa) << QByteArray("\x02" "S\xEC") << QStringLiteral("08:00-12:00|1|") << qint64(0);
+    QTest::newRow("canteen, length one") << int(Att::Mensa) << QByteArray("\x01" "S\xEC") << worked << qint64(0);
+    QTest::newRow("canteen, length past capacity") << int(Att::Mensa) << QByteArray("\x09" "S\xEC") << QStringLiteral("08:00-12:00|1|") << qint64(0);
+    QTest::newRow("canteen unaccented") << int(Att::Mensa) << QByteArray("\x02" "Si") << worked << qint64(0);
+    // clang-format on
+}
+
+void TestTimecards::fieldsAsAnotherProgramWritesThem()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, day);
+    QFETCH(qint64, unreadable);
+    orvtest::ProgramFolderFixture dir;
+    AttendanceRecord entry = orvtest::operation(u"04/03/2024"_qs, u"08:00:00"_qs, u"INGRESSO"_qs, u"No"_qs, {});
+    entry.set(Att::CodFisc, orvtest::CF);
+    const FieldDef def = AttendanceView::def(Att::Field(field));
+    QCOMPARE(bytes.size(), def.width);
+    std::copy(bytes.begin(), bytes.end(), entry.data() + def.offset);
+    AttendanceArchive a(dir.path(), orvtest::CF, u"2024");
+    QVERIFY(a.open());
+    QVERIFY(a.append(entry));
+    QVERIFY(a.append(orvtest::operation(u"04/03/2024"_qs, u"12:00:00"_qs, u"USCITA"_qs, u"No"_qs, {})));
+    a.close();
+    const TimecardResult r =
+        readTimecard(dir.path(), orvtest::CF, QDate(2024, 3, 4), QDate(2024, 3, 4), QDateTime(QDate(2025, 1, 1), {}));
+    const WorkDay& d = r.card.days[0];
+    QCOMPARE(daySpansText(r.card, d) + u'|' + QString::number(d.meals) + u'|' + dayFlagsText(d.flags), day);
+    QCOMPARE(r.unreadable, unreadable);
 }
 
 void TestTimecards::monthlySummaryOfEveryCard()

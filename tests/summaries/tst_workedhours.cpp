@@ -3,6 +3,8 @@
 #include "summaries/WorkedHours.h"
 
 #include <QTest>
+#include <algorithm>
+#include <random>
 
 using namespace orv;
 
@@ -58,6 +60,8 @@ private slots:
     void pairing_data();
     void pairing();
     void everyDayOfTheInterval();
+    void anyFileOrderPairsAsSorted_data();
+    void anyFileOrderPairsAsSorted();
     void presentation();
 };
 
@@ -160,6 +164,45 @@ void TestWorkedHours::everyDayOfTheInterval()
     QCOMPARE(c.days.front().date, QDate(2024, 2, 1));
     QCOMPARE(c.days.back().date, QDate(2024, 2, 29));
     QVERIFY(pairWorkedHours({}, QDate(2024, 3, 2), QDate(2024, 3, 1), 0).days.empty());
+}
+
+// Large and crowded days and days out of order take other sorting paths than
+// the few operations above: whatever the file order, the pairing must be the
+// one of the operations stably sorted by moment.
+void TestWorkedHours::anyFileOrderPairsAsSorted_data()
+{
+    QTest::addColumn<int>("perDay");       // operations a day
+    QTest::addColumn<int>("spread");       // seconds of the day they fall in
+    QTest::addColumn<bool>("daysInOrder"); // false: the whole file shuffled
+    QTest::newRow("busy days, shuffled within each") << 300 << 86400 << true;
+    QTest::newRow("a crowded half hour") << 400 << 1800 << true;
+    QTest::newRow("days out of order") << 120 << 86400 << false;
+}
+
+void TestWorkedHours::anyFileOrderPairsAsSorted()
+{
+    QFETCH(int, perDay);
+    QFETCH(int, spread);
+    QFETCH(bool, daysInOrder);
+    std::mt19937 random(20241214);
+    std::vector<ClockOp> file;
+    for (int day = 0; day < 9; ++day) {
+        for (int i = 0; i < perDay; ++i) {
+            ClockOp& op = file.emplace_back();
+            // Moments on whole minutes within the spread: many are equal.
+            op.at = clockSeconds(QDate(2024, 2, 27).addDays(day), int(random() % unsigned(spread)) / 60 * 60);
+            op.kind = ClockKind(random() % 3);
+            op.meal = random() % 2;
+        }
+    }
+    if (!daysInOrder)
+        std::shuffle(file.begin(), file.end(), random);
+    std::vector<ClockOp> sorted = file;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ClockOp& a, const ClockOp& b) { return a.at < b.at; });
+    const QDate start(2024, 2, 28), end(2024, 3, 5);
+    const Timecard a = pairWorkedHours(file, start, end, 0), b = pairWorkedHours(sorted, start, end, 0);
+    QCOMPARE(shown(a), shown(b));
+    QCOMPARE(totals(a), totals(b));
 }
 
 void TestWorkedHours::presentation()
