@@ -5,11 +5,9 @@
 #include "platform/BusyCursor.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
-
 #include "platform/WidgetKit.h"
 
 #include <QApplication>
-
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -19,29 +17,17 @@ namespace orv {
 
 namespace {
 
-// Creates the remaining windows once the login has been painted.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(Forms& forms, QWidget* login) : QObject(login), forms_(forms) { login->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            Forms* forms = &forms_;
-            QTimer::singleShot(0, watched, [forms] { forms->createOthers(); });
-        }
-        return false;
-    }
-
-private:
-    Forms& forms_;
-};
-
-} // namespace
-
-namespace {
+// What the login needs before its first paint.
+void applyAppearance()
+{
+    applyFormatSettings();
+    // The desktop file name ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
+    // One default face for every control without a font of its own; the login
+    // uses it too, so start-up loads one font less.
+    QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));
+    showBusyCursorWhileWaitingForLocks();
+}
 
 // Qt's own texts (file and print dialogs, the edit fields' context menu) in
 // Italian, like the rest of the program. Without the translations installed
@@ -60,19 +46,38 @@ void installQtTranslations()
         delete qt;
 }
 
-void applyAppearance()
+// What the login's first paint does not need, done right after it: Qt's own
+// texts, and the program's clock in title bars and the task switcher (drawing
+// it takes longer than the login's own pictures).
+void finishAppearance()
 {
-    applyFormatSettings();
     installQtTranslations();
-    // Title bars and the task switcher show the program's clock; the desktop
-    // file name ties the windows to the installed menu entry and its icon.
     QGuiApplication::setWindowIcon(svgIcon(QStringLiteral(":/orvalis.svg"), QSize(64, 64)));
-    QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
-    // One default face for every control without a font of its own; the login
-    // uses it too, so start-up loads one font less.
-    QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));
-    showBusyCursorWhileWaitingForLocks();
 }
+
+// Finishes the appearance and creates the remaining windows once the login
+// has been painted.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(Forms& forms, QWidget* login) : QObject(login), forms_(forms) { login->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            Forms* forms = &forms_;
+            QTimer::singleShot(0, watched, [forms] {
+                finishAppearance();
+                forms->createOthers();
+            });
+        }
+        return false;
+    }
+
+private:
+    Forms& forms_;
+};
 
 } // namespace
 
@@ -87,6 +92,7 @@ void startProgram(Forms& forms)
 void startUp(Forms& forms)
 {
     applyAppearance();
+    finishAppearance();
     forms.create();
     forms.frmPassword->show();
 }
