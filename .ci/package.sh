@@ -17,6 +17,7 @@ echo "== $deb"
 # from /usr/local, /root or the build folder.
 names=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
 for want in "./usr/bin/orvalis -> ../lib/orvalis/Orvalis" ./usr/lib/orvalis/Orvalis ./usr/lib/orvalis/Guida.pdf \
+            ./usr/lib/orvalis/plugins/orvalis-print.so \
             ./usr/share/applications/orvalis.desktop ./usr/share/icons/hicolor/scalable/apps/orvalis.svg \
             ./usr/share/metainfo/orvalis.metainfo.xml ./usr/share/doc/orvalis/copyright \
             ./usr/share/doc/orvalis/changelog.gz ./usr/share/man/man1/orvalis.1.gz; do
@@ -45,7 +46,7 @@ desktop-file-validate "$unpacked/usr/share/applications/orvalis.desktop"
 tgz=$(ls "$build"/Orvalis-*-Linux.tar.gz)
 echo "== $tgz"
 top=$(basename "$tgz" .tar.gz)
-[ "$(tar tzf "$tgz" | sort | tr '\n' ' ')" = "$top/Guida.pdf $top/LEGGIMI.txt $top/Orvalis $top/unins000.dll " ] \
+[ "$(tar tzf "$tgz" | sort | tr '\n' ' ')" = "$top/Guida.pdf $top/LEGGIMI.txt $top/Orvalis $top/plugins/ $top/plugins/orvalis-print.so $top/unins000.dll " ] \
   || fail "contenuto del tarball: $(tar tzf "$tgz" | tr '\n' ' ')"
 tar xzf "$tgz" -C "$unpacked"
 file "$unpacked/$top/Orvalis" | grep -q ', stripped' || fail "eseguibile del tarball non ridotto (strip)"

@@ -16,6 +16,7 @@ set(expected
   "opt/O 100%/bin/orvalis"
   "opt/O 100%/lib/orvalis/Guida.pdf"
   "opt/O 100%/lib/orvalis/Orvalis"
+  "opt/O 100%/lib/orvalis/plugins/orvalis-print.so"
   "opt/O 100%/share/applications/orvalis.desktop"
   "opt/O 100%/share/doc/orvalis/changelog.gz"
   "opt/O 100%/share/doc/orvalis/copyright"

@@ -1,13 +1,14 @@
 # Two ways to install:
 #
 #  * `cmake --install build [--prefix P]` (and the Debian package) installs the
-#    program for the system: P/lib/orvalis/ holds the executable and
-#    "Guida.pdf", P/bin/orvalis points at it, and the desktop entry, icon,
+#    program for the system: P/lib/orvalis/ holds the executable, its print
+#    module and "Guida.pdf", P/bin/orvalis points at it, and the desktop entry, icon,
 #    AppStream metainfo, manual page and copyright go under P/share. Nothing is
 #    written outside P (plus DESTDIR). Such a copy keeps its data in each
 #    user's own folder, or in the folder given with --cartella.
 #  * `cmake --install build --prefix FOLDER --component portable` lays down a
-#    portable program folder: the executable, "Guida.pdf", LEGGIMI.txt and,
+#    portable program folder: the executable, its print module, "Guida.pdf",
+#    LEGGIMI.txt and,
 #    only when the folder has none, the password store. Its data stay beside
 #    the executable. The tarball (cpack) holds this folder.
 if(NOT TARGET Orvalis)
@@ -30,7 +31,11 @@ endforeach()
 add_custom_target(orvalis_packaging ALL DEPENDS ${pkg}/orvalis.1.gz ${pkg}/changelog.gz)
 
 # --- for the system -------------------------------------------------------
+# The print module is opened, not run: no execute bits.
+set(orvalis_module_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(TARGETS Orvalis RUNTIME DESTINATION lib/orvalis COMPONENT installed)
+install(TARGETS orvalis_print LIBRARY DESTINATION lib/orvalis/plugins COMPONENT installed
+        PERMISSIONS ${orvalis_module_permissions})
 install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf DESTINATION lib/orvalis COMPONENT installed)
 install(FILES ${pkg}/orvalis DESTINATION bin COMPONENT installed)
 install(SCRIPT ${pkg}/DesktopEntry.cmake COMPONENT installed)
@@ -41,6 +46,8 @@ install(FILES ${pkg}/copyright ${pkg}/changelog.gz DESTINATION share/doc/orvalis
 
 # --- the portable folder --------------------------------------------------
 install(TARGETS Orvalis RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS orvalis_print LIBRARY DESTINATION plugins COMPONENT portable EXCLUDE_FROM_ALL
+        PERMISSIONS ${orvalis_module_permissions})
 install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf ${pkg}/LEGGIMI.txt DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(CODE "
   set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")

@@ -1,10 +1,11 @@
 # orvalis_layer(name DEPS ...): a static library from every .cpp/.h/.qrc in the
-# current folder and its subfolders, so adding a window needs no CMake edit.
+# current folder and its subfolders, so adding a window needs no CMake edit
+# (tools/ and the print module, printmodule/, are targets of their own).
 function(orvalis_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  list(FILTER srcs EXCLUDE REGEX "/tools/")
+  list(FILTER srcs EXCLUDE REGEX "/(tools|printmodule)/")
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)

@@ -1,13 +1,15 @@
 #include "ReportPrinter.h"
 
+#include "PrintModule.h"
+#include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/ModalRunner.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSvgRenderer>
 
 namespace orv::report {
@@ -76,25 +78,56 @@ QPageLayout layoutOf(const PreparedPage& page)
     return QPageLayout(QPageSize(page.paper), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The module's entry point, or null with the reason in `why`. A library once
+// opened stays open for the rest of the run.
+PrintWithDialog openPrintModule(const QString& folder, QString& why)
+{
+    QLibrary module(folder + u'/' + QLatin1String(PrintModulePath));
+    const auto entry = reinterpret_cast<PrintWithDialog>(module.resolve(PrintModuleEntry));
+    if (!entry)
+        why = module.errorString();
+    return entry;
+}
+
 class DialogPrinter : public PrintSeam {
 public:
     bool print(const PreparedReport& report, QWidget* parent) override
     {
-        if (report.pages.isEmpty())
-            return false;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(report.name);
-        printer.setFullPage(true);
-        printer.setPageLayout(layoutOf(report.pages.first()));
-        QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        if (runModal(&dialog) != QDialog::Accepted)
-            return false;
-        return render(report, printer);
+        return printWithDialog(report, parent, QCoreApplication::applicationDirPath());
     }
 };
 
 } // namespace
+
+bool printWithDialog(const PreparedReport& report, QWidget* parent, const QString& programFolder)
+{
+    if (report.pages.isEmpty())
+        return false;
+    QString why;
+    const PrintWithDialog printWith = openPrintModule(programFolder, why);
+    if (!printWith) {
+        logFailure({IoError::CannotOpen, why}, "opening the print module");
+        error(parent, QStringLiteral("Impossibile stampare: il modulo di stampa del programma non è stato trovato. "
+                                     "Reinstallare il programma."));
+        return false;
+    }
+    PrintJob job;
+    job.parent = parent;
+    job.docName = report.name;
+    job.firstPage = layoutOf(report.pages.first());
+    job.runModal = &runModal;
+    job.paint = [&report](QPagedPaintDevice& printer) { return render(report, printer); };
+    switch (PrintOutcome(printWith(job))) {
+    case PrintOutcome::Printed:
+        return true;
+    case PrintOutcome::Cancelled:
+        return false;
+    case PrintOutcome::Failed:
+        break;
+    }
+    error(parent, QStringLiteral("La stampa non è riuscita."));
+    return false;
+}
 
 void paintPage(QPainter& p, const PreparedPage& page, double dotsPerMm)
 {

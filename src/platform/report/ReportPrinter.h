@@ -28,6 +28,12 @@ public:
     virtual bool print(const PreparedReport& report, QWidget* parent) = 0;
 };
 
+// Shows the print dialog of the print module of the program folder
+// `programFolder` (production: the executable's own) and paints the report on the printer chosen. A
+// module that cannot be opened, or a print that fails, is said to the user.
+// False when nothing was printed.
+bool printWithDialog(const PreparedReport& report, QWidget* parent, const QString& programFolder);
+
 // Prints through the installed seam, or the print dialog when none is installed.
 bool printReport(const PreparedReport& report, QWidget* parent);
 // Prepares the template at the clock's current time, then prints it as above.
