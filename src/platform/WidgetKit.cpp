@@ -1,6 +1,7 @@
 #include "WidgetKit.h"
 
 #include "Fonts.h"
+#include "PreRendered.h"
 #include "archives/Text.h"
 
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <optional>
 
 namespace orv {
 
@@ -330,9 +332,8 @@ void ClickableImage::setResource(const QString& resource)
     resource_ = resource;
     delete svg_;
     svg_ = nullptr;
-    if (resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        svg_ = new QSvgRenderer(resource, this);
-    } else if (!resource.isEmpty()) {
+    isSvg_ = resource.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    if (!isSvg_ && !resource.isEmpty()) {
         setPixmap(QPixmap(resource));
         setScaledContents(true);
     }
@@ -350,16 +351,24 @@ void ClickableImage::setClickable(bool on)
 
 void ClickableImage::paintEvent(QPaintEvent* event)
 {
-    if (svg_ && svg_->isValid()) {
-        QPainter p(this);
+    if (!isSvg_)
+        return QLabel::paintEvent(event);
+    // Drawn at build time at this very size, or parsed (once) and drawn now.
+    const QImage art = preRendered(resource_, (QSizeF(size()) * devicePixelRatioF()).toSize());
+    if (art.isNull() && !svg_)
+        svg_ = new QSvgRenderer(resource_, this);
+    if (art.isNull() && !svg_->isValid())
+        return QLabel::paintEvent(event);
+    QPainter p(this);
+    if (!art.isNull()) {
+        p.drawImage(QRectF(rect()), art);
+    } else {
         p.setRenderHint(QPainter::Antialiasing);
         svg_->render(&p, QRectF(rect()));
-        p.end();
-        if (!text().isEmpty())
-            QLabel::paintEvent(event); // a caption painted as real text over the picture
-        return;
     }
-    QLabel::paintEvent(event);
+    p.end();
+    if (!text().isEmpty())
+        QLabel::paintEvent(event); // a caption painted as real text over the picture
 }
 
 void ClickableImage::mousePressEvent(QMouseEvent* event)
@@ -506,15 +515,21 @@ void maximise(QWidget* window)
 
 QIcon svgIcon(const QString& resource, const QSize& size)
 {
-    QSvgRenderer svg(resource);
+    std::optional<QSvgRenderer> svg; // parsed only for a size not drawn at build time
     QIcon icon;
     for (int scale : {1, 2}) {
-        QPixmap pixmap(size * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p);
-        p.end();
+        QPixmap pixmap;
+        if (const QImage art = preRendered(resource, size * scale); !art.isNull()) {
+            pixmap = QPixmap::fromImage(art);
+        } else {
+            if (!svg)
+                svg.emplace(resource);
+            pixmap = QPixmap(size * scale);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            svg->render(&p);
+        }
         pixmap.setDevicePixelRatio(scale);
         icon.addPixmap(pixmap);
     }

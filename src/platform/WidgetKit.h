@@ -123,7 +123,8 @@ protected:
 
 private:
     QString resource_;
-    QSvgRenderer* svg_ = nullptr;
+    QSvgRenderer* svg_ = nullptr; // parsed on the first paint that needs it
+    bool isSvg_ = false;
     bool clickable_ = true;
     bool down_ = false;
 };

@@ -1,6 +1,7 @@
 // The widget kit every screen shares, driven with real key and mouse events.
 #include "platform/Fonts.h"
 #include "platform/Navigator.h"
+#include "platform/PreRendered.h"
 #include "platform/WidgetKit.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 
 using namespace orv;
@@ -60,6 +63,7 @@ private slots:
     void noTypingDiscardsTypedKeys();
     void statusHintsShowAndBackgroundClears();
     void clickableImageClicksOnlyInside();
+    void preRenderedArtIsTheSvgDrawnNow();
     void linkColoursFollowButton();
     void gradientAndDesignPanel();
     void fontsMapToDebianFamilies();
@@ -231,6 +235,30 @@ void TestWidgetKit::clickableImageClicksOnlyInside()
     img.setClickable(false);
     QTest::mouseClick(&img, Qt::LeftButton);
     QCOMPARE(clicks, 1);
+}
+
+// The pictures drawn at build time must be what their SVG draws today.
+void TestWidgetKit::preRenderedArtIsTheSvgDrawnNow()
+{
+    QVERIFY(preRenderedArtCount > 0);
+    for (int i = 0; i < preRenderedArtCount; ++i) {
+        const PreRenderedArt& art = preRenderedArt[i];
+        const QString resource = QString::fromUtf16(art.resource);
+        const QSize size(art.width, art.height);
+        QImage now(size, QImage::Format_ARGB32_Premultiplied);
+        now.fill(Qt::transparent);
+        QPainter p(&now);
+        p.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(resource).render(&p);
+        p.end();
+        QCOMPARE(preRendered(resource, size), now);
+        QVERIFY(preRendered(resource, size + QSize(1, 0)).isNull());
+    }
+    // The login's banner, opaque, paints exactly the picture drawn at build time.
+    ClickableImage banner(QStringLiteral(":/shell/login.svg"), QStringLiteral("imgLogo"));
+    banner.resize(434, 100);
+    QCOMPARE(banner.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             preRendered(QStringLiteral(":/shell/login.svg"), banner.size()));
 }
 
 void TestWidgetKit::linkColoursFollowButton()
