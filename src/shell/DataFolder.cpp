@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "BuildSettings.h"
+#include "StartUp.h"
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
@@ -59,6 +60,7 @@ QString withoutSlash(QString folder)
 bool fail(const QString& text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
+    installQtTranslations(); // the box comes before the login
     error(nullptr, text);
     return false;
 }
@@ -164,13 +166,15 @@ std::optional<int> openDataFolder(const QStringList& arguments)
     ProgramFolder::setOverride(choice.folder + u'/');
     // A per-user folder is news to the user only the first time: the store
     // laid down now marks that time.
-    if (choice.kind == DataFolderChoice::PerUser && laidDown)
+    if (choice.kind == DataFolderChoice::PerUser && laidDown) {
+        installQtTranslations(); // the box comes before the login
         information(nullptr, QStringLiteral("Orvalis è installato nella cartella\n%1\n"
                                             "che non tiene dati: i dati di questo utente stanno nella cartella\n%2\n\n"
                                             "Per tenerli altrove, ad esempio in una cartella condivisa da più "
                                             "postazioni, avviare Orvalis con --cartella CARTELLA.")
                                  .arg(QDir::toNativeSeparators(withoutSlash(executableFolder)),
                                       QDir::toNativeSeparators(choice.folder)));
+    }
     return std::nullopt;
 }
 

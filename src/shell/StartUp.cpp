@@ -29,23 +29,6 @@ void applyAppearance()
     showBusyCursorWhileWaitingForLocks();
 }
 
-// Qt's own texts (file and print dialogs, the edit fields' context menu) in
-// Italian, like the rest of the program. Without the translations installed
-// they simply stay in English.
-void installQtTranslations()
-{
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    auto* qt = new QTranslator(qApp);
-    if (qt->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    else
-        delete qt;
-}
-
 // What the login's first paint does not need, done right after it: Qt's own
 // texts, and the program's clock in title bars and the task switcher (drawing
 // it takes longer than the login's own pictures).
@@ -80,6 +63,21 @@ private:
 };
 
 } // namespace
+
+// Without the translations installed Qt's texts simply stay in English.
+void installQtTranslations()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    auto* qt = new QTranslator(qApp);
+    if (qt->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+}
 
 void startProgram(Forms& forms)
 {

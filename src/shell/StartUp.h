@@ -15,4 +15,10 @@ void startProgram(Forms& forms);
 // tools that drive the windows at once).
 void startUp(Forms& forms);
 
+// Qt's own texts (the buttons of message boxes, file and print dialogs, the
+// edit fields' context menu) in Italian; once per run, whoever asks first.
+// Start-up asks right after the login's first paint; a message shown before
+// that asks for itself.
+void installQtTranslations();
+
 } // namespace orv

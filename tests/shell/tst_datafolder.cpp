@@ -11,6 +11,7 @@
 #include "shell/StartUp.h"
 
 #include <QDirIterator>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -165,6 +166,9 @@ void TestDataFolder::systemInstallUsesThePerUserFolderAndSaysSoOnce()
     QCOMPARE(s.dialogs.shown[0].kind, DialogKind::Information);
     QVERIFY(s.dialogs.shown[0].text.contains(s.perUser()));
     QVERIFY(s.dialogs.shown[0].text.contains(QStringLiteral("--cartella")));
+    // The box comes before the login: its buttons are in Italian all the same.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_it.qm")))
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
 
     // The next start finds the folder ready and says nothing.
     s.dialogs.clear();
