@@ -63,31 +63,21 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
         makeSummaryFrame(this, QStringLiteral("frmRiepilogo"),
                          QStringLiteral(" Orvalis - Riepilogo rilevazioni ingressi e uscite"), DesignSize, imgGuida);
     const int w = DesignSize.width();
-    const QFont text = appFont(QStringLiteral("Verdana"), 12);
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
 
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
 
-    lblRigo01 = makeLabel(pan, "lblRigo01",
-                          QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
-                                         "cercare e premere il pulsante Trova."),
-                          QRect(20, 136, w - 40, 22), text);
-    lblRigo02 = makeLabel(pan, "lblRigo02",
-                          QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
-                                         "fare di nuovo clic su Trova."),
-                          QRect(20, 158, w - 40, 22), text);
-
-    auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), pan);
-    lente->setClickable(false);
-    lente->setGeometry(20, 192, 36, 36);
-    txtTrova = makeEdit(pan, QStringLiteral("txtTrova"), QRect(66, 192, 760, 36),
-                        appFont(QStringLiteral("Verdana"), 12, true));
-    btnTrova = new QPushButton(QStringLiteral("Trova"), pan);
-    btnTrova->setObjectName(QStringLiteral("btnTrova"));
-    btnTrova->setGeometry(840, 192, 140, 36);
-    btnTrova->setFont(bold);
-    btnTrova->setAutoDefault(false);
+    const SearchStrip strip =
+        makeSearchStrip(pan, w,
+                        QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
+                                       "cercare e premere il pulsante Trova."),
+                        QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
+                                       "fare di nuovo clic su Trova."));
+    lblRigo01 = strip.lblRigo01;
+    lblRigo02 = strip.lblRigo02;
+    txtTrova = strip.txtTrova;
+    btnTrova = strip.btnTrova;
 
     model_ = new SummaryListModel(this);
     lstRecords = new QListView(pan);

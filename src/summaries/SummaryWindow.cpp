@@ -1,9 +1,13 @@
 #include "SummaryWindow.h"
 
+#include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
 
 #include <QColor>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace orv {
 
@@ -24,6 +28,25 @@ DesignPanel* makeSummaryFrame(QDialog* window, const QString& objectName, const 
                          QRect(design.width() - 80, 24, 52, 52));
     imgGuida->setToolTip(QStringLiteral("Guida"));
     return pan;
+}
+
+SearchStrip makeSearchStrip(QWidget* panel, int width, const QString& line1, const QString& line2)
+{
+    const QFont text = appFont(QStringLiteral("Verdana"), 12);
+    SearchStrip s;
+    s.lblRigo01 = makeLabel(panel, "lblRigo01", line1, QRect(20, 136, width - 40, 22), text);
+    s.lblRigo02 = makeLabel(panel, "lblRigo02", line2, QRect(20, 158, width - 40, 22), text);
+    auto* lente = new ClickableImage(QStringLiteral(":/summaries/trova.svg"), QStringLiteral("imgTrova"), panel);
+    lente->setClickable(false);
+    lente->setGeometry(20, 192, 36, 36);
+    s.txtTrova = makeEdit(panel, QStringLiteral("txtTrova"), QRect(66, 192, 760, 36),
+                          appFont(QStringLiteral("Verdana"), 12, true));
+    s.btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
+    s.btnTrova->setObjectName(QStringLiteral("btnTrova"));
+    s.btnTrova->setGeometry(840, 192, 140, 36);
+    s.btnTrova->setFont(appFont(QStringLiteral("Verdana"), 13, true));
+    s.btnTrova->setAutoDefault(false);
+    return s;
 }
 
 } // namespace orv
