@@ -1,6 +1,6 @@
 // The clock-in: the password lookup against the raw read of the same archive
-// (BM_RawRead), and one appended operation against writing one record's bytes
-// to a new file (BM_RawWrite316).
+// (BM_RawRead), and one appended, synced operation against appending and
+// syncing one record's bytes (BM_RawWrite316).
 #include "BenchData.h"
 
 #include "attendance/ClockIn.h"
@@ -59,18 +59,17 @@ void BM_AttendanceAppend(benchmark::State& state)
 }
 BENCHMARK(BM_AttendanceAppend)->Unit(benchmark::kMicrosecond);
 
-// The floor of the append: 316 bytes written to a new file, then closed, with
-// the bare system calls (the removal of the previous file is not timed).
+// The floor of the append: 316 bytes added to the end of a file and synced,
+// with the bare system calls, as a clock-in must be before it is confirmed.
 void BM_RawWrite316(benchmark::State& state)
 {
     const QByteArray file = QFile::encodeName(bench::folder() + QStringLiteral("raw316.bin"));
     const QByteArray record(316, 'x');
+    ::unlink(file.constData());
+    QFile::copy(bench::attendancePath(10000), QFile::decodeName(file));
     for (auto _ : state) {
-        state.PauseTiming();
-        ::unlink(file.constData());
-        state.ResumeTiming();
-        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || ::write(fd, record.constData(), size_t(record.size())) != record.size())
+        const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0 || ::write(fd, record.constData(), size_t(record.size())) != record.size() || ::fdatasync(fd) != 0)
             state.SkipWithError("write");
         ::close(fd);
     }

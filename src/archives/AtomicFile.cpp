@@ -1,11 +1,12 @@
 #include "AtomicFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,28 +15,48 @@ namespace orv {
 
 namespace {
 
-AtomicReplace::FaultHook g_fault = nullptr;
-
-// Runs one system call unless a test asked that step to fail.
-template <class Call>
-int step(AtomicReplace::Step s, Call call)
-{
-    if (g_fault) {
-        if (const int e = g_fault(s)) {
-            errno = e;
-            return -1;
-        }
-    }
-    return call();
-}
+using disk::Step;
 
 QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// Removes our own temporaries older than the limit from `folder`: left by a
+// writer that was killed between creating and renaming one. Only names of
+// exactly our pattern, only regular files, never through a link.
+void removeStaleTemporaries(const QByteArray& folder)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    const time_t limit = ::time(nullptr) - AtomicReplace::StaleTemporarySeconds;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] != '.' || !AtomicReplace::isTemporaryName(QString::fromLocal8Bit(e->d_name)))
+            continue;
+        struct stat st {};
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_mtime < limit)
+            ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
-void AtomicReplace::setFaultHook(FaultHook hook) { g_fault = hook; }
+bool AtomicReplace::isTemporaryName(QStringView name)
+{
+    // ".<name>.<random>.tmp", the random part a 32-bit number in base 36.
+    if (name.size() < 8 || !name.startsWith(u'.') || !name.endsWith(u".tmp"))
+        return false;
+    const QStringView stem = name.mid(1, name.size() - 5);
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    if (dot < 1 || stem.size() - dot - 1 < 1 || stem.size() - dot - 1 > 7)
+        return false;
+    for (QChar c : stem.mid(dot + 1))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z')))
+            return false;
+    return true;
+}
 
 Status replaceFile(const QString& path, QByteArrayView bytes)
 {
@@ -47,17 +68,16 @@ Status replaceFile(const QString& path, QByteArrayView bytes)
     return file.commit();
 }
 
-AtomicReplace::AtomicReplace(QString path) : path_(std::move(path))
-{
-    // Replace what a link points to, not the link itself.
-    const QFileInfo info(path_);
-    if (info.isSymLink())
-        path_ = info.symLinkTarget();
-}
+AtomicReplace::AtomicReplace(QString path) : path_(std::move(path)) {}
 
 AtomicReplace::~AtomicReplace() { discard(); }
 
 QString AtomicReplace::tempPath() const { return temp_; }
+
+QString AtomicReplace::descriptorPath() const
+{
+    return fd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : QString();
+}
 
 void AtomicReplace::discard()
 {
@@ -85,10 +105,14 @@ Status AtomicReplace::open()
     wrote_ = false;
     const QByteArray target = native(path_);
     struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
+    const bool exists = ::lstat(target.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        errno = EISDIR;
-        return fail(IoError::CannotCreate, path_);
+        // A link, a folder or a device where our file goes: nothing is written anywhere.
+        const QString why = path_ + QStringLiteral(" is ") + disk::refusal(old.st_mode);
+        discard();
+        failed_ = true;
+        error_ = why;
+        return {IoError::CannotCreate, why};
     }
     // A read-only file stays read-only: it is not ours to replace.
     if (exists && ::access(target.constData(), W_OK) != 0)
@@ -97,13 +121,11 @@ Status AtomicReplace::open()
     const qsizetype slash = path_.lastIndexOf(u'/');
     const QString folder = path_.left(slash + 1);
     const QString name = path_.mid(slash + 1);
+    removeStaleTemporaries(disk::folderOf(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = folder + u'.' + name + u'.' +
                                   QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        // 0666 less the umask, as any new file of ours.
-        fd_ = step(Step::Create, [&] {
-            return ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        });
+        fd_ = disk::createNew(native(candidate));
         if (fd_ >= 0) {
             temp_ = candidate;
             break;
@@ -113,9 +135,19 @@ Status AtomicReplace::open()
     }
     if (fd_ < 0)
         return fail(IoError::CannotCreate, path_);
-    // Other workstations keep the rights they had on the old file.
-    if (exists && ::fchmod(fd_, old.st_mode & 07777) != 0)
+    if (exists) {
+        // Other workstations keep the rights they had on the old file, but for
+        // anything it allowed others; and its group, where we are allowed to give it.
+        if (::fchown(fd_, uid_t(-1), old.st_gid) != 0) {
+        }
+        if (::fchmod(fd_, disk::keptMode(old.st_mode)) != 0)
+            return fail(IoError::CannotCreate, temp_);
+    }
+    struct stat made {};
+    if (::fstat(fd_, &made) != 0)
         return fail(IoError::CannotCreate, temp_);
+    tempDev_ = made.st_dev;
+    tempIno_ = made.st_ino;
     return {};
 }
 
@@ -125,10 +157,11 @@ Status AtomicReplace::write(QByteArrayView bytes)
         return {IoError::CannotWrite, error_};
     if (fd_ < 0)
         return {IoError::CannotWrite, QStringLiteral("not open")};
+    const QByteArray temp = native(temp_);
     const char* p = bytes.data();
     qsizetype n = bytes.size();
     while (n > 0) {
-        const ssize_t w = step(Step::Write, [&] { return int(::write(fd_, p, size_t(n))); });
+        const ssize_t w = disk::step(Step::Write, temp, [&] { return ::write(fd_, p, size_t(n)); });
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -151,34 +184,35 @@ Status AtomicReplace::commit()
         return {IoError::CannotWrite, error_};
     if (fd_ < 0)
         return {IoError::CannotWrite, QStringLiteral("not open")};
-    if (step(Step::Sync, [&] { return ::fsync(fd_); }) != 0)
+    const QByteArray temp = native(temp_);
+    if (!wrote_) {
+        // Written by someone else through tempPath(): it must still be the file we
+        // made, not something put in its place meanwhile.
+        struct stat now {};
+        if (::lstat(temp.constData(), &now) != 0)
+            return fail(IoError::CannotWrite, temp_);
+        if (!S_ISREG(now.st_mode) || now.st_dev != tempDev_ || now.st_ino != tempIno_) {
+            errno = EEXIST;
+            return fail(IoError::CannotWrite, temp_ + QStringLiteral(" was replaced"));
+        }
+    }
+    // Our descriptor is the same file as the name, so this syncs what anyone wrote into it.
+    if (disk::step(Step::Sync, temp, [&] { return ::fsync(fd_); }) != 0)
         return fail(IoError::CannotWrite, temp_);
     const int fd = fd_;
     fd_ = -1;
-    if (step(Step::Close, [&] { return ::close(fd); }) != 0)
+    if (disk::step(Step::Close, temp, [&] { return ::close(fd); }) != 0)
         return fail(IoError::CannotWrite, temp_);
-    if (!wrote_) {
-        // Written by someone else through tempPath(): sync what is there now.
-        const int other = ::open(native(temp_).constData(), O_RDONLY | O_CLOEXEC);
-        if (other < 0)
-            return fail(IoError::CannotWrite, temp_);
-        const int synced = step(Step::Sync, [&] { return ::fsync(other); });
-        const int saved = errno;
-        ::close(other);
-        errno = saved;
-        if (synced != 0)
-            return fail(IoError::CannotWrite, temp_);
-    }
-    if (step(Step::Rename, [&] { return ::rename(native(temp_).constData(), native(path_).constData()); }) != 0)
+    const QByteArray target = native(path_);
+    if (disk::step(Step::Rename, target, [&] { return ::rename(temp.constData(), target.constData()); }) != 0)
         return fail(IoError::CannotWrite, path_);
     temp_.clear();
-    // Make the new name itself durable. The file is already in place whatever
-    // this answers, so a failure here is not reported as a failed save.
-    const QByteArray folder = native(path_.left(path_.lastIndexOf(u'/') + 1));
-    const int dir = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
+    // The new name is durable only once its folder is synced: until then a power
+    // cut may bring the old file back, so the save is not confirmed.
+    if (disk::syncFolderOf(target) != 0) {
+        failed_ = true;
+        error_ = path_ + QStringLiteral(": syncing its folder: ") + sysError();
+        return {IoError::CannotWrite, error_};
     }
     return {};
 }

@@ -1,17 +1,23 @@
 #pragma once
 // Whole-file writes that either happen completely or not at all. A new content
 // goes to a temporary file beside the old one, every step is checked, and only
-// a complete, synced temporary is renamed over the old file.
+// a complete, synced temporary is renamed over the old file. The name replaced
+// must be a regular file or absent: a symbolic link in its place is refused,
+// never followed, so nobody who can write the folder can point our save at
+// another file.
+#include "DiskSteps.h"
 #include "Status.h"
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace orv {
 
 // Replaces `path` with `bytes`, all or nothing: a temporary file in the same folder, every write checked,
-// flush + fsync, rename over the old file. On any failure the temporary is removed, the old file is
-// byte-identical, and the Status says what failed.
+// fsync, rename over the old file, fsync of the folder. On any failure before the rename the temporary is
+// removed, the old file is byte-identical, and the Status says what failed. A new file is never open to
+// others (disk::newFileMode); a replaced one keeps its owner and group bits.
 [[nodiscard]] Status replaceFile(const QString& path, QByteArrayView bytes);
 
 // For writers that must write a file themselves (libxlsxwriter): gives a temporary path in the same
@@ -25,22 +31,26 @@ public:
 
     [[nodiscard]] Status open(); // creates the temporary file (fails if the folder is unwritable)
     QString tempPath() const;
+    // The temporary by its open descriptor (/proc/self/fd/N): a writer that opens
+    // this reaches the file we created even if someone swaps the name meanwhile.
+    QString descriptorPath() const;
     [[nodiscard]] Status write(QByteArrayView bytes); // append to the temporary, checked
-    [[nodiscard]] Status commit();                    // flush, fsync, rename; afterwards the temporary is gone
+    [[nodiscard]] Status commit();                    // fsync, rename, fsync the folder; the temporary is gone
 
-    // The steps a test can make fail, as if the system had answered with an error.
-    enum class Step { Create, Write, Sync, Close, Rename };
-    // Returns an errno value to fail `step` with, or 0 to let it run. Null removes the hook.
-    using FaultHook = int (*)(Step step);
-    static void setFaultHook(FaultHook hook);
+    // Our temporaries are ".<name>.<letters and digits>.tmp"; one left by a writer
+    // that was killed is removed by the next replace in its folder once it is this old.
+    static constexpr int StaleTemporarySeconds = 3600;
+    static bool isTemporaryName(QStringView name);
 
 private:
     Status fail(IoError error, const QString& what);
     void discard();
 
-    QString path_; // the file replaced, symbolic links followed
+    QString path_; // the file replaced: never a symbolic link's target
     QString temp_;
     int fd_ = -1;
+    dev_t tempDev_ = 0; // the temporary as created, to know it again at commit
+    ino_t tempIno_ = 0;
     bool wrote_ = false; // anything written through write()
     bool failed_ = false;
     QString error_;

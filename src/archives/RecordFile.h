@@ -4,7 +4,10 @@
 // Writes hold an operating-system lock (fcntl, which also works on network
 // shares) for the length of one record, so several workstations on one folder
 // never tear or interleave records. A write that fails leaves no partial
-// record: an append is cut back, a rewrite puts the old bytes back.
+// record: an append is cut back, a rewrite puts the old bytes back. A write is
+// synced before it reports success, and a rewrite cut short by a kill or a
+// power cut is rolled back by the next opening. A symbolic link in the file's
+// place may be read, never written; a new file is never open to others.
 #include "Status.h"
 
 #include <QString>
@@ -19,7 +22,8 @@ public:
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
-    // Opens for reading and writing, creating the file empty when absent.
+    // Opens for reading and writing, creating the file empty when absent (and
+    // syncing its folder). A symbolic link is opened for reading only.
     Status open();
     bool isOpen() const { return fd_ >= 0; }
     void close();
@@ -57,9 +61,12 @@ public:
     static void setLockWaitHook(LockWaitHook hook);
 
 private:
+    bool replayUndo();
+
     QString path_;
     int size_;
     int fd_ = -1;
+    QString writeRefusal_; // why this file may be read but not written
 };
 
 } // namespace orv

@@ -114,7 +114,7 @@ Status writeTableXlsx(const QString& path, const Table& table)
     AtomicReplace file(path);
     if (Status st = file.open(); !st)
         return st;
-    const QByteArray temp = QFile::encodeName(file.tempPath());
+    const QByteArray temp = QFile::encodeName(file.descriptorPath());
     const QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
     // The library's own scratch files go beside the file, not to a shared /tmp.
     lxw_workbook_options options{};

@@ -1,17 +1,24 @@
 // Several workstations on one program folder: no record lost, torn or mixed,
 // a killed writer leaves a clean archive, a held lock gives an error, not a hang.
+#include "archives/ActivityList.h"
+#include "archives/AtomicFile.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace orv;
 
@@ -110,6 +117,113 @@ private slots:
         QCOMPARE(QFileInfo(emp.path()).size() % 3794, 0);
         QVERIFY(emp.read(pos, r).ok());
         QCOMPARE(r.Cognome(), u"dopo"_qs);
+    }
+
+    // Three workstations append, rewrite and save the activity list while they
+    // are killed at random, over a hundred times: every write they confirmed is
+    // there once, nothing is torn or doubled, and no old temporary is left.
+    void killedAtRandom()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        // A temporary left by a crash long ago goes; one of today stays.
+        for (const char* n : {".Causali.lst.old1.tmp", ".Causali.lst.new1.tmp"}) {
+            QFile f(folder + n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const timeval old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+        QCOMPARE(::utimes(QFile::encodeName(folder + ".Causali.lst.old1.tmp").constData(), old), 0);
+
+        QRandomGenerator rnd(20261214);
+        std::vector<std::unique_ptr<QProcess>> workers(3);
+        int started = 0;
+        QByteArray said;
+        const auto start = [&](size_t w) {
+            workers[w] = std::make_unique<QProcess>();
+            workers[w]->start(ORVALIS_WORKER, {"ops", folder, QStringLiteral("w%1").arg(started++)});
+            QVERIFY(workers[w]->waitForStarted());
+        };
+        const auto stop = [&](size_t w) {
+            ::kill(pid_t(workers[w]->processId()), SIGKILL);
+            QVERIFY(workers[w]->waitForFinished(10000));
+            QCOMPARE(workers[w]->exitStatus(), QProcess::CrashExit); // killed, not failed
+            said += workers[w]->readAllStandardOutput();
+        };
+        for (size_t w = 0; w < workers.size(); ++w)
+            start(w);
+        for (int kill = 0; kill < 120; ++kill) {
+            QTest::qWait(int(rnd.bounded(5, 40)));
+            const size_t w = rnd.bounded(int(workers.size()));
+            stop(w);
+            start(w);
+        }
+        QTest::qWait(100);
+        for (size_t w = 0; w < workers.size(); ++w)
+            stop(w);
+
+        // What each workstation was told was saved; only whole lines count.
+        QSet<QString> att, cards;
+        QStringList lists;
+        int rewrites = 0;
+        for (const QByteArray& line : said.split('\n')) {
+            const QList<QByteArray> f = line.split(' ');
+            if (f.size() != 2)
+                continue;
+            if (f[0] == "att")
+                att.insert(QString::fromLatin1(f[1]));
+            else if (f[0] == "card")
+                cards.insert(QString::fromLatin1(f[1]));
+            else if (f[0] == "lst")
+                lists << QString::fromLatin1(f[1]);
+            else if (f[0] == "rew")
+                ++rewrites;
+        }
+        QVERIFY(att.size() > 100 && !cards.isEmpty() && rewrites > 0 && !lists.isEmpty());
+
+        QMap<QString, int> seen;
+        AttendanceArchive a(folder, u"RSSMRA80A01H501U", u"2026");
+        QVERIFY(a.open().ok());
+        QCOMPARE(QFileInfo(a.path()).size() % 316, 0);
+        // clang-format off
+        QVERIFY(a.scan([&](const AttendanceView& v, qint64) {
+                     const QString note = v.Note();
+                     seen[note.size() == 40 && note.count(note.at(0)) == 40 ? v.Cognome() : QStringLiteral("torn")]++;
+                     return true;
+                 }).ok());
+        // clang-format on
+        QVERIFY(!seen.contains("torn"));
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + " twice"));
+        for (const QString& t : att)
+            QVERIFY2(seen.contains(t), qPrintable(t + " lost"));
+
+        QMap<QString, int> cardSeen;
+        EmployeeArchive e(folder);
+        QVERIFY(e.open().ok());
+        QCOMPARE(QFileInfo(e.path()).size() % 3794, 0);
+        // clang-format off
+        QVERIFY(e.scan([&](const EmployeeView& v, qint64) {
+                     cardSeen[wholeCard(v) ? v.Cognome() : QStringLiteral("torn")]++;
+                     return true;
+                 }).ok());
+        // clang-format on
+        QVERIFY(!cardSeen.contains("torn"));
+        // A confirmed card may since have been rewritten by another, so count them:
+        // each kill leaves at most one card appended but never confirmed.
+        QVERIFY(e.count() >= cards.size() && e.count() <= cards.size() + started);
+        for (auto it = cardSeen.cbegin(); it != cardSeen.cend(); ++it)
+            QVERIFY2(it.key().endsWith("-r") || it.value() == 1, qPrintable(it.key() + " twice"));
+
+        // The activity list is one whole save: 50 lines of the same writer.
+        QStringList lines;
+        QVERIFY(ActivityList::load(folder + "Causali.lst", lines).ok());
+        QCOMPARE(lines.size(), 50);
+        QCOMPARE(lines.count(lines.first()), 50);
+        QVERIFY(!QFile::exists(folder + ".Causali.lst.old1.tmp"));
+        const QDateTime limit = QDateTime::currentDateTime().addSecs(-AtomicReplace::StaleTemporarySeconds);
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (AtomicReplace::isTemporaryName(f.fileName()))
+                QVERIFY2(f.lastModified() > limit, qPrintable(f.fileName()));
     }
 
     void heldLockGivesAnError()

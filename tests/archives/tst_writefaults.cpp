@@ -65,11 +65,11 @@ const struct {
      }},
 };
 
-// Which step of AtomicReplace to fail, and on which call of it.
-AtomicReplace::Step g_failStep;
+// Which step of a write to fail, and on which call of it.
+disk::Step g_failStep;
 int g_failOnCall = 0;
 int g_calls = 0;
-int failNth(AtomicReplace::Step s)
+int failNth(disk::Step s, const char*)
 {
     if (s != g_failStep)
         return 0;
@@ -130,7 +130,7 @@ private slots:
 
     void everyStepIsChecked_data()
     {
-        using S = AtomicReplace::Step;
+        using S = disk::Step;
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("call");
         QTest::addColumn<bool>("twoWrites");
@@ -140,6 +140,7 @@ private slots:
         QTest::newRow("sync") << int(S::Sync) << 1 << false;
         QTest::newRow("close") << int(S::Close) << 1 << false;
         QTest::newRow("rename") << int(S::Rename) << 1 << false;
+        QTest::newRow("folder sync") << int(S::SyncFolder) << 1 << false;
     }
     void everyStepIsChecked()
     {
@@ -151,10 +152,10 @@ private slots:
         putFile(path, "vecchio\n");
         ::chmod(QFile::encodeName(path).constData(), 0640);
 
-        g_failStep = AtomicReplace::Step(step);
+        g_failStep = disk::Step(step);
         g_failOnCall = call;
         g_calls = 0;
-        AtomicReplace::setFaultHook(failNth);
+        disk::setHook(failNth);
         Status st;
         {
             AtomicReplace file(path);
@@ -166,10 +167,11 @@ private slots:
             if (st)
                 st = file.commit();
         }
-        AtomicReplace::setFaultHook(nullptr);
+        disk::setHook(nullptr);
         QVERIFY(!st.ok());
         QVERIFY(!st.detail.isEmpty());
-        QCOMPARE(fileBytes(path), QByteArray("vecchio\n"));
+        // Once renamed the new content is in place, but unsynced it is not a save.
+        QCOMPARE(fileBytes(path), QByteArray(step == int(disk::Step::SyncFolder) ? "nuovo " : "vecchio\n"));
         QCOMPARE(folderEntries(pf.path()), QStringList{"Causali.lst"});
 
         QVERIFY(replaceFile(path, "nuovo\n").ok());

@@ -1,13 +1,16 @@
 // Every screen that writes a file, with the write failing: a full disk at the
 // first byte or part-way (a file-size limit with SIGXFSZ ignored), a folder
-// where the file goes, a folder that cannot be written. Each time the old file
+// where the file goes, a symbolic link there pointing out of the folder, a
+// folder that cannot be written, a sync that fails. Each time the old file
 // is byte for byte as it was, no partial record or temporary file is left, the
 // screen says it failed and never that it succeeded, and once the fault is gone
-// the same click succeeds.
+// the same click succeeds. And when it succeeds, the screen said so only after
+// the file (and the folder, for a new file) was synced.
 #include "TestFolder.h"
 #include "WriteFaults.h"
 #include "archives/ActivityList.h"
 #include "archives/AttendanceArchive.h"
+#include "archives/DiskSteps.h"
 #include "archives/PasswordStore.h"
 #include "archives/SpreadsheetExport.h"
 #include "attendance/Rilevazioni.h"
@@ -33,13 +36,28 @@ using namespace orv;
 namespace {
 
 enum class Path { CardAppend, CardRewrite, AttendanceAppend, ActivityList, Password, EmployeeExport, AttendanceExport };
-enum class Fault { FullAtStart, FullPartWay, FolderInPlace, ReadOnlyFolder };
+enum class Fault { FullAtStart, FullPartWay, FolderInPlace, LinkInPlace, ReadOnlyFolder, SyncFails, Recorded };
 
 const QString CF = QStringLiteral("RSSMRA80A01H501U");
 const QString ExportFailed = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                             "Accertarsi che il file di Excel non sia già aperto.");
 const QString ExportDone = QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                           "Si vuole aprire il file di Excel?");
+
+// Every disk step of a save, and how many dialogs were up when it ran.
+struct DiskEvent {
+    disk::Step step;
+    QByteArray path;
+    qsizetype dialogsShown;
+};
+std::vector<DiskEvent> g_events;
+const ScriptedDialogs* g_dialogs = nullptr;
+int recordStep(disk::Step s, const char* path)
+{
+    g_events.push_back({s, path, g_dialogs->shown.size()});
+    return 0;
+}
+int failSync(disk::Step s, const char*) { return s == disk::Step::Sync ? EIO : 0; }
 
 QByteArray bytesOf(const QString& path)
 {
@@ -90,7 +108,10 @@ private slots:
         const std::pair<Fault, const char*> faults[] = {{Fault::FullAtStart, "disk full"},
                                                         {Fault::FullPartWay, "disk full part-way"},
                                                         {Fault::FolderInPlace, "folder in place"},
-                                                        {Fault::ReadOnlyFolder, "read-only folder"}};
+                                                        {Fault::LinkInPlace, "link in place"},
+                                                        {Fault::ReadOnlyFolder, "read-only folder"},
+                                                        {Fault::SyncFails, "sync fails"},
+                                                        {Fault::Recorded, "confirmed after its sync"}};
         for (const auto& [p, pname] : paths)
             for (const auto& [f, fname] : faults) {
                 // Records go into a file that is already there: a folder's rights do not stop them.
@@ -243,11 +264,72 @@ private slots:
             QVERIFY(QDir().rmdir(target));
             QVERIFY(QFile::rename(target + ".da-parte", target));
             break;
+        case Fault::LinkInPlace: {
+            // Someone who can write the folder points our name at a file of theirs.
+            QTemporaryDir elsewhere;
+            const QString theirs = elsewhere.path() + "/loro";
+            QVERIFY(QFile::rename(target, theirs));
+            QVERIFY(QFile::link(theirs, target));
+            click();
+            QVERIFY(QFileInfo(target).isSymLink());
+            QCOMPARE(bytesOf(theirs), old);
+            QVERIFY(QFile::remove(target));
+            QVERIFY(QFile::rename(theirs, target));
+            break;
+        }
         case Fault::ReadOnlyFolder:
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             click();
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
             break;
+        case Fault::SyncFails:
+            disk::setHook(failSync);
+            click();
+            disk::setHook(nullptr);
+            break;
+        case Fault::Recorded: {
+            // A clock-in that opens the year's file: the new name must be made durable too.
+            const bool fresh = path == Path::AttendanceAppend;
+            if (fresh)
+                QVERIFY(QFile::remove(target));
+            g_events.clear();
+            g_dialogs = &fx.dialogs;
+            disk::setHook(recordStep);
+            click();
+            disk::setHook(nullptr);
+            QVERIFY2(succeeded(), qPrintable(fx.dialogs.texts().join(" | ")));
+            // The target itself, or a temporary of ours beside it.
+            const QByteArray name = QFile::encodeName(target.mid(folder.size()));
+            const auto ours = [&](const QByteArray& p) {
+                const QByteArray base = p.mid(p.lastIndexOf('/') + 1);
+                return base == name || (base.startsWith('.' + name + '.') && base.endsWith(".tmp"));
+            };
+            // Nothing said it was saved before the last step (a question before the write may be).
+            const qsizetype said = success.isEmpty() ? 0 : fx.dialogs.texts().indexOf(success);
+            QVERIFY(said >= 0);
+            qsizetype lastWrite = -1, syncAfter = -1, renamed = -1, created = -1, folderSync = -1;
+            for (size_t i = 0; i < g_events.size(); ++i) {
+                const DiskEvent& e = g_events[i];
+                QVERIFY(e.dialogsShown <= said);
+                if (e.step == disk::Step::Write && ours(e.path))
+                    lastWrite = qsizetype(i), syncAfter = -1;
+                else if (e.step == disk::Step::Sync && ours(e.path) && lastWrite >= 0)
+                    syncAfter = qsizetype(i);
+                else if (e.step == disk::Step::Rename && ours(e.path))
+                    renamed = qsizetype(i);
+                else if (e.step == disk::Step::Create && ours(e.path) && created < 0)
+                    created = qsizetype(i);
+                else if (e.step == disk::Step::SyncFolder && e.path == QFile::encodeName(folder.chopped(1)))
+                    folderSync = qsizetype(i);
+            }
+            QVERIFY(lastWrite >= 0);
+            QVERIFY2(syncAfter > lastWrite, "the last write was never synced");
+            if (renamed >= 0)
+                QVERIFY2(folderSync > renamed, "the new name was never synced");
+            if (fresh)
+                QVERIFY2(created >= 0 && folderSync > created && folderSync < lastWrite, "the new file's folder");
+            return;
+        }
         }
         QVERIFY2(fx.dialogs.texts().contains(failure), qPrintable(fx.dialogs.texts().join(" | ")));
         QVERIFY(!succeeded());

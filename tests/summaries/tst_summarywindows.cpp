@@ -45,12 +45,16 @@ AttendanceRecord op(const QString& data, const QString& ore, const QString& oper
     return orvtest::operation(data, ore, operazione, mensa, attivita, note);
 }
 
+// The file as the clock-in would have left it, written in one go: a hundred
+// thousand synced appends would only time the disk.
 void writeOps(const QString& year, const std::vector<AttendanceRecord>& ops)
 {
-    AttendanceArchive a(ProgramFolder::path(), CF, year);
-    QVERIFY(a.open());
+    QString path;
+    QVERIFY(AttendanceArchive::fileName(ProgramFolder::path(), CF, year, path).ok());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
     for (const auto& r : ops)
-        QVERIFY(a.append(r));
+        QCOMPARE(f.write(r.data(), AttendanceRecord::Size), qint64(AttendanceRecord::Size));
 }
 
 void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); }
