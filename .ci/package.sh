@@ -33,6 +33,7 @@ grep -rlF -- "$build" "$unpacked/usr/share" && fail "il pacchetto nomina la cart
 file "$unpacked/usr/lib/orvalis/Orvalis" | grep -q ', stripped' || fail "eseguibile non ridotto (strip)"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dipendenze Qt 6 mancanti"
 dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter[0-9]' || fail "dipendenza libxlsxwriter mancante"
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "dipendenza qt6-translations-l10n mancante"
 
 # Validators: errors and warnings fail the run; the README lists the notes
 # left and why.

@@ -10,6 +10,13 @@ int main(int argc, char* argv[])
     // Fixed names: the per-user data folder and the desktop entry do not
     // depend on how the executable was reached.
     QApplication::setApplicationName(QStringLiteral("Orvalis"));
+    // --help, --version and a mistyped option are answered on the terminal,
+    // before anything asks for a display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto exitCode = orv::answerCommandLine(arguments))
+        return *exitCode;
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
     if (const auto exitCode = orv::openDataFolder(QApplication::arguments()))

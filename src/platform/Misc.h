@@ -9,8 +9,12 @@
 // URL. The target goes to QDesktopServices::openUrl as one value: no shell ever
 // sees it, so blanks, quotes, '$', ';' or accented letters reach the system whole.
 //
+// When the system has no program to open the target, the user is told
+// ("Impossibile aprire ..." naming it) over the active window.
+//
 // Tests install a RecordingOpener (RAII): nothing is opened, `targets` holds
-// what Open received and `urls` what would have been opened.
+// what Open received and `urls` what would have been opened; `opens` is what
+// the system answers.
 #include <QList>
 #include <QStringList>
 #include <QUrl>
@@ -19,7 +23,10 @@ namespace orv {
 
 class TMisc {
 public:
-    static void Open(const QString& target);
+    // False, after telling the user, when nothing could open it.
+    static bool Open(const QString& target);
+    // What the user is told when `target` could not be opened.
+    static QString failureText(const QString& target);
     // The URL Open hands to the system for `target`.
     static QUrl urlFor(const QString& target);
 };
@@ -27,7 +34,7 @@ public:
 class OpenerSeam {
 public:
     virtual ~OpenerSeam() = default;
-    virtual void open(const QString& target, const QUrl& url) = 0;
+    virtual bool open(const QString& target, const QUrl& url) = 0; // whether it was opened
 };
 
 class RecordingOpener : public OpenerSeam {
@@ -37,10 +44,11 @@ public:
     RecordingOpener(const RecordingOpener&) = delete;
     RecordingOpener& operator=(const RecordingOpener&) = delete;
 
-    void open(const QString& target, const QUrl& url) override;
+    bool open(const QString& target, const QUrl& url) override;
 
     QStringList targets;
     QList<QUrl> urls;
+    bool opens = true;
 
 private:
     OpenerSeam* previous_;

@@ -33,8 +33,7 @@ DataFolderChoice refusedFolder(const QString& folder, const QString& why)
 DataFolderChoice givenFolder(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return refused(QStringLiteral("Dopo --cartella manca il nome della cartella dei dati.\n\n") +
-                       commandLineUsage());
+        return refused(QStringLiteral("Dopo --cartella manca il nome della cartella dei dati."));
     const QString folder = QDir::cleanPath(QFileInfo(name).absoluteFilePath());
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir())
@@ -94,11 +93,74 @@ bool prepare(const DataFolderChoice& choice, bool& laidDown)
 
 } // namespace
 
-QString commandLineUsage()
+QString commandLineUsage(const QString& perUserFolder)
 {
+    const QString usual = perUserFolder.isEmpty()
+                              ? QStringLiteral("nella cartella del programma")
+                              : QStringLiteral("nella cartella dei dati dell'utente,\n                       %1")
+                                    .arg(QDir::toNativeSeparators(perUserFolder));
     return QStringLiteral("Uso: orvalis [--cartella CARTELLA]\n"
                           "  --cartella CARTELLA  tiene i dati in CARTELLA (creata se manca) invece che\n"
-                          "                       nella cartella del programma");
+                          "                       %1\n"
+                          "  --help               mostra questo aiuto\n"
+                          "  --version            mostra la versione")
+        .arg(usual);
+}
+
+QString commandLineUsageHere()
+{
+    // No application object yet: the executable's folder comes from the system.
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString folder = exe.isEmpty() ? QString() : QFileInfo(exe).absolutePath();
+    if (!folder.isEmpty() && isPortableFolder(folder))
+        return commandLineUsage();
+    return commandLineUsage(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+Arguments parseArguments(const QStringList& arguments)
+{
+    Arguments out;
+    const auto bad = [](const QString& problem) { return Arguments{Arguments::Bad, {}, problem}; };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return {Arguments::Help, {}, {}};
+        if (a == QLatin1String("--version"))
+            return {Arguments::Version, {}, {}};
+        QString value;
+        if (a == kOption) {
+            if (i + 1 >= arguments.size())
+                return bad(QStringLiteral("Dopo --cartella manca il nome della cartella dei dati."));
+            value = arguments[++i];
+        } else if (a.startsWith(kOption + u'=')) {
+            value = a.mid(kOption.size() + 1);
+        } else {
+            return bad(QStringLiteral("Argomento non riconosciuto: %1").arg(a));
+        }
+        if (out.folder)
+            return bad(QStringLiteral("La cartella dei dati va indicata una volta sola."));
+        out.folder = value;
+    }
+    return out;
+}
+
+std::optional<int> answerCommandLine(const QStringList& arguments)
+{
+    const Arguments a = parseArguments(arguments);
+    switch (a.kind) {
+    case Arguments::Run:
+        return std::nullopt;
+    case Arguments::Help:
+        std::printf("%s\n", qPrintable(commandLineUsageHere()));
+        return 0;
+    case Arguments::Version:
+        std::printf("Orvalis %s\n", qPrintable(build::version()));
+        return 0;
+    case Arguments::Bad:
+        std::fprintf(stderr, "%s\n\n%s\n", qPrintable(a.problem), qPrintable(commandLineUsageHere()));
+        return 2;
+    }
+    return 2;
 }
 
 bool isPortableFolder(const QString& folder)
@@ -110,26 +172,12 @@ bool isPortableFolder(const QString& folder)
 DataFolderChoice chooseDataFolder(const QStringList& arguments, const QString& executableFolder, bool portable,
                                   const QString& perUserFolder)
 {
-    std::optional<QString> given;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
-            return {DataFolderChoice::Usage, {}, {}};
-        QString value;
-        if (a == kOption) {
-            if (i + 1 >= arguments.size())
-                return refused(QStringLiteral("Dopo --cartella manca il nome della cartella dei dati.\n\n") +
-                               commandLineUsage());
-            value = arguments[++i];
-        } else if (a.startsWith(kOption + u'=')) {
-            value = a.mid(kOption.size() + 1);
-        } else {
-            return refused(QStringLiteral("Argomento non riconosciuto: %1\n\n").arg(a) + commandLineUsage());
-        }
-        if (given)
-            return refused(QStringLiteral("La cartella dei dati va indicata una volta sola.\n\n") + commandLineUsage());
-        given = value;
-    }
+    const Arguments args = parseArguments(arguments);
+    if (args.kind == Arguments::Help || args.kind == Arguments::Version)
+        return {DataFolderChoice::Usage, {}, {}};
+    if (args.kind == Arguments::Bad)
+        return refused(args.problem + QStringLiteral("\n\n") + commandLineUsage(portable ? QString() : perUserFolder));
+    const std::optional<QString>& given = args.folder;
     if (given)
         return givenFolder(*given);
     if (portable)
@@ -148,7 +196,7 @@ std::optional<int> openDataFolder(const QStringList& arguments)
                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     switch (choice.kind) {
     case DataFolderChoice::Usage:
-        std::printf("%s\n", qPrintable(commandLineUsage()));
+        std::printf("%s\n", qPrintable(commandLineUsageHere()));
         return 0;
     case DataFolderChoice::Refused:
         fail(choice.problem);

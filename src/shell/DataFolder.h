@@ -20,6 +20,20 @@ struct DataFolderChoice {
     QString problem; // Refused: what to tell the user
 };
 
+// What the arguments after the program name ask, read before anything else.
+struct Arguments {
+    enum Kind { Run, Help, Version, Bad };
+    Kind kind = Run;
+    std::optional<QString> folder; // Run: the value of --cartella, if given
+    QString problem;               // Bad: what is wrong, usage included
+};
+Arguments parseArguments(const QStringList& arguments);
+
+// Before the application object exists, so without any window system:
+// --help and --version print and give 0, a bad option prints the problem and
+// the usage on stderr and gives 2; nullopt when the program is to run.
+std::optional<int> answerCommandLine(const QStringList& arguments);
+
 // Reads the arguments after the program name. `portable`: the executable's
 // folder holds the password store and can be written. Looks at the file
 // system only to judge a --cartella folder; changes nothing.
@@ -36,7 +50,11 @@ bool isPortableFolder(const QString& folder);
 // folder it cannot use: the user has been told why, nothing was touched).
 std::optional<int> openDataFolder(const QStringList& arguments);
 
-// Printed by --help and shown after a bad option.
-QString commandLineUsage();
+// Printed by --help and after a bad option. `perUserFolder`: where the data go
+// when the program runs from a system install; empty for a portable folder.
+QString commandLineUsage(const QString& perUserFolder = {});
+
+// The same, for the installation the program runs from (no application object needed).
+QString commandLineUsageHere();
 
 } // namespace orv

@@ -1,7 +1,9 @@
 // The document opener: quotes only delimit, paths become file URLs whole,
 // web and mail addresses stay URLs. Nothing goes near a shell.
+#include "platform/Dialogs.h"
 #include "platform/Misc.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orv;
@@ -12,6 +14,8 @@ private slots:
     void targetsBecomeUrls_data();
     void targetsBecomeUrls();
     void openRecordsWhatItReceived();
+    void aFailedOpenIsSaid_data();
+    void aFailedOpenIsSaid();
 };
 
 void TestOpener::targetsBecomeUrls_data()
@@ -68,6 +72,39 @@ void TestOpener::openRecordsWhatItReceived()
     TMisc::Open(QStringLiteral("https://www.orvalis.example/"));
     QCOMPARE(opener.targets, QStringList({"\"/a b/c\"", "https://www.orvalis.example/"}));
     QCOMPARE(opener.urls, QList<QUrl>({QUrl::fromLocalFile("/a b/c"), QUrl("https://www.orvalis.example/")}));
+}
+
+void TestOpener::aFailedOpenIsSaid_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("said");
+    const QString folder = QDir::tempPath();
+    // clang-format off
+    QTest::newRow("folder") << '"' + folder + '"'
+        << "Impossibile aprire la cartella\n" + folder + "\n\nNel sistema non c'è un programma che sappia aprirlo.";
+    QTest::newRow("file") << "\"/tmp/perché/Guida.pdf\""
+        << QStringLiteral("Impossibile aprire il file\n/tmp/perché/Guida.pdf\n\n"
+                          "Nel sistema non c'è un programma che sappia aprirlo.");
+    QTest::newRow("web page") << "https://www.orvalis.example/"
+        << "Impossibile aprire il collegamento\nhttps://www.orvalis.example/\n\nNel sistema non è impostato un browser.";
+    QTest::newRow("e-mail") << "\"mailto:info@orvalis.example\""
+        << QStringLiteral("Impossibile aprire un nuovo messaggio di posta per\ninfo@orvalis.example\n\n"
+                          "Nel sistema non è impostato un programma di posta.");
+    // clang-format on
+}
+
+void TestOpener::aFailedOpenIsSaid()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, said);
+    RecordingOpener opener;
+    ScriptedDialogs dialogs;
+    QVERIFY(TMisc::Open(target));
+    QVERIFY(dialogs.shown.isEmpty());
+    opener.opens = false; // no program for it
+    QVERIFY(!TMisc::Open(target));
+    QCOMPARE(dialogs.texts(), QStringList{said});
+    QCOMPARE(dialogs.shown[0].kind, DialogKind::Error);
 }
 
 QTEST_MAIN(TestOpener)

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,8 @@ private slots:
     void unusableCartellaTouchesNothing_data();
     void unusableCartellaTouchesNothing();
     void storeThatCannotBeWrittenLeavesNothing();
+    void commandLineWithoutADisplay_data();
+    void commandLineWithoutADisplay();
 };
 
 void TestDataFolder::choice_data()
@@ -267,6 +270,53 @@ void TestDataFolder::storeThatCannotBeWrittenLeavesNothing()
              qPrintable(s.dialogs.shown[0].text));
     QCOMPARE(snapshot(s.dir.path()), before);
     QCOMPARE(ProgramFolder::path(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+void TestDataFolder::commandLineWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // the start of what goes to stdout
+    QTest::addColumn<QString>("err"); // the start of what goes to stderr
+    const QString usage = QStringLiteral("Uso: orvalis [--cartella CARTELLA]\n");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << usage << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "Orvalis 1.0.0\n"
+                             << "";
+    QTest::newRow("unknown option") << QStringList{"--cartela", "dati"} << 2 << ""
+                                    << "Argomento non riconosciuto: --cartela\n\n" + usage;
+    QTest::newRow("missing folder") << QStringList{"--cartella"} << 2 << ""
+                                    << "Dopo --cartella manca il nome della cartella dei dati.\n\n" + usage;
+}
+
+// No display at all: these must answer on the terminal and leave, never reach for a window.
+void TestDataFolder::commandLineWithoutADisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(v);
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.path() + "/dati");
+    p.setProcessEnvironment(env);
+    p.start(ORVALIS_PROGRAM, args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitCode);
+    const QString stdOut = QString::fromUtf8(p.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
+    QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+    // The usage names where this installation keeps its data.
+    if (args.first() == "--help")
+        QVERIFY2(stdOut.contains(home.path() + "/dati/Orvalis") || stdOut.contains("nella cartella del programma"),
+                 qPrintable(stdOut));
+    QVERIFY(QDir(home.path()).isEmpty()); // nothing was created
 }
 
 QTEST_MAIN(TestDataFolder)
