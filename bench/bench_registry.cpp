@@ -1,5 +1,5 @@
 // The employee search at scale, against BM_RawRead of the same archive, and
-// the archive export click against writing as many bytes durably.
+// the archive export clicks (.xls and .xlsx) against writing as many bytes durably.
 #include "BenchData.h"
 
 #include "archives/EmployeeArchive.h"
@@ -99,5 +99,31 @@ void BM_RawWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_RawWrite)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The XLSX export: the grid's rows to "Dipendenti.xlsx", compressed as the format requires.
+void BM_EmployeeXlsx(benchmark::State& state)
+{
+    const auto& grid = exportGrid(int(state.range(0)));
+    const QString out = bench::folder() + QStringLiteral("Dipendenti.xlsx");
+    for (auto _ : state)
+        if (!orv::writeEmployeeExportXlsx(out, grid))
+            state.SkipWithError("write");
+    state.SetBytesProcessed(state.iterations() * QFile(out).size());
+}
+BENCHMARK(BM_EmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Its floor: the same workbook's bytes written, synced and renamed.
+void BM_RawWriteEmployeeXlsx(benchmark::State& state)
+{
+    const QString doc = bench::folder() + QStringLiteral("Dipendenti_size.xlsx");
+    if (!QFile::exists(doc) && !orv::writeEmployeeExportXlsx(doc, exportGrid(int(state.range(0)))))
+        state.SkipWithError("write");
+    const qint64 bytes = QFile(doc).size();
+    const QString out = bench::folder() + QStringLiteral("raw.xlsx");
+    for (auto _ : state)
+        bench::rawWrite(out, bytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_RawWriteEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

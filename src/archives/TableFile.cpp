@@ -43,6 +43,8 @@ QString csvCell(const TableCell& c)
         return hoursMinutes(c.value);
     case TableCell::Kind::Decimal:
         return QString::number(c.decimal, 'f', 2).replace(u'.', u',');
+    case TableCell::Kind::Date:
+        return QDate::fromJulianDay(c.value).toString(QStringLiteral("dd/MM/yyyy"));
     }
     return {};
 }
@@ -106,77 +108,133 @@ QByteArray tableCsv(const Table& table)
 
 Status writeTableCsv(const QString& path, const Table& table) { return replaceFile(path, tableCsv(table)); }
 
-Status writeTableXlsx(const QString& path, const Table& table)
-{
+struct XlsxTableWriter::Impl {
+    explicit Impl(const QString& path) : file(path) {}
     const Xlsx& x = xlsx();
-    if (!x.loaded)
-        return {IoError::CannotWrite, QStringLiteral(ORVALIS_XLSXWRITER_SONAME " could not be loaded")};
-    AtomicReplace file(path);
-    if (Status st = file.open(); !st)
-        return st;
-    const QByteArray temp = QFile::encodeName(file.descriptorPath());
-    const QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    AtomicReplace file;
+    QByteArray name; // the temporary, as the library opens it
+    QByteArray tmpdir;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format *bold = nullptr, *text = nullptr, *duration = nullptr, *decimal = nullptr, *date = nullptr;
+    lxw_row_t row = 0;
+    Status status; // the first failure; nothing is written after it
+
+    void check(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR && status)
+            status = {IoError::CannotWrite, QString::fromLatin1(x.lxw_strerror(e))};
+    }
+};
+
+XlsxTableWriter::XlsxTableWriter(const QString& path, const QString& sheetName, std::span<const TableColumn> columns,
+                                 Rows rows)
+    : d(std::make_unique<Impl>(path))
+{
+    if (!d->x.loaded) {
+        d->status = {IoError::CannotWrite, QStringLiteral(ORVALIS_XLSXWRITER_SONAME " could not be loaded")};
+        return;
+    }
+    d->status = d->file.open();
+    if (!d->status)
+        return;
+    const Xlsx& x = d->x;
+    d->name = QFile::encodeName(d->file.descriptorPath());
+    d->tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
     // The library's own scratch files go beside the file, not to a shared /tmp.
     lxw_workbook_options options{};
-    options.tmpdir = const_cast<char*>(tmpdir.constData());
-    lxw_workbook* book = x.workbook_new_opt(temp.constData(), &options);
-    if (!book)
-        return {IoError::CannotCreate, QStringLiteral("workbook")};
-    const QByteArray sheetName = table.sheet.toUtf8();
-    lxw_worksheet* sheet = x.workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
-    lxw_format* bold = x.workbook_add_format(book);
-    x.format_set_bold(bold);
-    lxw_format* text = x.workbook_add_format(book);
-    x.format_set_num_format(text, "@");
-    lxw_format* duration = x.workbook_add_format(book);
-    x.format_set_num_format(duration, "[h]:mm");
-    lxw_format* decimal = x.workbook_add_format(book);
-    x.format_set_num_format(decimal, "0.00");
-
-    lxw_error failed = LXW_NO_ERROR;
-    const auto check = [&failed](lxw_error e) {
-        if (failed == LXW_NO_ERROR)
-            failed = e;
-    };
-    if (!sheet)
-        failed = LXW_ERROR_MEMORY_MALLOC_FAILED; // an invalid sheet name never gets here: the names are ours
-    for (size_t c = 0; sheet && c < table.columns.size(); ++c) {
-        const auto col = lxw_col_t(c);
-        check(x.worksheet_set_column(sheet, col, col, table.columns[c].width, nullptr));
-        check(x.worksheet_write_string(sheet, 0, col, table.columns[c].title.toUtf8().constData(), bold));
+    options.constant_memory = rows == Rows::Many ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = d->tmpdir.data();
+    d->book = x.workbook_new_opt(d->name.constData(), &options);
+    if (!d->book) {
+        d->status = {IoError::CannotCreate, QStringLiteral("workbook")};
+        return;
     }
-    if (sheet)
-        x.worksheet_freeze_panes(sheet, 1, 0);
-    for (size_t r = 0; sheet && r < table.rows.size(); ++r) {
-        const auto row = lxw_row_t(r + 1);
-        for (size_t c = 0; c < table.rows[r].size(); ++c) {
-            const TableCell& cell = table.rows[r][c];
-            const auto col = lxw_col_t(c);
-            switch (cell.kind) {
-            case TableCell::Kind::Text:
-                // Always a string cell: "=1+1" and "00123" stay as typed.
-                check(cell.text.isEmpty()
-                          ? x.worksheet_write_blank(sheet, row, col, text)
-                          : x.worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), text));
-                break;
-            case TableCell::Kind::Integer:
-                check(x.worksheet_write_number(sheet, row, col, double(cell.value), nullptr));
-                break;
-            case TableCell::Kind::Duration:
-                check(x.worksheet_write_number(sheet, row, col, double(wholeMinutes(cell.value)) / 1440.0, duration));
-                break;
-            case TableCell::Kind::Decimal:
-                check(x.worksheet_write_number(sheet, row, col, cell.decimal, decimal));
-                break;
-            }
+    const QByteArray sheet = sheetName.toUtf8();
+    d->sheet = x.workbook_add_worksheet(d->book, sheet.isEmpty() ? nullptr : sheet.constData());
+    d->bold = x.workbook_add_format(d->book);
+    x.format_set_bold(d->bold);
+    d->text = x.workbook_add_format(d->book);
+    x.format_set_num_format(d->text, "@");
+    d->duration = x.workbook_add_format(d->book);
+    x.format_set_num_format(d->duration, "[h]:mm");
+    d->decimal = x.workbook_add_format(d->book);
+    x.format_set_num_format(d->decimal, "0.00");
+    d->date = x.workbook_add_format(d->book);
+    x.format_set_num_format(d->date, "dd/mm/yyyy");
+    if (!d->sheet) {
+        d->status = {IoError::CannotWrite, QStringLiteral("worksheet")}; // the names are ours: never invalid
+        return;
+    }
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto col = lxw_col_t(c);
+        d->check(x.worksheet_set_column(d->sheet, col, col, columns[c].width, nullptr));
+        d->check(x.worksheet_write_string(d->sheet, 0, col, columns[c].title.toUtf8().constData(), d->bold));
+    }
+    x.worksheet_freeze_panes(d->sheet, 1, 0);
+    d->row = 1;
+}
+
+XlsxTableWriter::~XlsxTableWriter()
+{
+    if (d->book)
+        d->x.workbook_close(d->book); // frees it; the uncommitted temporary goes with `file`
+}
+
+void XlsxTableWriter::addRow(std::span<const TableCell> cells)
+{
+    if (!d->status || !d->sheet)
+        return;
+    const Xlsx& x = d->x;
+    const lxw_row_t row = d->row++;
+    // Excel counts days from 30 December 1899.
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const TableCell& cell = cells[c];
+        const auto col = lxw_col_t(c);
+        switch (cell.kind) {
+        case TableCell::Kind::Text:
+            // Always a string cell: "=1+1" and "00123" stay as typed.
+            d->check(cell.text.isEmpty()
+                         ? x.worksheet_write_blank(d->sheet, row, col, d->text)
+                         : x.worksheet_write_string(d->sheet, row, col, cell.text.toUtf8().constData(), d->text));
+            break;
+        case TableCell::Kind::Integer:
+            d->check(x.worksheet_write_number(d->sheet, row, col, double(cell.value), nullptr));
+            break;
+        case TableCell::Kind::Duration:
+            d->check(
+                x.worksheet_write_number(d->sheet, row, col, double(wholeMinutes(cell.value)) / 1440.0, d->duration));
+            break;
+        case TableCell::Kind::Decimal:
+            d->check(x.worksheet_write_number(d->sheet, row, col, cell.decimal, d->decimal));
+            break;
+        case TableCell::Kind::Date:
+            d->check(x.worksheet_write_number(d->sheet, row, col, double(cell.value - epoch), d->date));
+            break;
         }
     }
-    const lxw_error closed = x.workbook_close(book); // frees the workbook whatever happens
-    if (failed != LXW_NO_ERROR)
-        return {IoError::CannotWrite, QString::fromLatin1(x.lxw_strerror(failed))};
+}
+
+Status XlsxTableWriter::finish()
+{
+    if (!d->book)
+        return d->status;
+    const lxw_error closed = d->x.workbook_close(d->book); // frees the workbook whatever happens
+    d->book = nullptr;
+    if (!d->status)
+        return d->status;
     if (closed != LXW_NO_ERROR)
-        return {IoError::CannotWrite, QString::fromLatin1(x.lxw_strerror(closed))};
-    return file.commit();
+        return {IoError::CannotWrite, QString::fromLatin1(d->x.lxw_strerror(closed))};
+    return d->file.commit();
+}
+
+Status writeTableXlsx(const QString& path, const Table& table)
+{
+    XlsxTableWriter w(path, table.sheet, table.columns, XlsxTableWriter::Rows::Few);
+    for (const auto& r : table.rows)
+        w.addRow(r);
+    return w.finish();
 }
 
 } // namespace orv

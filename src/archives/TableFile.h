@@ -5,22 +5,26 @@
 #include "Status.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace orv {
 
 struct TableCell {
-    enum class Kind { Text, Integer, Duration, Decimal };
+    enum class Kind { Text, Integer, Duration, Decimal, Date };
     Kind kind = Kind::Text;
     QString text;       // Text
-    qint64 value = 0;   // Integer; Duration in seconds (shown as [h]:mm, seconds dropped)
+    qint64 value = 0;   // Integer; Duration in seconds (shown as [h]:mm, seconds dropped); Date as a Julian day
     double decimal = 0; // Decimal, shown with two decimals
 
     static TableCell fromText(QString t) { return {Kind::Text, std::move(t), 0, 0}; }
     static TableCell fromInt(qint64 v) { return {Kind::Integer, {}, v, 0}; }
     static TableCell fromSeconds(qint64 s) { return {Kind::Duration, {}, s, 0}; }
     static TableCell fromDecimal(double d) { return {Kind::Decimal, {}, 0, d}; }
+    static TableCell fromDate(QDate d) { return {Kind::Date, {}, d.toJulianDay(), 0}; } // shown as dd/mm/yyyy
 };
 
 struct TableColumn {
@@ -42,5 +46,26 @@ QByteArray tableCsv(const Table& table);
 // Both replace `path` whole, or leave it as it was and say why.
 [[nodiscard]] Status writeTableCsv(const QString& path, const Table& table);
 [[nodiscard]] Status writeTableXlsx(const QString& path, const Table& table);
+
+// An XLSX worksheet written a row at a time. With `Rows::Many` the library keeps
+// only the current row (texts go inline instead of into the shared table), so
+// memory stays flat at any size. The file replaces `path` only at finish();
+// until then, and after any failure, the old file stays.
+class XlsxTableWriter {
+public:
+    enum class Rows { Few, Many };
+    XlsxTableWriter(const QString& path, const QString& sheet, std::span<const TableColumn> columns,
+                    Rows rows = Rows::Many);
+    ~XlsxTableWriter();
+    XlsxTableWriter(const XlsxTableWriter&) = delete;
+    XlsxTableWriter& operator=(const XlsxTableWriter&) = delete;
+
+    void addRow(std::span<const TableCell> cells);
+    [[nodiscard]] Status finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace orv

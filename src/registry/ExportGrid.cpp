@@ -1,5 +1,7 @@
 #include "ExportGrid.h"
 
+#include "archives/TableFile.h"
+
 #include "archives/Text.h"
 
 #include <QColor>
@@ -94,6 +96,32 @@ Status writeEmployeeExport(const QString& path, const ExportGridModel& grid)
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r)
         writer.addRow(grid.exportCells(r));
+    return writer.finish();
+}
+
+Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid)
+{
+    std::vector<TableColumn> columns;
+    for (const auto& c : EmployeeExport)
+        columns.push_back({QString::fromUtf16(c.file.title), c.file.width / 7.0}); // pixels to characters
+    // A date column holds a date where the card has a real one, its text otherwise.
+    std::array<bool, EmployeeExport.size()> isDate{};
+    for (size_t c = 0; c < EmployeeExport.size(); ++c) {
+        const Emp::Field f = EmployeeExport[c].field;
+        isDate[c] = f == Emp::DataNasc || f == Emp::DataSca || f == Emp::Assunzione || f == Emp::Scadenza;
+    }
+    XlsxTableWriter writer(path, QString::fromLatin1(EmployeeExportSheet), columns);
+    std::vector<TableCell> row(EmployeeExport.size());
+    const int rows = grid.rowCount();
+    for (int r = 0; r < rows; ++r) {
+        const ExportGridModel::Cells cells = grid.exportCells(r);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const int key = isDate[c] ? dateKey(cells[c]) : 0;
+            row[c] = key ? TableCell::fromDate(QDate(key / 10000, key / 100 % 100, key % 100))
+                         : TableCell::fromText(fromCp1252(cells[c]));
+        }
+        writer.addRow(row);
+    }
     return writer.finish();
 }
 

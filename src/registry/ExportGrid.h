@@ -45,5 +45,8 @@ private:
 
 // The export click: every row of the grid, as shown, to the spreadsheet at `path`.
 Status writeEmployeeExport(const QString& path, const ExportGridModel& grid);
+// The same rows as an XLSX workbook: texts stay texts, dates are dates.
+Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid);
+inline constexpr const char* EmployeeXlsxFile = "Dipendenti.xlsx";
 
 } // namespace orv

@@ -72,6 +72,7 @@ class TestTableFile : public QObject {
 private slots:
     void csvBytes();
     void xlsxReadBack();
+    void xlsxStreamed();
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
 };
@@ -129,6 +130,40 @@ void TestTableFile::xlsxReadBack()
     QVERIFY(sheet.contains("<c r=\"A1\" s=\"1\" t=\"s\">"));
     QVERIFY(styles.contains("<b/>"));
     QVERIFY(sheet.contains("<col min=\"1\" max=\"1\" width=\"30.7109375\""));
+}
+
+// A big table written a row at a time: texts inline, still never formulas;
+// dates are day numbers shown as dd/mm/yyyy.
+void TestTableFile::xlsxStreamed()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        QSKIP("unzip is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dipendenti.xlsx"));
+    const std::vector<TableColumn> columns = {{QStringLiteral("Nome"), 20}, {QStringLiteral("Assunzione"), 12}};
+    {
+        XlsxTableWriter w(path, QStringLiteral("Riepilogo Dipendenti"), columns);
+        const TableCell rows[][2] = {
+            {TableCell::fromText(QStringLiteral("=1+1")), TableCell::fromDate(QDate(2020, 2, 1))},
+            {TableCell::fromText(QStringLiteral("00123")), TableCell::fromDate(QDate(1900, 3, 1))},
+            {TableCell::fromText(QStringLiteral("Niccolò & <Forlì>")),
+             TableCell::fromText(QStringLiteral("31/02/2020"))},
+        };
+        for (const auto& r : rows)
+            w.addRow(r);
+        QVERIFY(w.finish().ok());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Dipendenti.xlsx"});
+    const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray styles = unzipped(path, QStringLiteral("xl/styles.xml"));
+    QVERIFY(!sheet.contains("<f>"));
+    QVERIFY(sheet.contains("<t>=1+1</t>"));
+    QVERIFY(sheet.contains("<t>00123</t>"));
+    QVERIFY(sheet.contains("<t>Niccol\xC3\xB2 &amp; &lt;Forl\xC3\xAC&gt;</t>"));
+    QVERIFY(sheet.contains("<t>31/02/2020</t>")); // not a date: kept as written
+    QVERIFY(styles.contains("formatCode=\"dd/mm/yyyy\""));
+    QVERIFY2(sheet.contains("<v>43862</v>"), sheet.constData()); // 1 February 2020
+    QVERIFY(sheet.contains("<v>61</v>"));                        // 1 March 1900
 }
 
 void TestTableFile::failedWritesKeepTheOldFile_data()
