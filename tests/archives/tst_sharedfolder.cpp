@@ -9,6 +9,7 @@
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/PasswordStore.h"
+#include "archives/PayrollSettings.h"
 #include "archives/SpreadsheetExport.h"
 #include "archives/TableFile.h"
 
@@ -107,6 +108,8 @@ const struct {
      [](const QString& f) { return writeTableXlsx(f + "Cartellino.xlsx", smallTable()); }},
     {"timecard csv", "Cartellino.csv",
      [](const QString& f) { return writeTableCsv(f + "Cartellino.csv", smallTable()); }},
+    {"payroll settings", "Impostazioni.txt",
+     [](const QString& f) { return PayrollSettings::save(f + "Impostazioni.txt", PayrollSettings{}); }},
 };
 
 // Runs `work` in a child; returns its exit code, -1 if it did not end normally.
