@@ -23,6 +23,8 @@ private slots:
     void topics_data();
     void topics();
     void firstAccessWordIsInTheMenuTopic();
+    void backupAdviceNamesTheDataFolder_data();
+    void backupAdviceNamesTheDataFolder();
     void helpWindowShowsTheTopic();
     void guideLinkOpensTheDocumentBesideTheExecutable();
     void aboutMailIsPercentEncoded();
@@ -78,6 +80,42 @@ void TestHelp::firstAccessWordIsInTheMenuTopic()
     const QString text = helpText(HelpTopic::Avvio).text();
     QVERIFY(text.contains(QStringLiteral("la password è \"orvalis\" (senza le virgolette)")));
     QVERIFY(text.contains(QStringLiteral("almeno otto caratteri")));
+}
+
+void TestHelp::backupAdviceNamesTheDataFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QStringList>("says");
+    // clang-format off
+    QTest::newRow("portable folder, as always") << "/media/chiavetta/Orvalis" << true << QStringList{
+        "Tutti i dati restano in semplici file nella cartella del programma: non c'è nessun",
+        "Per una copia di sicurezza basta copiare l'intera cartella del programma, che contiene l'eseguibile e "
+        "tutti i dati;",
+        "basta collocare la cartella del programma in una cartella condivisa"};
+    QTest::newRow("installed package") << "/home/mario/.local/share/Orvalis" << false << QStringList{
+        "Tutti i dati restano in semplici file nella cartella dei dati, /home/mario/.local/share/Orvalis: non c'è",
+        "Per una copia di sicurezza basta copiare l'intera cartella dei dati, /home/mario/.local/share/Orvalis, che "
+        "contiene tutti i dati;",
+        "La cartella in cui è installato il programma non contiene dati.",
+        "con --cartella seguito dalla stessa cartella condivisa"};
+    QTest::newRow("printed guide") << "" << false << QStringList{
+        "nella cartella dei dati (la cartella del programma quando è portatile, altrimenti quella indicata "
+        "all'avvio con --cartella oppure la cartella dell'utente ~/.local/share/Orvalis): non c'è",
+        "copiare l'intera cartella dei dati indicata sopra, che contiene tutti i dati;"};
+    // clang-format on
+}
+
+void TestHelp::backupAdviceNamesTheDataFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, portable);
+    QFETCH(QStringList, says);
+    setHelpDataFolder(folder, portable);
+    const QString text = helpText(HelpTopic::Avvio).text();
+    setHelpDataFolder({}, false);
+    for (const QString& s : says)
+        QVERIFY2(text.contains(s), qPrintable(s));
 }
 
 void TestHelp::helpWindowShowsTheTopic()
