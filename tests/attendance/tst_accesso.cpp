@@ -177,8 +177,8 @@ void TestAccesso::keys_data()
                                      << u"124"_qs;
     QTest::newRow("left, right and insert")
         << QStringList{u"14"_qs, u"{Left}"_qs, u"23"_qs, u"{Right}"_qs, u"5"_qs} << u"12345"_qs;
-    QTest::newRow("home, end, up are discarded")
-        << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"123"_qs;
+    QTest::newRow("home moves to the start, up does nothing")
+        << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"312"_qs;
     QTest::newRow("at most 14") << QStringList{u"2025010112000099"_qs} << u"20250101120000"_qs;
     // clang-format on
 }

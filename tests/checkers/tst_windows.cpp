@@ -318,10 +318,10 @@ void TestWindows::pastedTextReachesTheCheck()
     w->field()->setText(QStringLiteral("123456"));
     QTest::keyClick(w->field(), Qt::Key_Left);
     QTest::keyClick(w->field(), Qt::Key_Backspace);
-    QTest::keyClick(w->field(), Qt::Key_Home); // swallowed
+    QTest::keyClick(w->field(), Qt::Key_Home); // to the start, as in any field
     QTest::keyClick(w->field(), Qt::Key_Delete);
     QTest::keyClicks(w->field(), QStringLiteral("x-"));
-    QCOMPARE(w->field()->text(), QString("1234"));
+    QCOMPARE(w->field()->text(), QString("2346"));
 }
 
 void TestWindows::chiudiCloses()
