@@ -201,6 +201,7 @@ void TestTimecards::presentNow_data()
     QTest::newRow("night shift from yesterday") << QStringList{"09/05/2024 22:00:00 INGRESSO"} << "09/05/2024 22:00";
     QTest::newRow("yesterday's forgotten exit") << QStringList{"09/05/2024 08:00:00 INGRESSO"} << "";
     QTest::newRow("nothing today") << QStringList{"08/05/2024 08:00:00 INGRESSO"} << "";
+    QTest::newRow("an entry dated tomorrow") << QStringList{"11/05/2024 08:00:00 INGRESSO"} << "";
 }
 
 void TestTimecards::presentNow()
