@@ -6,7 +6,6 @@
 #include "archives/IntervalScan.h"
 #include "archives/Text.h"
 
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,9 +15,8 @@ namespace orv {
 
 namespace {
 
-// A field's text as every reader takes it, clamped to its capacity and trimmed:
-// this runs for every operation of a year.
-inline QByteArrayView field(const char* rec, const FieldDef& d) { return trimmedBytes(fieldBytes(rec, d)); }
+// A field's text as every reader takes it: clamped to its capacity, trimmed.
+inline QByteArrayView field(const AttendanceView& op, Att::Field f) { return trimmedBytes(op.bytes(f)); }
 
 template <size_t N>
 inline bool sameBytes(QByteArrayView a, const char (&b)[N])
@@ -52,69 +50,6 @@ ClockKind kindOf(QByteArrayView t)
     return ClockKind::Other;
 }
 
-// The eight bytes at `p`, first byte lowest.
-inline quint64 load8(const char* p)
-{
-    quint64 v;
-    std::memcpy(&v, p, 8);
-    return qFromLittleEndian(v);
-}
-
-template <size_t N>
-constexpr quint64 word(const char (&s)[N])
-{
-    quint64 v = 0;
-    for (size_t i = 0; i < N - 1 && i < 8; ++i)
-        v |= quint64(quint8(s[i])) << (8 * i);
-    return v;
-}
-
-// The fields as the program writes them (exact length, no blanks) are read
-// straight from their bytes; anything else goes through the trimmed readers
-// above, which give the same answer for those.
-constexpr FieldDef TimeDef = AttendanceView::def(Att::Ore), KindDef = AttendanceView::def(Att::Operazione),
-                   MealDef = AttendanceView::def(Att::Mensa);
-static_assert(TimeDef.capacity() == 8 && KindDef.capacity() == 8 && MealDef.capacity() >= 2);
-
-int timeField(const char* rec)
-{
-    const char* field = rec + TimeDef.offset;
-    if (quint8(field[0]) != 8)
-        return secondsOfDay(trimmedBytes(fieldBytes(rec, TimeDef)));
-    const quint64 v = load8(field + 1); // "hh:mm:ss"
-    constexpr quint64 Digits = 0xFFFF00FFFF00FFFF, Colons = ~Digits;
-    if ((v & Colons) != (word("00:00:00") & Colons) ||
-        (v & Digits & 0xF0F0F0F0F0F0F0F0) != (0x3030303030303030 & Digits) ||
-        ((v + 0x0606060606060606) & Digits & 0xF0F0F0F0F0F0F0F0) != (0x3030303030303030 & Digits))
-        return -1;
-    const quint64 d = v - 0x3030303030303030; // each digit's value in its byte
-    const int h = int(d & 0xF) * 10 + int(d >> 8 & 0xF);
-    const int m = int(d >> 24 & 0xF) * 10 + int(d >> 32 & 0xF);
-    const int sec = int(d >> 48 & 0xF) * 10 + int(d >> 56 & 0xF);
-    if (h > 23 || m > 59 || sec > 59)
-        return -1;
-    return h * 3600 + m * 60 + sec;
-}
-
-ClockKind kindField(const char* rec)
-{
-    const char* field = rec + KindDef.offset;
-    const quint64 v = load8(field + 1);
-    if (quint8(field[0]) == 8 && v == word("INGRESSO"))
-        return ClockKind::Entry;
-    if (quint8(field[0]) == 6 && (v & 0xFFFFFFFFFFFF) == word("USCITA"))
-        return ClockKind::Exit;
-    return kindOf(trimmedBytes(fieldBytes(rec, KindDef)));
-}
-
-bool mealField(const char* rec)
-{
-    const char* field = rec + MealDef.offset;
-    if (quint8(field[0]) == 2)
-        return field[1] == 'S' && field[2] == '\xEC';
-    return sameBytes(trimmedBytes(fieldBytes(rec, MealDef)), "S\xEC");
-}
-
 struct Collected {
     std::vector<ClockOp> ops;
     qint64 unreadable = 0;
@@ -129,13 +64,13 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
     const QDate from = start.addDays(-1), to = end.addDays(1);
     IntervalScan scan{folder, codFisc, {}, {DayInterval::key(from), DayInterval::key(to)}, IntervalScan::Absent::Skip};
     const auto take = [&](const AttendanceView& op, qint64 day) {
-        const int secs = timeField(op.data());
+        const int secs = secondsOfDay(field(op, Att::Ore));
         if (secs < 0)
             return false;
         ClockOp c;
         c.at = day * 86400 + secs;
-        c.kind = kindField(op.data());
-        c.meal = mealField(op.data());
+        c.kind = kindOf(field(op, Att::Operazione));
+        c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
         out.ops.push_back(c);
         return true;
     };
