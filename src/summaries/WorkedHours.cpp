@@ -11,21 +11,22 @@ namespace {
 bool earlier(const ClockOp& a, const ClockOp& b) { return a.at < b.at; }
 
 // Stable sort by moment. Files are appended in time order, so most walks need
-// none; where two terminals write the same day, only that day is sorted.
+// none. Where two terminals share a day only that day is out of order, and it
+// is sorted on its own; the whole walk is sorted only if its days are too.
 void sortByMoment(std::vector<ClockOp>& ops)
 {
-    const auto dayOf = [](const ClockOp& op) { return op.at / 86400; };
-    if (!std::is_sorted(ops.begin(), ops.end(),
-                        [&](const ClockOp& a, const ClockOp& b) { return dayOf(a) < dayOf(b); })) {
-        std::stable_sort(ops.begin(), ops.end(), earlier);
+    if (std::is_sorted(ops.begin(), ops.end(), earlier))
         return;
-    }
     for (auto day = ops.begin(); day != ops.end();) {
-        const auto next = std::find_if(day, ops.end(), [&](const ClockOp& op) { return dayOf(op) != dayOf(*day); });
+        const qint64 dayStart = day->at / 86400 * 86400, dayEnd = dayStart + 86400;
+        const auto next =
+            std::find_if(day, ops.end(), [&](const ClockOp& op) { return op.at < dayStart || op.at >= dayEnd; });
         if (!std::is_sorted(day, next, earlier))
             std::stable_sort(day, next, earlier);
         day = next;
     }
+    if (!std::is_sorted(ops.begin(), ops.end(), earlier))
+        std::stable_sort(ops.begin(), ops.end(), earlier);
 }
 
 } // namespace
