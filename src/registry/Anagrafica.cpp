@@ -424,7 +424,7 @@ void TfrmAnagrafica::showEvent(QShowEvent* event)
 void TfrmAnagrafica::closeEvent(QCloseEvent* event)
 {
     // FormClose: back to the main menu; the card on screen is not saved.
-    nav_.switchTo(Form::Avvio, this);
+    nav_.goHome(this);
     event->accept();
 }
 

@@ -1,13 +1,13 @@
 #include "Avvio.h"
 
 #include "BuildSettings.h"
+#include "Forms.h"
 #include "Info.h"
 #include "Splash.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
-#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>

@@ -306,20 +306,18 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
         refuse(check);
         return;
     }
-    auto* view = new TfrmRiepilogo(this, {codFisc(), anno(), check.dataInizio, check.dataFine});
-    connect(view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide);
-    runModal(view);
-    delete view;
+    runModal<TfrmRiepilogo>(
+        this, [this](TfrmRiepilogo& view) { connect(&view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide); },
+        SummaryQuery{codFisc(), anno(), check.dataInizio, check.dataFine});
     lblAttendere->hide();
 }
 
 void TfrmMenuRiepilogo::btnCodFiscClick()
 {
-    auto* search = new TfrmTrovaDipendenti(this);
-    search->setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
-    connect(search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
-    runModal(search);
-    delete search;
+    runModal<TfrmTrovaDipendenti>(this, [this](TfrmTrovaDipendenti& search) {
+        search.setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
+        connect(&search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
+    });
 }
 
 void TfrmMenuRiepilogo::cmdEsportaClick()
@@ -330,9 +328,7 @@ void TfrmMenuRiepilogo::cmdEsportaClick()
         refuse(check);
         return;
     }
-    auto* exporter = new TfrmExpPresenze(this, codFisc(), anno());
-    runModal(exporter);
-    delete exporter;
+    runModal<TfrmExpPresenze>(this, {}, codFisc(), anno());
 }
 
 void TfrmMenuRiepilogo::btnEsciClick() { close(); }
@@ -346,9 +342,7 @@ void TfrmMenuRiepilogo::btnOreLavorateClick()
         refuse(check);
         return;
     }
-    auto* view = new TfrmOreLavorate(this, codFisc(), parseDate(check.dataInizio), parseDate(check.dataFine));
-    runModal(view);
-    delete view;
+    runModal<TfrmOreLavorate>(this, {}, codFisc(), parseDate(check.dataInizio), parseDate(check.dataFine));
 }
 
 void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
@@ -366,22 +360,15 @@ void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
     int month = summaryMonthNumber(txtMeseInizio->currentText());
     if (month == 0)
         month = Clock::today().month();
-    auto* view = new TfrmRiepilogoMensile(this, year.toInt(), month);
-    runModal(view);
-    delete view;
+    runModal<TfrmRiepilogoMensile>(this, {}, year.toInt(), month);
 }
 
-void TfrmMenuRiepilogo::btnPresentiOraClick()
-{
-    auto* view = new TfrmPresentiOra(this);
-    runModal(view);
-    delete view;
-}
+void TfrmMenuRiepilogo::btnPresentiOraClick() { runModal<TfrmPresentiOra>(this); }
 
 void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    nav_.switchTo(Form::Avvio, this);
+    nav_.goHome(this);
 }
 
 void TfrmMenuRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }
