@@ -8,6 +8,7 @@
 //     orv::runModal(w);
 //     delete w;
 #include "FindInList.h"
+#include "ResultList.h"
 #include "ToolDialog.h"
 
 class QLineEdit;
@@ -21,13 +22,6 @@ class TfrmScaduti : public ToolDialog {
     Q_OBJECT
 public:
     explicit TfrmScaduti(QWidget* parent = nullptr);
-
-    QWidget* panContainer;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    LineList* lstRecords;
-    QPushButton* btnChiudi;
-    QPushButton* btnStampa;
 
     // The warning after building, when some cards had an end date that is not a date.
     static QString unreadableText(int cards);
@@ -48,6 +42,9 @@ protected:
     void done(int result) override;
 
 private:
+    ResultControls results_; // txtTrova, btnTrova, lstRecords, btnChiudi, btnStampa
+    QWidget* panContainer = nullptr;
+
     FindInList finder_;
 };
 

@@ -68,16 +68,12 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
 
-    const SearchStrip strip =
+    strip_ =
         makeSearchStrip(pan, w,
                         QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
                                        "cercare e premere il pulsante Trova."),
                         QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
                                        "fare di nuovo clic su Trova."));
-    lblRigo01 = strip.lblRigo01;
-    lblRigo02 = strip.lblRigo02;
-    txtTrova = strip.txtTrova;
-    btnTrova = strip.btnTrova;
 
     model_ = new SummaryListModel(this);
     lstRecords = new QListView(pan);
@@ -126,8 +122,8 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     btnEsci->setAutoDefault(false);
 
     // Enter in the search field searches: it must never close the dialog.
-    connect(txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(strip_.txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(strip_.btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmRiepilogo::imgGuidaClick);
@@ -180,7 +176,7 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
     titTipologia->setText(r.employee);
     lblTotCosti->setText(QString::number(model_->rowCount()));
     lblIntervallo->setText(summaryInterval(start, end));
-    txtTrova->setFocus();
+    strip_.txtTrova->setFocus();
     if (r.unreadable > 0)
         whenShown(this, [this, n = r.unreadable] { warning(this, unreadableNotice(n)); });
 }
@@ -196,7 +192,7 @@ void TfrmRiepilogo::btnTrovaClick()
         selected = 0;
         selectRow(0);
     }
-    const qsizetype found = summaryFindNext(model_->lines(), selected, txtTrova->text(), summaryLastKey());
+    const qsizetype found = summaryFindNext(model_->lines(), selected, strip_.txtTrova->text(), summaryLastKey());
     if (found >= 0)
         selectRow(found);
 }

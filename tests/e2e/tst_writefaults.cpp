@@ -4,6 +4,7 @@
 // is byte for byte as it was, no partial record or temporary file is left, the
 // screen says it failed and never that it succeeded, and once the fault is gone
 // the same click succeeds.
+#include "Controls.h"
 #include "TestFolder.h"
 #include "WriteFaults.h"
 #include "archives/ActivityList.h"
@@ -146,7 +147,7 @@ private slots:
                 success = CardMsg::Inserted;
             }
             fx.fillValid();
-            click = [&] { cardtest::CardFixture::click(fx.card->cmdSalva); };
+            click = [&] { cardtest::CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva")); };
             break;
         case Path::AttendanceAppend: {
             target = folder + CF + "_2025.rpd";
@@ -157,13 +158,11 @@ private slots:
             success = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
             auto* e = new TfrmRilevazioni;
             screen.reset(e);
-            e->lblCognome->setText(u"ROSSI"_qs);
-            e->lblNome->setText(u"MARIO"_qs);
-            e->lblCodFisc->setText(CF);
+            e->setIdentity({u"ROSSI"_qs, u"MARIO"_qs, CF, {}, {}, {}});
             e->show();
-            e->lstRecords->setCurrentIndex(0);
-            e->txtNote->setText(u"Turno serale"_qs);
-            click = [e] { e->btnSalva->click(); };
+            child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+            child<QLineEdit>(e, "txtNote")->setText(u"Turno serale"_qs);
+            click = [e] { child<QPushButton>(e, "btnSalva")->click(); };
             break;
         }
         case Path::ActivityList: {
@@ -173,9 +172,9 @@ private slots:
             auto* w = new TfrmListaAttivita;
             screen.reset(w);
             w->show();
-            w->txtTrova->setText(u"Inventario"_qs);
-            w->btnTrova->click();
-            click = [w] { w->btnChiudi->click(); };
+            child<QLineEdit>(w, "txtTrova")->setText(u"Inventario"_qs);
+            child<QPushButton>(w, "btnTrova")->click();
+            click = [w] { child<QPushButton>(w, "btnChiudi")->click(); };
             succeeded = [w] { return w->result() == QDialog::Accepted; };
             break;
         }
@@ -188,10 +187,10 @@ private slots:
             screen.reset(w);
             w->show();
             click = [w] {
-                w->txtPasswordOld->setText(u"vecchia"_qs);
-                w->txtPasswordNew->setText(u"Nuova€"_qs);
-                w->txtConferma->setText(u"Nuova€"_qs);
-                w->cmdOK->click();
+                child<QLineEdit>(w, "txtPasswordOld")->setText(u"vecchia"_qs);
+                child<QLineEdit>(w, "txtPasswordNew")->setText(u"Nuova€"_qs);
+                child<QLineEdit>(w, "txtConferma")->setText(u"Nuova€"_qs);
+                child<QPushButton>(w, "cmdOK")->click();
             };
             break;
         }
@@ -202,7 +201,7 @@ private slots:
             auto* w = new TfrmExpDipendenti;
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(w->cmdEsporta, Qt::LeftButton); };
+            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
             break;
         }
         case Path::AttendanceExport: {
@@ -210,12 +209,12 @@ private slots:
             failure = ExportFailed;
             success = QString::fromUtf16(ExportText::Apri);
             request = std::make_unique<TfrmMenuRiepilogo>(forms);
-            request->txtTipologia->setText(CF);
-            request->txtAnno->setText(u"2025"_qs);
+            child<QLineEdit>(request, "txtTipologia")->setText(CF);
+            child<QLineEdit>(request, "txtAnno")->setText(u"2025"_qs);
             auto* w = new TfrmExpPresenze(request.get(), CF, u"2025"_qs);
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(w->cmdEsporta, Qt::LeftButton); };
+            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
             break;
         }
         }
@@ -281,14 +280,14 @@ private slots:
         QVERIFY(QDir(pf.path()).mkdir(CF + "_2025.rpd")); // a folder where the file should be
         Forms forms;
         TfrmMenuRiepilogo request(forms);
-        request.txtTipologia->setText(CF);
-        request.txtAnno->setText(u"2025"_qs);
+        child<QLineEdit>(&request, "txtTipologia")->setText(CF);
+        child<QLineEdit>(&request, "txtAnno")->setText(u"2025"_qs);
         auto* w = new TfrmExpPresenze(&request, CF, u"2025"_qs);
         w->show();
         const QString unreadable = QString::fromUtf16(SummaryText::FileNonAccessibile);
         QCOMPARE(dialogs.texts(), QStringList{unreadable});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Error);
-        QTest::mouseClick(w->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), (QStringList{unreadable, unreadable})); // no question, no success
         QCOMPARE(bytesOf(pf.file("Presenze.xls")), QByteArray("export precedente"));
         QVERIFY(opener.targets.isEmpty());
