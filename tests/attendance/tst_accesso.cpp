@@ -78,7 +78,7 @@ private slots:
     void pastedTextKeepsDigits();
     void enterMovesToAccediWithoutLookup();
     void wrongLengthRefusedBeforeTheArchive();
-    void noArchiveIsCreatedAndMatchesNobody();
+    void missingArchiveIsCreatedEmptyAndMatchesNobody();
     void lookup_data();
     void lookup();
     void unreadableArchiveEndsSilently();
@@ -245,7 +245,7 @@ void TestAccesso::wrongLengthRefusedBeforeTheArchive()
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
 }
 
-void TestAccesso::noArchiveIsCreatedAndMatchesNobody()
+void TestAccesso::missingArchiveIsCreatedEmptyAndMatchesNobody()
 {
     ScriptedModalRunner runner;
     open();

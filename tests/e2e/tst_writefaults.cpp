@@ -137,14 +137,17 @@ private slots:
         case Path::CardAppend:
         case Path::CardRewrite:
             target = fx.archivePath();
-            failure = CardMsg::ArchiveError;
+            failure =
+                QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                               "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+                               "programma.");
             if (path == Path::CardRewrite) {
                 QVERIFY(fx.card->loadPosition(2));
                 writeAt = EmployeeRecord::Size;
-                success = CardMsg::Updated;
+                success = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
             } else {
                 writeAt = 3 * EmployeeRecord::Size;
-                success = CardMsg::Inserted;
+                success = QStringLiteral("La scheda corrente è stata inserita in archivio.");
             }
             fx.fillValid();
             click = [&] { cardtest::CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva")); };
@@ -207,7 +210,8 @@ private slots:
         case Path::AttendanceExport: {
             target = folder + "Presenze.xls";
             failure = ExportFailed;
-            success = QString::fromUtf16(ExportText::Apri);
+            success = QStringLiteral(
+                "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
             request = std::make_unique<TfrmMenuRiepilogo>(forms);
             child<QLineEdit>(request, "txtTipologia")->setText(CF);
             child<QLineEdit>(request, "txtAnno")->setText(u"2025"_qs);
@@ -284,7 +288,7 @@ private slots:
         child<QLineEdit>(&request, "txtAnno")->setText(u"2025"_qs);
         auto* w = new TfrmExpPresenze(&request, CF, u"2025"_qs);
         w->show();
-        const QString unreadable = QString::fromUtf16(SummaryText::FileNonAccessibile);
+        const QString unreadable = QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
         QCOMPARE(dialogs.texts(), QStringList{unreadable});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Error);
         QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton);

@@ -52,7 +52,10 @@ private slots:
         ScriptedModalRunner runner([](QDialog* d) { child<QPushButton>(d, "btnApriCartella")->click(); });
         QVERIFY(fx.card->loadPosition(2));
         CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
-        QCOMPARE(fx.dialogs.texts(), QStringList{TfrmCartella::FolderNotCreated});
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{QStringLiteral(
+                     "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
+                     "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.")});
         QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
         QVERIFY(opener.targets.isEmpty());               // nothing to open
         QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
@@ -180,7 +183,12 @@ private slots:
             QVERIFY(fx.dialogs.shown.isEmpty());
             QCOMPARE(shown, chosen);
         } else {
-            QCOMPARE(fx.dialogs.texts(), QStringList{TfrmAllegaCartella::PathNotStorable.arg(bad)});
+            QCOMPARE(fx.dialogs.texts(),
+                     QStringList{QStringLiteral("Attenzione: il percorso del file scelto contiene il carattere \"%1\", "
+                                                "che non può essere memorizzato "
+                                                "nella scheda.\n\r\n\rRinominare il file (o la cartella che lo "
+                                                "contiene) e selezionarlo di nuovo.")
+                                     .arg(bad)});
             QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
             QCOMPARE(shown, QString("/a/primo.odt")); // the earlier path stays
         }

@@ -256,8 +256,11 @@ void TestHoursWindows::timecardExports()
     QCOMPARE(files.asked[0].proposed, proposed);
     QVERIFY(QFile::exists(proposed));
     QCOMPARE(opener.targets, QStringList{u'"' + proposed + u'"'});
-    QCOMPARE(dialogs_->texts(), (QStringList{QString::fromUtf16(HoursText::EsportazioneRiuscita),
-                                             QString::fromUtf16(HoursText::EsportazioneFallita)}));
+    QCOMPARE(dialogs_->texts(),
+             (QStringList{QStringLiteral("I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?"),
+                          QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
+                                         "che il file non sia già aperto e "
+                                         "che la cartella scelta permetta la scrittura.")}));
     QCOMPARE(dialogs_->shown[1].kind, DialogKind::Error);
     if (!xlsx) {
         QFile f(proposed);

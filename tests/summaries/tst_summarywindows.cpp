@@ -244,7 +244,7 @@ void TestSummaryWindows::refusedRequests_data()
                                 << "txtTipologia"
                                 << "Attenzione: indicare il codice fiscale del dipendente utilizzando sedici cifre.";
     QTest::newRow("code naming a path") << "2024" << "../..//ETC/PASSW" << "01" << "Marzo" << "02" << "Marzo" << true
-                                        << "txtTipologia" << QString::fromUtf16(SummaryText::CodFiscCaratteri);
+                                        << "txtTipologia" << QStringLiteral("Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.");
     QTest::newRow("no end month") << "2024" << CF << "01" << "Marzo" << "02" << "" << true << "txtMeseFine"
                                   << "Attenzione: indicare il mese di fine intervallo selezionandolo dall'elenco a "
                                      "cascata.";
@@ -341,8 +341,10 @@ void TestSummaryWindows::emptyYear()
     QVERIFY(s.lines.isEmpty());
     QCOMPARE(s.employee, QStringLiteral("- - -"));
     QCOMPARE(s.total, QStringLiteral("0"));
-    QCOMPARE(dialogs.texts(), QStringList({QString::fromUtf16(SummaryText::StampaNonApplicabile),
-                                           QString::fromUtf16(SummaryText::RicercaNonApplicabile)}));
+    QCOMPARE(
+        dialogs.texts(),
+        QStringList({QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."),
+                     QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")}));
     QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
     QCOMPARE(dialogs.shown[1].kind, DialogKind::Message);
     const QFileInfo f(dir_->path() + u'/' + CF + QStringLiteral("_2019.rpd"));
@@ -463,7 +465,7 @@ void TestSummaryWindows::unreadableFile()
     QVERIFY(s.lines.isEmpty());
     QCOMPARE(s.total, QStringLiteral("0,00"));
     QCOMPARE(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
-    QCOMPARE(dialogs.texts(), QStringList{QString::fromUtf16(SummaryText::FileNonAccessibile)});
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Attenzione: il file di archivio non risulta accessibile.")});
     QVERIFY(dialogs.shown.first().overShownWindow);
 }
 
@@ -509,8 +511,12 @@ void TestSummaryWindows::exportGridAndFile()
     });
     QTest::mouseClick(child<ClickableImage>(menu_, "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(runner.classNames, QStringList{QStringLiteral("orv::TfrmExpPresenze")});
-    const QString conferma = QString::fromUtf16(ExportText::Conferma);
-    QCOMPARE(dialogs.texts(), QStringList({conferma, conferma, QString::fromUtf16(ExportText::Apri)}));
+    const QString conferma = QStringLiteral(
+        "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+        "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+    QCOMPARE(dialogs.texts(), QStringList({conferma, conferma,
+                                           QStringLiteral("Le schede in archivio sono state esportate con "
+                                                          "successo.\r\n\r\nSi vuole aprire il file di Excel?")}));
     QVERIFY(conferma.endsWith(u"archivio.\r\n\r\nSi vuole esportare i dati adesso?"));
     const QString path = ProgramFolder::file(QStringLiteral("Presenze.xls"));
     QCOMPARE(opener.targets, QStringList{u'"' + path + u'"'});
@@ -575,7 +581,9 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
     menu_->lnkWebClick(); // no interval needed
     QCOMPARE(runner.classNames.size(), 1);
     QVERIFY(QFileInfo::exists(ProgramFolder::file(CF + QStringLiteral("_2018.rpd"))));
-    QCOMPARE(dialogs.texts(), QStringList({QString::fromUtf16(ExportText::Conferma),
+    QCOMPARE(dialogs.texts(), QStringList({QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi "
+                                                          "minuti a seconda del numero di schede presenti in "
+                                                          "archivio.\r\n\r\nSi vuole esportare i dati adesso?"),
                                            QStringLiteral("Attenzione: il sistema non permette di esportare i "
                                                           "dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
                                                           "aperto.")}));
