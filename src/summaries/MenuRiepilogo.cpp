@@ -137,9 +137,6 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
         (*e.month)->installEventFilter(this);
     }
 
-    lblDataInizio = makeHiddenLabel(pan, QStringLiteral("lblDataInizio"));
-    lblDataFine = makeHiddenLabel(pan, QStringLiteral("lblDataFine"));
-
     // The export sits on a dark strip so that its yellow link reads well.
     auto* strip = makePanel(pan, QStringLiteral("panEsporta"), QRect(40, 510, 520, 92), Slate);
     cmdEsporta =
@@ -295,13 +292,9 @@ void TfrmMenuRiepilogo::btnVisualizzaMouseDown()
 
 void TfrmMenuRiepilogo::btnVisualizzaClick()
 {
-    lblDataInizio->clear();
-    lblDataFine->clear();
     const RequestCheck check = checkSummaryRequest(
         {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
          txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
-    lblDataInizio->setText(check.dataInizio);
-    lblDataFine->setText(check.dataFine);
     if (!check.ok()) {
         refuse(check);
         return;

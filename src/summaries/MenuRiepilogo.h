@@ -1,7 +1,7 @@
 #pragma once
 // The summary request: year, fiscal code and interval of one employee's
-// attendance. Long-lived; the summary view and the attendance export read its
-// fields while they are open above it.
+// attendance. Long-lived; the windows it opens (summary view, worked hours,
+// export, search) are handed what they need when they are made.
 #include "SummaryRules.h"
 
 #include <QWidget>
@@ -68,8 +68,6 @@ private:
     QComboBox* txtMeseFine = nullptr;
     QLabel* lblAnnoInizio = nullptr;
     QLabel* lblAnnoFine = nullptr;
-    QLabel* lblDataInizio = nullptr;
-    QLabel* lblDataFine = nullptr; // hidden: the interval ends handed to the summary view
     ClickableImage* cmdEsporta = nullptr;
     LinkLabel* lnkWeb = nullptr;
     QLabel* lblAttendere = nullptr;

@@ -318,7 +318,6 @@ void TestSummaryWindows::oneDayAndBothEnds()
     QCOMPARE(s.total, QStringLiteral("2"));
     QCOMPARE(s.interval, QStringLiteral("Dal   01/03/2024   al   01/03/2024"));
     QCOMPARE(s.employee, QStringLiteral("ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"));
-    QCOMPARE(child<QLabel>(menu_, "lblDataInizio")->text(), QStringLiteral("01/03/2024"));
     QVERIFY(child<QLabel>(menu_, "lblAttendere")->isHidden());
 
     ask("01", "Marzo", "31", "Marzo");
