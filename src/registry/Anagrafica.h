@@ -47,9 +47,6 @@ public:
     // commands do. On a failure shows the archive message and returns false.
     bool loadPosition(qint64 number);
 
-    // The control that shows a card field (1 to 40: edits, the two province
-    // lists, the password; 41 to 46: the hidden attachment labels).
-    QWidget* fieldControl(Emp::Field f) const;
     QString fieldText(Emp::Field f) const; // as the control holds it, untrimmed
     void setFieldText(Emp::Field f, const QString& text);
     CardText cardText() const;
@@ -95,6 +92,9 @@ private:
     static std::span<const FieldRow> fieldRows();
     static std::span<const CommandRow> commandRows();
     static const FieldRow* rowOf(Emp::Field f);
+    // The control that shows a card field (1 to 40: edits, the two province
+    // lists, the password; 41 to 46: the hidden attachment labels).
+    QWidget* fieldControl(Emp::Field f) const;
     QString* attachmentOf(Emp::Field f);
     const QString* attachmentOf(Emp::Field f) const { return const_cast<TfrmAnagrafica*>(this)->attachmentOf(f); }
     QLabel* attachmentLabelOf(Emp::Field f) const;

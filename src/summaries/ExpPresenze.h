@@ -44,7 +44,7 @@ private:
     StatusHints* hints = nullptr;
 
     QString codFisc_, anno_;
-    AttendanceGridModel* model_;
+    AttendanceGridModel* model_ = nullptr;
     bool filled_ = false;
     bool readFailed_ = false; // the grid is not the file: nothing may be exported
 };

@@ -228,11 +228,11 @@ void TfrmMenuRiepilogo::FormShow()
     txtTipologia->setFocus();
 }
 
+// The interval ends are in the typed year; the labels beside the months show it.
 void TfrmMenuRiepilogo::copyYear()
 {
-    const QString y = trimmed(txtAnno->text());
-    lblAnnoInizio->setText(y);
-    lblAnnoFine->setText(y);
+    lblAnnoInizio->setText(anno());
+    lblAnnoFine->setText(anno());
 }
 
 bool TfrmMenuRiepilogo::eventFilter(QObject* watched, QEvent* event)
@@ -294,7 +294,7 @@ void TfrmMenuRiepilogo::btnVisualizzaClick()
 {
     const RequestCheck check = checkSummaryRequest(
         {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), anno(), anno()});
     if (!check.ok()) {
         refuse(check);
         return;
@@ -330,7 +330,7 @@ void TfrmMenuRiepilogo::btnOreLavorateClick()
 {
     const RequestCheck check = checkSummaryRequest(
         {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), anno(), anno()});
     if (!check.ok()) {
         refuse(check);
         return;

@@ -71,7 +71,15 @@ private:
     void FormClose();
 
     SummaryQuery query_;
-    SummaryListModel* model_;
+    // What the heading shows, and the printout repeats.
+    struct Heading {
+        QString employee;
+        QString interval = QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa");
+        QString total = QStringLiteral("0,00");
+    };
+    void showHeading(const Heading& h);
+    Heading shown_;
+    SummaryListModel* model_ = nullptr;
     bool built_ = false;
 };
 

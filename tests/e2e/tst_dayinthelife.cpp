@@ -336,9 +336,8 @@ void TestDayInTheLife::morning()
     // The first card, typed in.
     for (const Entry& e : giulia()) {
         if (e.typed) {
-            auto* edit = qobject_cast<QLineEdit*>(card.fieldControl(e.field));
-            QVERIFY(edit);
-            type(edit, QString::fromUtf8(e.typed));
+            const QString name = QLatin1String("txt") + QLatin1String(EmployeeView::def(e.field).name);
+            type(child<QLineEdit>(&card, qPrintable(name)), QString::fromUtf8(e.typed));
         } else {
             card.setFieldText(e.field, e.stored);
         }

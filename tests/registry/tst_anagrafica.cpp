@@ -43,13 +43,12 @@ private slots:
         CardFixture fx;
         int edits = 0;
         for (int f = 0; f < Emp::FieldCount; ++f) {
-            QWidget* c = fx.card->fieldControl(Emp::Field(f));
-            QVERIFY(c);
-            QCOMPARE(fx.card->findChild<QWidget*>(c->objectName()), c);
-            if (f < Emp::File01) {
+            const QString name = QLatin1String(EmployeeView::def(Emp::Field(f)).name);
+            const bool attachment = f >= Emp::File01;
+            auto* c = child<QWidget>(fx.card, qPrintable((attachment ? "lbl" : "txt") + name));
+            if (!attachment) {
                 ++edits;
                 QCOMPARE(c->height(), 22);
-                QCOMPARE(c->objectName(), QString("txt") + EmployeeView::def(Emp::Field(f)).name);
             } else {
                 QVERIFY(c->isHidden());
             }
