@@ -3,10 +3,9 @@
 // computed when the screen is shown; "Trova" in the list, its printout, and a
 // double-clicked card handed to the opener through cardChosen.
 //
-//     auto* w = new orv::TfrmScaduti(this);
-//     connect(w, &orv::TfrmScaduti::cardChosen, ...);
-//     orv::runModal(w);
-//     delete w;
+//     orv::runModal<orv::TfrmScaduti>(this, [&](orv::TfrmScaduti& w) {
+//         connect(&w, &orv::TfrmScaduti::cardChosen, ...);
+//     });
 #include "FindInList.h"
 #include "ResultList.h"
 #include "ToolDialog.h"

@@ -3,11 +3,10 @@
 // its printout, and handing the chosen card back to the screen that opened it.
 //
 // HOW TO OPEN IT
-//     auto* search = new orv::TfrmTrovaDipendenti(this);
-//     search->setMode(orv::TfrmTrovaDipendenti::Mode::Dipendenti); // or Riepilogo
-//     connect(search, &orv::TfrmTrovaDipendenti::cardChosen, ...);  // or fiscalCodeChosen
-//     orv::runModal(search);
-//     delete search;
+//     orv::runModal<orv::TfrmTrovaDipendenti>(this, [&](orv::TfrmTrovaDipendenti& search) {
+//         search.setMode(orv::TfrmTrovaDipendenti::Mode::Dipendenti); // or Riepilogo
+//         connect(&search, &orv::TfrmTrovaDipendenti::cardChosen, ...); // or fiscalCodeChosen
+//     });
 // Dipendenti: a double-clicked card's position number goes out through cardChosen.
 // Riepilogo: its trimmed fiscal code goes out through fiscalCodeChosen.
 // Free (the default): searches and lists but hands nothing back.
