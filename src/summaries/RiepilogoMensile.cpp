@@ -132,7 +132,8 @@ void TfrmRiepilogoMensile::build()
 
 QString TfrmRiepilogoMensile::printTitle() const
 {
-    return QStringLiteral("Riepilogo mensile delle ore lavorate - ") + italianMonth(month()) + u' ' + lblAnno->text();
+    return QStringLiteral("Riepilogo mensile delle ore lavorate - ") + italianMonth(month()) + u' ' +
+           QString::number(year_).rightJustified(4, u'0');
 }
 
 QStringList TfrmRiepilogoMensile::printLines() const

@@ -21,13 +21,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
-    QLabel *lblInfo, *titMese, *lblAnno;
-    QComboBox* cboMese;
-    QTableWidget* grdDipendenti;
-    QLabel *infTotale, *lblTotale;
-    QPushButton *btnEsportaXlsx, *btnEsportaCsv, *btnStampa, *btnEsci;
-    ClickableImage* imgGuida;
-
     const MonthlyResult& summary() const { return result_; }
     int month() const;
     QStringList printLines() const;
@@ -45,6 +38,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* lblInfo = nullptr;
+    QLabel* titMese = nullptr;
+    QLabel* lblAnno = nullptr;
+    QComboBox* cboMese = nullptr;
+    QTableWidget* grdDipendenti = nullptr;
+    QLabel* infTotale = nullptr;
+    QLabel* lblTotale = nullptr;
+    QPushButton* btnEsportaXlsx = nullptr;
+    QPushButton* btnEsportaCsv = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     void build();
     void exportTo(bool xlsx);
 

@@ -397,23 +397,26 @@ void TestWidgetKit::formsSwitchShowsTargetFirstAndOwns()
         void showEvent(QShowEvent*) override { *log << name + QStringLiteral(" shown"); }
         void hideEvent(QHideEvent*) override { *log << name + QStringLiteral(" hidden"); }
     };
+    // The program's table is the shell's business: any enum names a place.
+    enum class Place { Menu, Card, Clock };
     QPointer<Probe> menu;
     {
         Navigator forms;
-        menu = forms.own(Form::Avvio, new Probe(&events, QStringLiteral("menu")));
+        forms.setHome(Place::Menu);
+        menu = forms.own(Place::Menu, new Probe(&events, QStringLiteral("menu")));
         Probe card(&events, QStringLiteral("card"));
-        forms.adopt(Form::Anagrafica, &card, false);
+        forms.adopt(Place::Card, &card, false);
         card.show();
         events.clear();
-        QVERIFY(forms.switchTo(Form::Avvio, &card));
+        QVERIFY(forms.goHome(&card));
         QCOMPARE(events, QStringList({"menu shown", "card hidden"}));
-        QVERIFY(!forms.switchTo(Form::Accesso, menu)); // nothing there: the menu stays
+        QVERIFY(!forms.switchTo(Place::Clock, menu)); // nothing there: the menu stays
         QVERIFY(menu->isVisible());
         QCOMPARE(forms.windows(), QList<QWidget*>{menu.data()});
         QVERIFY(!forms.terminated());
         forms.terminate();
         QVERIFY(forms.terminated());
-        forms.adopt(Form::Anagrafica, nullptr, false); // the stand-in dies first
+        forms.adopt(Place::Card, nullptr, false); // the stand-in dies first
     }
     QVERIFY(menu.isNull()); // owned windows go with the Navigator
 }
