@@ -3,6 +3,7 @@
 // (and open to the group of a shared folder whatever the umask), a rewrite cut
 // at any byte leaves the old or the new card, and temporaries left by a killed
 // writer do not pile up.
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "archives/ActivityList.h"
 #include "archives/AtomicFile.h"
@@ -32,18 +33,8 @@ namespace {
 
 const QString CF = QStringLiteral("RSSMRA80A01H501U");
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using orvtest::bytesOf;
+const auto put = orvtest::putFile;
 
 struct stat lstatOf(const QString& path)
 {

@@ -1,5 +1,6 @@
 // The XLSX and CSV tables: their bytes as a spreadsheet reads them, and the
 // old file kept whole when a write fails.
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "archives/TableFile.h"
 
@@ -57,13 +58,7 @@ int inFullDisk(const std::function<bool()>& write, rlim_t limit)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-QByteArray unzipped(const QString& xlsx, const QString& member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-    p.waitForFinished();
-    return p.readAllStandardOutput();
-}
+using orvtest::unzipped;
 
 } // namespace
 

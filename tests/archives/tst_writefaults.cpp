@@ -1,6 +1,7 @@
 // Every write of the archives made to fail, one step at a time: the old file
 // stays byte for byte, no partial record or temporary is left, the caller gets
 // an error, and the same write succeeds once the fault is gone.
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "WriteFaults.h"
 #include "archives/ActivityList.h"
@@ -21,18 +22,8 @@ using namespace orv;
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+const auto fileBytes = orvtest::bytesOf;
+using orvtest::putFile;
 
 QStringList folderEntries(const QString& folder)
 {

@@ -1,6 +1,7 @@
 // The employee and attendance exports as XLSX, beside their .xls: texts stay
 // texts (leading zeros, "=1+1"), real dates and times are dates and times,
 // and what is not a real date stays the text it was.
+#include "FileBytes.h"
 #include "archives/EmployeeRecord.h"
 #include "registry/ExportGrid.h"
 #include "summaries/SummaryRules.h"
@@ -13,17 +14,7 @@
 
 using namespace orv;
 
-namespace {
-
-QByteArray unzipped(const QString& xlsx, const QString& member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
-    p.waitForFinished();
-    return p.readAllStandardOutput();
-}
-
-} // namespace
+using orvtest::unzipped;
 
 class TestXlsxExports : public QObject {
     Q_OBJECT
