@@ -97,10 +97,14 @@ orv::AttendanceRecord makeOperation(int i)
     r.set(Att::Mensa, i % 3 ? u"No" : u"Sì");
     r.set(Att::Attivita, QString::fromUtf8(kActivities[i % std::size(kActivities)]));
     r.set(Att::Note, i % 5 ? QString() : QStringLiteral("Rientro anticipato"));
-    const int day = (i / 274) % 365; // ~274 operations a day for 100,000 over a year
+    // ~274 operations a day for 100,000 over a year, 210 s apart from 06:00, in
+    // time order as a terminal appends them; one day in twenty two terminals
+    // share, the second's clock five minutes ahead, so that day is not in order.
+    const int day = (i / 274) % 365, k = i % 274;
     const QDate d = QDate(2025, 1, 1).addDays(day);
+    const int seconds = 6 * 3600 + k * 210 + (day % 20 == 7 && k % 2 ? 300 : 0);
     r.set(Att::Data, orv::formatDate(d));
-    r.set(Att::Ore, two(7 + i % 12) + u':' + two(i % 60) + u':' + two((i * 7) % 60));
+    r.set(Att::Ore, formatTime(QTime::fromMSecsSinceStartOfDay(seconds * 1000)));
     return r;
 }
 

@@ -13,7 +13,8 @@ QString folder();
 
 // The card with index i: Italian names, fiscal code, dates, password "2025010100" + i.
 orv::EmployeeRecord makeCard(int i);
-// Operation i of one employee in 2025 (dates spread over the year).
+// Operation i of one employee in 2025: entries and exits by turns, days in
+// time order, one day in twenty written by two terminals interleaved.
 orv::AttendanceRecord makeOperation(int i);
 
 // "Dipendenti.pro" with n cards in `folder()` (written once, reused); returns its path.

@@ -16,6 +16,7 @@ namespace {
 
 const QDateTime Now(QDate(2026, 1, 15), QTime(9, 0));
 
+// Reading and pairing a year's file as terminals append it (days in time order, one in twenty from two terminals).
 void BM_Timecard(benchmark::State& state)
 {
     const QString folder = bench::attendanceFolder(int(state.range(0)));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up cost of the program against a bare Qt window, as whole processes
+# Start-up cost of the program against a bare Qt window showing the login's
+# texts in the login's fonts (so Qt's font set-up is on both sides), as whole processes
 # under the offscreen platform: median wall time (measured around the process,
 # finer than time's 10 ms) and median peak memory (/usr/bin/time -v) over
-# several runs, and their ratios; the program must stay within 1.5x of the
+# several runs, and their ratios; the program must stay within 1.15x of the
 # bare window. The two probes alternate, so a busy machine weighs on both alike.
 #   bench/startup/run_startup.sh [build-folder] [runs]
 set -euo pipefail
@@ -35,7 +36,7 @@ awk -v pw="$(median "${wall0[@]}")" -v pm="$(median "${mem0[@]}")" \
   printf "orvalis_startup_probe: %.4f s  %d KB\n", pw / 1e6, pm
   printf "bare_qt_probe:         %.4f s  %d KB\n", bw / 1e6, bm
   wr = pw / bw; mr = pm / bm
-  printf "wall-time ratio:       %.2f (limit 1.50)\n", wr
-  printf "peak-memory ratio:     %.2f (limit 1.50)\n", mr
-  exit (wr <= 1.5 && mr <= 1.5) ? 0 : 1
+  printf "wall-time ratio:       %.2f (limit 1.15)\n", wr
+  printf "peak-memory ratio:     %.2f (limit 1.15)\n", mr
+  exit (wr <= 1.15 && mr <= 1.15) ? 0 : 1
 }'

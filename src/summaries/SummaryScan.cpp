@@ -1,8 +1,7 @@
-// The summary: its fixed-width lines and the scan of one interval.
+// The summary: its fixed-width lines and the operations of one interval.
 #include "SummaryRules.h"
 
-#include "archives/AttendanceArchive.h"
-#include "archives/RecordFile.h"
+#include "archives/IntervalScan.h"
 #include "archives/Text.h"
 
 #include <array>
@@ -143,41 +142,16 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
         r.status = {IoError::BadFormat, QStringLiteral("interval ends are not dates")};
         return r;
     }
-    AttendanceArchive archive(folder, codFisc, year);
-    r.status = archive.open();
-    if (!r.status)
-        return r;
-    constexpr FieldDef dateField = AttendanceView::def(Att::Data);
-    qint64 lastListed = -1;
-    // Operations of one day follow one another: a date already read is not parsed again.
-    char prevDate[dateField.width] = {};
-    int prevKey = 0;
-    r.status = archive.scan([&](const AttendanceView& op, qint64 pos) {
-        const char* date = op.data() + dateField.offset;
-        int key = prevKey;
-        if (std::memcmp(date, prevDate, sizeof prevDate) != 0) {
-            key = summaryDateKey(fieldBytes(op.data(), dateField));
-            std::memcpy(prevDate, date, sizeof prevDate);
-            prevKey = key;
-        }
-        if (key == 0) {
-            ++r.unreadable;
-            return true;
-        }
-        if (key < from || key > to)
-            return true;
+    const IntervalScan scan{folder, codFisc.toString(), year.toString(), {from, to}, IntervalScan::Absent::Create};
+    const IntervalResult found = scanInterval(scan, [&](const AttendanceView& op, qint64) {
         r.lines.append(op);
-        lastListed = pos;
         return true;
     });
-    archive.close();
+    r.status = found.status;
+    r.unreadable = found.unreadable;
     // The employee as the last line listed names him.
-    if (lastListed >= 0) {
-        RecordFile file(archive.path(), AttendanceRecord::Size);
-        AttendanceRecord last;
-        if (file.open() && file.read(lastListed, last.data()))
-            r.employee = summaryEmployee(last.view());
-    }
+    if (found.last)
+        r.employee = summaryEmployee(found.last->view());
     return r;
 }
 

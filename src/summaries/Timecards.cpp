@@ -3,22 +3,20 @@
 #include "SummaryRules.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
-#include "archives/RecordFile.h"
+#include "archives/IntervalScan.h"
 #include "archives/Text.h"
 
-#include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace orv {
 
 namespace {
 
-// A field's text as every reader takes it, clamped to its capacity and trimmed:
-// this runs for every operation of a year.
-inline QByteArrayView field(const char* rec, const FieldDef& d) { return trimmedBytes(fieldBytes(rec, d)); }
+// A field's text as every reader takes it: clamped to its capacity, trimmed.
+inline QByteArrayView field(const AttendanceView& op, Att::Field f) { return trimmedBytes(op.bytes(f)); }
 
 template <size_t N>
 inline bool sameBytes(QByteArrayView a, const char (&b)[N])
@@ -52,154 +50,40 @@ ClockKind kindOf(QByteArrayView t)
     return ClockKind::Other;
 }
 
-// The eight bytes at `p`, first byte lowest.
-inline quint64 load8(const char* p)
-{
-    quint64 v;
-    std::memcpy(&v, p, 8);
-    return qFromLittleEndian(v);
-}
-
-template <size_t N>
-constexpr quint64 word(const char (&s)[N])
-{
-    quint64 v = 0;
-    for (size_t i = 0; i < N - 1 && i < 8; ++i)
-        v |= quint64(quint8(s[i])) << (8 * i);
-    return v;
-}
-
-// The fields as the program writes them (exact length, no blanks) are read
-// straight from their bytes; anything else goes through the trimmed readers
-// above, which give the same answer for those.
-constexpr FieldDef TimeDef = AttendanceView::def(Att::Ore), KindDef = AttendanceView::def(Att::Operazione),
-                   MealDef = AttendanceView::def(Att::Mensa);
-static_assert(TimeDef.capacity() == 8 && KindDef.capacity() == 8 && MealDef.capacity() >= 2);
-
-int timeField(const char* rec)
-{
-    const char* field = rec + TimeDef.offset;
-    if (quint8(field[0]) != 8)
-        return secondsOfDay(trimmedBytes(fieldBytes(rec, TimeDef)));
-    const quint64 v = load8(field + 1); // "hh:mm:ss"
-    constexpr quint64 Digits = 0xFFFF00FFFF00FFFF, Colons = ~Digits;
-    if ((v & Colons) != (word("00:00:00") & Colons) ||
-        (v & Digits & 0xF0F0F0F0F0F0F0F0) != (0x3030303030303030 & Digits) ||
-        ((v + 0x0606060606060606) & Digits & 0xF0F0F0F0F0F0F0F0) != (0x3030303030303030 & Digits))
-        return -1;
-    const quint64 d = v - 0x3030303030303030; // each digit's value in its byte
-    const int h = int(d & 0xF) * 10 + int(d >> 8 & 0xF);
-    const int m = int(d >> 24 & 0xF) * 10 + int(d >> 32 & 0xF);
-    const int sec = int(d >> 48 & 0xF) * 10 + int(d >> 56 & 0xF);
-    if (h > 23 || m > 59 || sec > 59)
-        return -1;
-    return h * 3600 + m * 60 + sec;
-}
-
-ClockKind kindField(const char* rec)
-{
-    const char* field = rec + KindDef.offset;
-    const quint64 v = load8(field + 1);
-    if (quint8(field[0]) == 8 && v == word("INGRESSO"))
-        return ClockKind::Entry;
-    if (quint8(field[0]) == 6 && (v & 0xFFFFFFFFFFFF) == word("USCITA"))
-        return ClockKind::Exit;
-    return kindOf(trimmedBytes(fieldBytes(rec, KindDef)));
-}
-
-bool mealField(const char* rec)
-{
-    const char* field = rec + MealDef.offset;
-    if (quint8(field[0]) == 2)
-        return field[1] == 'S' && field[2] == '\xEC';
-    return sameBytes(trimmedBytes(fieldBytes(rec, MealDef)), "S\xEC");
-}
-
 struct Collected {
     std::vector<ClockOp> ops;
     qint64 unreadable = 0;
-    QString cognome, nome; // of the latest operation read
+    std::optional<AttendanceRecord> last; // the latest operation read
 };
 
-// Appends the operations of one year file dated from `from` to `to`
-// (inclusive). An absent file is no operations. Unreadable operations are
-// counted only when `count` is set.
-Status collectYear(const QString& folder, QStringView codFisc, int year, const QDate& from, const QDate& to, bool count,
-                   bool identity, Collected& out)
+// The operations from the day before `start` to the day after `end` (the
+// pairing needs both), from every year file holding one; an absent file is no
+// operations. Unreadable operations are counted in the interval's own years.
+Status collect(const QString& folder, const QString& codFisc, const QDate& start, const QDate& end, Collected& out)
 {
-    const int fromKey = from.year() * 10000 + from.month() * 100 + from.day();
-    const int toKey = to.year() * 10000 + to.month() * 100 + to.day();
-    QString path;
-    const QString y = QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-    if (Status st = AttendanceArchive::fileName(folder, codFisc, y, path); !st)
-        return st;
-    if (!QFileInfo::exists(path))
-        return {};
-    AttendanceArchive archive(folder, codFisc, y);
-    if (Status st = archive.open(); !st)
-        return st;
-    out.ops.reserve(out.ops.size() + size_t(archive.count()));
-    // Operations of one day follow one another: a date already read is not parsed again.
-    const FieldDef& dateDef = AttendanceView::def(Att::Data);
-    // The whole field, length byte and spare bytes: a fixed-size compare the compiler inlines.
-    constexpr size_t DateWidth = 11;
-    Q_ASSERT(dateDef.width == int(DateWidth));
-    char prevDate[DateWidth] = {};
-    qint64 prevDay = -1;
-    qint64 last = -1;
-    const Status st = archive.scan([&](const AttendanceView& view, qint64 pos) {
-        const char* rec = view.data();
-        if (std::memcmp(rec + dateDef.offset, prevDate, DateWidth) != 0) {
-            std::memcpy(prevDate, rec + dateDef.offset, DateWidth);
-            // Only days of the walk are turned into Julian days.
-            const int key = summaryDateKey(field(rec, dateDef));
-            prevDay = key == 0                       ? -1
-                      : key < fromKey || key > toKey ? 0
-                                                     : QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay();
-        }
-        if (prevDay < 0) {
-            out.unreadable += count;
-            return true;
-        }
-        if (prevDay == 0)
-            return true;
-        const int secs = timeField(rec);
-        if (secs < 0) {
-            out.unreadable += count;
-            return true;
-        }
-        ClockOp op; // built in a register, stored once
-        op.at = prevDay * 86400 + secs;
-        op.kind = kindField(rec);
-        op.meal = mealField(rec);
-        out.ops.push_back(op);
-        last = pos;
+    const QDate from = start.addDays(-1), to = end.addDays(1);
+    IntervalScan scan{folder, codFisc, {}, {DayInterval::key(from), DayInterval::key(to)}, IntervalScan::Absent::Skip};
+    const auto take = [&](const AttendanceView& op, qint64 day) {
+        const int secs = secondsOfDay(field(op, Att::Ore));
+        if (secs < 0)
+            return false;
+        ClockOp c;
+        c.at = day * 86400 + secs;
+        c.kind = kindOf(field(op, Att::Operazione));
+        c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
+        out.ops.push_back(c);
         return true;
-    });
-    archive.close();
-    // The identity as the latest operation read carries it.
-    if (identity && last >= 0) {
-        RecordFile file(path, AttendanceRecord::Size);
-        AttendanceRecord rec;
-        if (file.open() && file.read(last, rec.data())) {
-            out.cognome = rec.Cognome();
-            out.nome = rec.Nome();
-        }
-    }
-    return st;
-}
-
-// Every year file holding a day from `from` to `to`; the years of
-// `countFrom`..`countTo` count their unreadable operations.
-Status collect(const QString& folder, QStringView codFisc, const QDate& from, const QDate& to, const QDate& countFrom,
-               const QDate& countTo, bool identity, Collected& out)
-{
+    };
     Status first;
     for (int y = from.year(); y <= to.year(); ++y) {
-        const bool count = y >= countFrom.year() && y <= countTo.year();
-        const Status st = collectYear(folder, codFisc, y, from, to, count, identity, out);
-        if (!st && first.ok())
-            first = st;
+        scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+        IntervalResult r = scanInterval(scan, take);
+        if (y >= start.year() && y <= end.year())
+            out.unreadable += r.unreadable;
+        if (r.last)
+            out.last = std::move(r.last);
+        if (!r.status && first.ok())
+            first = r.status;
     }
     return first;
 }
@@ -246,11 +130,14 @@ TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QD
     TimecardResult r;
     Collected c;
     if (start.isValid() && end.isValid() && start <= end)
-        r.status = collect(folder, codFisc, start.addDays(-1), end.addDays(1), start, end, true, c);
+        r.status = collect(folder, codFisc.toString(), start, end, c);
     r.card = pairWorkedHours(std::move(c.ops), start, end, clockSeconds(now));
     r.unreadable = c.unreadable;
-    if (!c.cognome.isEmpty() || !c.nome.isEmpty())
-        r.employee = trimmed(c.cognome) + u' ' + trimmed(c.nome);
+    if (c.last) {
+        const QString cognome = c.last->Cognome(), nome = c.last->Nome();
+        if (!cognome.isEmpty() || !nome.isEmpty())
+            r.employee = cognome + u' ' + nome;
+    }
     return r;
 }
 
@@ -267,7 +154,7 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
     r.rows.reserve(cards.size());
     for (Card& card : cards) {
         Collected c;
-        const Status st = collect(folder, card.codFisc, start.addDays(-1), end.addDays(1), start, end, false, c);
+        const Status st = collect(folder, card.codFisc, start, end, c);
         if (!st && r.status.ok())
             r.status = st;
         r.unreadable += c.unreadable;
@@ -293,14 +180,14 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
     const qint64 nowSecs = clockSeconds(now);
     for (Card& card : cards) {
         Collected c;
-        const Status st = collect(folder, card.codFisc, today.addDays(-1), today, today, today, false, c);
+        const Status st = collect(folder, card.codFisc, today, today, c);
         if (!st && r.status.ok())
             r.status = st;
         std::stable_sort(c.ops.begin(), c.ops.end(), [](const ClockOp& a, const ClockOp& b) { return a.at < b.at; });
         const ClockOp* lastToday = nullptr;
         const ClockOp* lastBefore = nullptr;
         for (const ClockOp& op : c.ops) {
-            if (op.kind == ClockKind::Other)
+            if (op.kind == ClockKind::Other || op.at / 86400 > todayDay) // tomorrow's are not now
                 continue;
             (op.at / 86400 == todayDay ? lastToday : lastBefore) = &op;
         }

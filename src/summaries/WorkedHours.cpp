@@ -3,8 +3,6 @@
 #include "SummaryRules.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace orv {
 
@@ -12,116 +10,22 @@ namespace {
 
 bool earlier(const ClockOp& a, const ClockOp& b) { return a.at < b.at; }
 
-// Stable radix sort on the moment: two passes of 13 bits cover a year's walk.
-void radixSort(std::vector<ClockOp>& ops)
+// Stable sort by moment. Files are appended in time order, so most walks need
+// none; where two terminals write the same day, only that day is sorted.
+void sortByMoment(std::vector<ClockOp>& ops)
 {
-    const auto [lo, hi] = std::minmax_element(ops.begin(), ops.end(), earlier);
-    const quint64 base = quint64(lo->at);
-    const quint64 span = quint64(hi->at) - base;
-    if (span >> 44) {
+    const auto dayOf = [](const ClockOp& op) { return op.at / 86400; };
+    if (!std::is_sorted(ops.begin(), ops.end(),
+                        [&](const ClockOp& a, const ClockOp& b) { return dayOf(a) < dayOf(b); })) {
         std::stable_sort(ops.begin(), ops.end(), earlier);
         return;
     }
-    constexpr int Bits = 13;
-    constexpr size_t Buckets = size_t(1) << Bits;
-    std::vector<ClockOp> other(ops.size());
-    std::vector<size_t> count(Buckets);
-    for (int shift = 0; shift == 0 || (span >> shift) != 0; shift += Bits) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const ClockOp& op : ops)
-            ++count[((quint64(op.at) - base) >> shift) & (Buckets - 1)];
-        size_t sum = 0;
-        for (size_t& c : count)
-            sum += std::exchange(c, sum);
-        for (const ClockOp& op : ops)
-            other[count[((quint64(op.at) - base) >> shift) & (Buckets - 1)]++] = op;
-        ops.swap(other);
+    for (auto day = ops.begin(); day != ops.end();) {
+        const auto next = std::find_if(day, ops.end(), [&](const ClockOp& op) { return dayOf(op) != dayOf(*day); });
+        if (!std::is_sorted(day, next, earlier))
+            std::stable_sort(day, next, earlier);
+        day = next;
     }
-}
-
-// Stable insertion sort: cheap when every operation is near its place.
-void insertionSort(ClockOp* ops, size_t n)
-{
-    for (size_t i = 1; i < n; ++i) {
-        const ClockOp op = ops[i];
-        size_t j = i;
-        for (; j > 0 && op.at < ops[j - 1].at; --j)
-            ops[j] = ops[j - 1];
-        ops[j] = op;
-    }
-}
-
-// Stable sort of one day's operations, `dayStart` being its first second.
-// One counting pass spreads them over stretches of 512 seconds (the counts
-// and targets stay in the first-level cache), and insertion puts each
-// stretch in order. A day crowded into a few stretches is sorted by two full
-// radix passes on the second of the day (17 bits) instead.
-void sortDay(ClockOp* ops, size_t n, qint64 dayStart, std::vector<ClockOp>& scratch)
-{
-    if (n <= 32) {
-        insertionSort(ops, n);
-        return;
-    }
-    scratch.resize(std::max(scratch.size(), n));
-    ClockOp* other = scratch.data();
-    std::array<quint32, 512> count;
-    const auto histogram = [&](int shift, quint32 mask) {
-        std::fill_n(count.begin(), mask + 1, 0);
-        for (size_t i = 0; i < n; ++i)
-            ++count[(quint64(ops[i].at - dayStart) >> shift) & mask];
-        quint32 sum = 0, most = 0;
-        for (quint32 b = 0; b <= mask; ++b) {
-            most = std::max(most, count[b]);
-            sum += std::exchange(count[b], sum);
-        }
-        return most;
-    };
-    const auto scatter = [&](const ClockOp* from, ClockOp* to, int shift, quint32 mask) {
-        for (size_t i = 0; i < n; ++i)
-            to[count[(quint64(from[i].at - dayStart) >> shift) & mask]++] = from[i];
-    };
-    if (histogram(9, 255) <= 16) {
-        scatter(ops, other, 9, 255);
-        std::copy_n(other, n, ops);
-        insertionSort(ops, n);
-        return;
-    }
-    histogram(0, 511);
-    scatter(ops, other, 0, 511);
-    histogram(9, 255); // counts do not depend on the order
-    scatter(other, ops, 9, 255);
-}
-
-// Stable sort by moment. Files are written in time order, so most walks need
-// none. Files hold their days in order even when a day's operations are not
-// (several terminals, clocks a little apart): each day is sorted on its own.
-// Anything else is sorted whole.
-void sortByMoment(std::vector<ClockOp>& ops)
-{
-    static_assert(86400 <= 1 << 17);
-    std::vector<ClockOp> scratch;
-    size_t dayBegin = 0;
-    qint64 dayStart = 0, dayEnd = 0; // the running day's seconds: [dayStart, dayEnd)
-    bool daySorted = true;
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const qint64 at = ops[i].at;
-        if (i > 0 && at >= dayStart && at < dayEnd) {
-            daySorted &= ops[i - 1].at <= at;
-            continue;
-        }
-        if (i > 0 && at < dayStart) { // days out of order
-            radixSort(ops);
-            return;
-        }
-        if (!daySorted)
-            sortDay(ops.data() + dayBegin, i - dayBegin, dayStart, scratch);
-        dayBegin = i;
-        dayStart = at / 86400 * 86400;
-        dayEnd = dayStart + 86400;
-        daySorted = true;
-    }
-    if (!daySorted)
-        sortDay(ops.data() + dayBegin, ops.size() - dayBegin, dayStart, scratch);
 }
 
 } // namespace
@@ -141,60 +45,47 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
 
     sortByMoment(ops);
 
-    // Entries and exits come in no order a branch predictor could learn when a
-    // day's operations were sorted, so the walk makes no decision per
-    // operation: each one settles up to two spans, and a span or a count that
-    // does not apply is written anyway and then dropped. The open span (if an
-    // exit or a new entry closes it) settles first, then a lone exit; a span
-    // belongs to the day it opened on (a lone exit: its own day), and only the
-    // interval's days keep what falls on them: the rest lands on `sink`.
-    // Every operation settles at most one span more than it opens, so there is
-    // room for all of them.
-    WorkDay sink;
-    card.spans.resize(ops.size() + 2);
-    WorkSpan* spans = card.spans.data();
-    int spanCount = 0;
-    const auto inside = [dayCount](qint64 day) { return day >= 0 && day < dayCount; };
-    const auto dayOrSink = [&](bool keep, qint64 day) -> WorkDay& {
-        WorkDay* d = &card.days[size_t(keep ? day : 0)];
-        return *(keep ? d : &sink);
+    // The interval's day `day` counts from 0; the day before and after are read but keep nothing.
+    const auto dayAt = [&](qint64 day) { return day >= 0 && day < dayCount ? &card.days[size_t(day)] : nullptr; };
+    // A span belongs to the day it opened on; a lone exit to its own day.
+    const auto addSpan = [&](qint64 day, WorkSpan span, quint8 flag) {
+        WorkDay* d = dayAt(day);
+        if (!d)
+            return;
+        if (d->spanCount++ == 0)
+            d->firstSpan = int(card.spans.size());
+        card.spans.push_back(span);
+        d->worked += span.seconds();
+        d->flags |= flag;
     };
-    const auto settle = [&](bool when, qint64 day, WorkSpan span, quint8 flag) {
-        const bool keep = when && inside(day);
-        WorkDay& d = dayOrSink(keep, day);
-        d.flags |= keep ? flag : 0;
-        d.worked += span.seconds();
-        d.firstSpan = d.spanCount == 0 ? spanCount : d.firstSpan;
-        d.spanCount += 1;
-        spans[spanCount] = span;
-        spanCount += keep;
-    };
-
-    // The walk's day changes seldom: divide only when it does.
-    qint64 day = 0, dayFrom = 0, dayTo = 0;
-    WorkDay* today = &sink;
-    qint64 open = -1, openDay = 0;
+    qint64 open = -1, openDay = 0; // the entry not yet closed
     for (const ClockOp& op : ops) {
-        if (op.at < dayFrom || op.at >= dayTo) {
-            day = op.at / 86400 - first;
-            dayFrom = (first + day) * 86400;
-            dayTo = dayFrom + 86400;
-            today = &dayOrSink(inside(day), day);
-        }
+        const qint64 day = op.at / 86400 - first;
         if (day < -1 || day > dayCount) // outside the walk
             continue;
-        const bool entry = op.kind == ClockKind::Entry, exit = op.kind == ClockKind::Exit;
-        const bool closes = exit && open >= 0 && op.at - open <= MaxSpanSeconds;
-        settle((entry || exit) && open >= 0, openDay, {open, closes ? qint64(op.at) : -1},
-               closes ? 0 : DayFlag::UscitaMancante);
-        settle(exit && !closes, day, {-1, op.at}, DayFlag::IngressoMancante);
-        today->meals += op.meal;
-        today->flags |= entry || exit ? 0 : DayFlag::NonRiconosciuta;
-        open = entry ? qint64(op.at) : exit ? -1 : open;
-        openDay = entry ? day : openDay;
+        WorkDay* today = dayAt(day);
+        if (today)
+            today->meals += op.meal;
+        if (op.kind == ClockKind::Entry) {
+            if (open >= 0)
+                addSpan(openDay, {open, -1}, DayFlag::UscitaMancante);
+            open = op.at;
+            openDay = day;
+        } else if (op.kind == ClockKind::Exit) {
+            if (open >= 0 && op.at - open <= MaxSpanSeconds) {
+                addSpan(openDay, {open, op.at}, 0);
+            } else {
+                if (open >= 0)
+                    addSpan(openDay, {open, -1}, DayFlag::UscitaMancante);
+                addSpan(day, {-1, op.at}, DayFlag::IngressoMancante);
+            }
+            open = -1;
+        } else if (today) {
+            today->flags |= DayFlag::NonRiconosciuta;
+        }
     }
-    settle(open >= 0, openDay, {open, -1}, now - open < MaxSpanSeconds ? DayFlag::InServizio : DayFlag::UscitaMancante);
-    card.spans.resize(size_t(spanCount));
+    if (open >= 0)
+        addSpan(openDay, {open, -1}, now - open < MaxSpanSeconds ? DayFlag::InServizio : DayFlag::UscitaMancante);
 
     for (const WorkDay& d : card.days) {
         if (d.worked > 0)

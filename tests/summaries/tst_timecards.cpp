@@ -120,6 +120,8 @@ void TestTimecards::fieldsAsAnotherProgramWritesThem_data()
     QTest::newRow("time, hour 24") << int(Att::Ore) << QByteArray("\x08" "24:00:00") << noEntry << qint64(1);
     QTest::newRow("time, minute 60") << int(Att::Ore) << QByteArray("\x08" "08:60:00") << noEntry << qint64(1);
     QTest::newRow("time, dots") << int(Att::Ore) << QByteArray("\x08" "08.00.00") << noEntry << qint64(1);
+    QTest::newRow("time, ? for a digit") << int(Att::Ore) << QByteArray("\x08" "0?:00:00") << noEntry << qint64(1);
+    QTest::newRow("time, ; for a digit") << int(Att::Ore) << QByteArray("\x08" "08:00:0;") << noEntry << qint64(1);
     QTest::newRow("entry with blanks") << int(Att::Operazione) << QByteArray("\x08" " INGRESS") << QStringLiteral("?-12:00|0|Ingresso mancante, Operazione non riconosciuta") << qint64(0);
     QTest::newRow("entry, length past capacity") << int(Att::Operazione) << QByteArray("\xFF" "INGRESSO") << worked << qint64(0);
     QTest::newRow("exit with blanks") << int(Att::Operazione) << QByteArray("\x08" " USCITA ") << QStringLiteral("?-08:00  ?-12:00|0|Ingresso mancante") << qint64(0);
@@ -199,6 +201,7 @@ void TestTimecards::presentNow_data()
     QTest::newRow("night shift from yesterday") << QStringList{"09/05/2024 22:00:00 INGRESSO"} << "09/05/2024 22:00";
     QTest::newRow("yesterday's forgotten exit") << QStringList{"09/05/2024 08:00:00 INGRESSO"} << "";
     QTest::newRow("nothing today") << QStringList{"08/05/2024 08:00:00 INGRESSO"} << "";
+    QTest::newRow("an entry dated tomorrow") << QStringList{"11/05/2024 08:00:00 INGRESSO"} << "";
 }
 
 void TestTimecards::presentNow()
