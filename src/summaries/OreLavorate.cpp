@@ -107,7 +107,8 @@ QString TfrmOreLavorate::employee() const
 
 void TfrmOreLavorate::FormShow()
 {
-    result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now());
+    (void)PayrollSettings::load(ProgramFolder::path() + QLatin1String(PayrollSettings::FileName), pay_);
+    result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now(), pay_);
     titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
     lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));
     QList<QStringList> rows;
@@ -115,8 +116,8 @@ void TfrmOreLavorate::FormShow()
         rows << QStringList{formatDate(d.date),
                             italianWeekday(d.date),
                             daySpansText(result_.card, d),
-                            d.worked ? workedText(d.worked) : QString(),
-                            d.meals ? QString::number(d.meals) : QString(),
+                            dayMinutesText(d.minutes.worked),
+                            d.meal ? QStringLiteral("1") : QString(),
                             dayFlagsText(d.flags)};
     setHoursRows(grdGiorni, Columns, rows);
     // Weekends in grey, anomalies in maroon: what the office looks for first.
@@ -130,7 +131,7 @@ void TfrmOreLavorate::FormShow()
     }
     const TimecardTotals& t = result_.card.totals;
     lblGiorni->setText(QString::number(t.daysWorked));
-    lblOre->setText(workedText(t.worked));
+    lblOre->setText(minutesText(t.minutes.worked));
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
     txtTrova->setFocus();
@@ -139,7 +140,7 @@ void TfrmOreLavorate::FormShow()
         if (failed)
             error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
         else if (unreadable > 0)
-            warning(this, unreadableNotice(unreadable));
+            warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
     });
 }
 
@@ -149,13 +150,13 @@ void TfrmOreLavorate::btnStampaClick()
 {
     if (!confirm(this, QStringLiteral("Si vuole stampare il cartellino presenze?")))
         return;
-    TimecardPrintout::print(this, result_, employee(), codFisc_);
+    TimecardPrintout::print(this, result_, {pay_.employer, employee(), codFisc_});
 }
 
 void TfrmOreLavorate::exportTo(bool xlsx)
 {
     exportHours(this, timecardTable(result_, employee(), codFisc_),
-                timecardFileName(codFisc_, start_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
+                timecardFileName(codFisc_, start_, end_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
 }
 
 void TfrmOreLavorate::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }

@@ -102,7 +102,7 @@ void TfrmRiepilogoMensile::FormShow()
         if (skipped > 0)
             warning(this, skippedCardsNotice(skipped));
         if (unreadable > 0)
-            warning(this, unreadableNotice(unreadable));
+            warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
     });
 }
 
@@ -121,7 +121,7 @@ void TfrmRiepilogoMensile::build()
                             m.nome,
                             m.codFisc,
                             QString::number(m.totals.daysWorked),
-                            workedText(m.totals.worked),
+                            minutesText(m.totals.minutes.worked),
                             QString::number(m.totals.meals),
                             QString::number(m.totals.anomalyDays)};
     setHoursRows(grdDipendenti, Columns, rows);
@@ -144,7 +144,7 @@ QStringList TfrmRiepilogoMensile::printLines() const
     for (const MonthlyRow& m : result_.rows)
         out << fixed(m.cognome, 30) + u' ' + fixed(m.nome, 25) + u' ' + fixed(m.codFisc, 16) + u' ' +
                    fixed(QString::number(m.totals.daysWorked), 7, true) + u' ' +
-                   fixed(workedText(m.totals.worked), 9, true) + u' ' +
+                   fixed(minutesText(m.totals.minutes.worked), 9, true) + u' ' +
                    fixed(QString::number(m.totals.meals), 6, true) + u' ' +
                    fixed(QString::number(m.totals.anomalyDays), 9, true);
     out << QStringLiteral("- - - - - - - - - - - - - - - -")

@@ -57,6 +57,8 @@ void card(const QString& surname, const QString& name, const QString& cf)
     c.set(Emp::Cognome, surname);
     c.set(Emp::Nome, name);
     c.set(Emp::CodFisc, cf);
+    c.set(Emp::Assunzione, u"01/01/2020");
+    c.set(Emp::Scadenza, u"31/12/2030");
     QVERIFY(a.append(c));
 }
 
@@ -166,7 +168,7 @@ void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
         QCOMPARE(w->grdGiorni->rowCount(), 31);
         QCOMPARE(w->titTipologia->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
         const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs,
-                                 u"8:00"_qs,       u"2"_qs,      QString()};
+                                 u"8:00"_qs,       u"1"_qs,      QString()};
         for (int c = 0; c < monday.size(); ++c)
             QCOMPARE(cell(w->grdGiorni, 3, c), monday[c]);
         QCOMPARE(cell(w->grdGiorni, 4, 2), u"22:00-06:00"_qs); // the night shift counts on its entry's day
@@ -174,7 +176,7 @@ void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
         QCOMPARE(cell(w->grdGiorni, 19, 5), u"In servizio"_qs);
         QCOMPARE(w->lblGiorni->text(), u"3"_qs);
         QCOMPARE(w->lblOre->text(), u"24:00"_qs);
-        QCOMPARE(w->lblPasti->text(), u"2"_qs);
+        QCOMPARE(w->lblPasti->text(), u"1"_qs);
         QCOMPARE(w->lblAnomalie->text(), u"1"_qs);
 
         w->txtTrova->setText(u"mancante"_qs);
@@ -216,10 +218,10 @@ void TestHoursWindows::timecardPrintsOnePageWithSignatures()
     QCOMPARE(textOf(TimecardPrintout::Footer), u"Stampa eseguita in data 20/03/2024"_qs);
     const QStringList days = r.linesOf(QString::fromLatin1(TimecardPrintout::Days));
     QCOMPARE(days.size(), 31);
-    QCOMPARE(days[3], u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00                8:00     2"_qs);
+    QCOMPARE(days[3],
+             u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00         8:00   8:00                          1"_qs);
     QVERIFY(days[6].endsWith(u"Uscita mancante"_qs));
-    QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals))
-                .contains(u"Ore lavorate:         24:00 (24,00 ore decimali)"_qs));
+    QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals)).contains(u"Ore lavorate:         24:00"_qs));
     // Everything inside the paper: the signatures sit above the footer.
     const double bottom = p.find(QString::fromLatin1(TimecardPrintout::SignEmployer))->rect.bottom();
     QVERIFY(bottom < p.find(QString::fromLatin1(TimecardPrintout::Footer))->rect.top());
@@ -261,9 +263,9 @@ void TestHoursWindows::timecardExports()
         const QList<QByteArray> lines = f.readAll().split('\n');
         QCOMPARE(lines.size(), 1 + 31 + 1 + 1);
         QCOMPARE(lines[4], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;04/03/2024;Luned\xC3\xAC;08:00-12:30  13:30-17:00;"
-                                      "8:00;8,00;2;\r"));
-        QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24,00;2;"
-                                       "Giorni con anomalie: 1\r"));
+                                      "8:00;8:00;0:00;0:00;0:00;1;\r"));
+        QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24:00;0:00;8:00;"
+                                       "0:00;1;Giorni con anomalie: 1\r"));
     }
 }
 
@@ -274,7 +276,7 @@ void TestHoursWindows::monthlySummary()
     open<TfrmRiepilogoMensile>(menu_->btnRiepilogoMensile, [&](TfrmRiepilogoMensile* w) {
         QCOMPARE(w->cboMese->currentText(), u"Marzo"_qs);
         QCOMPARE(w->grdDipendenti->rowCount(), 2);
-        QCOMPARE(hoursRowTexts(w->grdDipendenti), (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  2  1"_qs,
+        QCOMPARE(hoursRowTexts(w->grdDipendenti), (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  1  1"_qs,
                                                                u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  0  0"_qs}));
         QCOMPARE(w->lblTotale->text(), u"2"_qs);
         choose(w->cboMese, u"Aprile"_qs);
