@@ -40,7 +40,7 @@ public:
     LinkLabel* lnkWeb;
     QLabel* lblAttendere;
     QPushButton *btnEsci, *btnVisualizza;
-    QPushButton *btnOreLavorate, *btnRiepilogoMensile, *btnPresentiOra;
+    QPushButton *btnOreLavorate, *btnRiepilogoMensile, *btnPresentiOra, *btnImpostazioni;
     ClickableImage* imgGuida;
 
     // The request as the summary view and the export read it.
@@ -58,6 +58,7 @@ public slots:
     void btnOreLavorateClick();
     void btnRiepilogoMensileClick();
     void btnPresentiOraClick();
+    void btnImpostazioniClick();
     void imgGuidaClick();
 
 protected:
