@@ -3,11 +3,13 @@
 // operations dated within an interval: the summary lists them, the timecards
 // pair them.
 #include "AttendanceRecord.h"
+#include "RecordFile.h"
 #include "Status.h"
+#include "Text.h"
 
 #include <QDate>
 #include <QString>
-#include <functional>
+#include <cstring>
 #include <optional>
 
 namespace orv {
@@ -38,11 +40,56 @@ struct IntervalResult {
     std::optional<AttendanceRecord> last; // the last operation taken, as stored
 };
 
-// Calls `take(op, julianDay)` for every operation dated within `scan.days`, in
-// file order; `take` returns false for an operation it cannot read, which is
-// then counted as unreadable. An operation whose date cannot be read is
-// counted and skipped, so one bad record never hides the ones after it.
-using TakeOperation = std::function<bool(const AttendanceView& op, qint64 julianDay)>;
-IntervalResult scanInterval(const IntervalScan& scan, const TakeOperation& take);
+// The file `scan` names; empty when there is nothing to read, with `status`
+// set when the name is refused.
+QString intervalFile(const IntervalScan& scan, Status& status);
+
+// Calls `take(const AttendanceView& op, qint64 julianDay)` for every operation
+// dated within `scan.days`, in file order; `take` returns false for an
+// operation it cannot read, which is then counted as unreadable. An operation
+// whose date cannot be read is counted and skipped, so one bad record never
+// hides the ones after it. A template, so `take` is inlined into the loop
+// that runs for every operation of a year.
+template <class Take>
+IntervalResult scanInterval(const IntervalScan& scan, Take&& take)
+{
+    IntervalResult r;
+    const QString path = intervalFile(scan, r.status);
+    if (path.isEmpty())
+        return r;
+    RecordFile file(path, AttendanceRecord::Size);
+    r.status = file.open();
+    if (!r.status)
+        return r;
+    // Static: GCC 12 stops with an internal error when the lambda below captures it as a local.
+    static constexpr FieldDef dateDef = AttendanceView::def(Att::Data);
+    // A day's operations follow one another: a date field seen just before is not parsed again.
+    char prevDate[dateDef.width] = {};
+    qint64 day = -1; // of prevDate: -1 unreadable (as the all-zero field is), 0 outside the interval
+    r.status = file.scanChunks([&](const char* records, qint64, qint64 count) {
+        const char* lastTaken = nullptr;
+        for (qint64 i = 0; i < count; ++i) {
+            const char* rec = records + i * AttendanceRecord::Size;
+            if (std::memcmp(rec + dateDef.offset, prevDate, sizeof prevDate) != 0) {
+                std::memcpy(prevDate, rec + dateDef.offset, sizeof prevDate);
+                const int key = dateKey(trimmedBytes(fieldBytes(rec, dateDef)));
+                day = key == 0                   ? -1
+                      : !scan.days.contains(key) ? 0
+                                                 : QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay();
+            }
+            if (day == 0)
+                continue;
+            if (day > 0 && take(AttendanceView(rec), day))
+                lastTaken = rec;
+            else
+                ++r.unreadable;
+        }
+        // The chunk's buffer is reused for the next one: keep the last operation taken now.
+        if (lastTaken)
+            r.last.emplace(AttendanceView(lastTaken));
+        return true;
+    });
+    return r;
+}
 
 } // namespace orv

@@ -45,6 +45,8 @@ QString csvCell(const TableCell& c)
         return QString::number(c.decimal, 'f', 2).replace(u'.', u',');
     case TableCell::Kind::Date:
         return QDate::fromJulianDay(c.value).toString(QStringLiteral("dd/MM/yyyy"));
+    case TableCell::Kind::Time:
+        return QTime(0, 0).addSecs(int(c.value)).toString(QStringLiteral("HH:mm:ss"));
     }
     return {};
 }
@@ -116,7 +118,8 @@ struct XlsxTableWriter::Impl {
     QByteArray tmpdir;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
-    lxw_format *bold = nullptr, *text = nullptr, *duration = nullptr, *decimal = nullptr, *date = nullptr;
+    lxw_format *bold = nullptr, *text = nullptr, *duration = nullptr, *decimal = nullptr, *date = nullptr,
+               *time = nullptr;
     lxw_row_t row = 0;
     Status status; // the first failure; nothing is written after it
 
@@ -162,6 +165,8 @@ XlsxTableWriter::XlsxTableWriter(const QString& path, const QString& sheetName, 
     x.format_set_num_format(d->decimal, "0.00");
     d->date = x.workbook_add_format(d->book);
     x.format_set_num_format(d->date, "dd/mm/yyyy");
+    d->time = x.workbook_add_format(d->book);
+    x.format_set_num_format(d->time, "hh:mm:ss");
     if (!d->sheet) {
         d->status = {IoError::CannotWrite, QStringLiteral("worksheet")}; // the names are ours: never invalid
         return;
@@ -211,6 +216,9 @@ void XlsxTableWriter::addRow(std::span<const TableCell> cells)
             break;
         case TableCell::Kind::Date:
             d->check(x.worksheet_write_number(d->sheet, row, col, double(cell.value - epoch), d->date));
+            break;
+        case TableCell::Kind::Time:
+            d->check(x.worksheet_write_number(d->sheet, row, col, double(cell.value) / 86400.0, d->time));
             break;
         }
     }

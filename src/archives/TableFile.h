@@ -14,10 +14,11 @@
 namespace orv {
 
 struct TableCell {
-    enum class Kind { Text, Integer, Duration, Decimal, Date };
+    enum class Kind { Text, Integer, Duration, Decimal, Date, Time };
     Kind kind = Kind::Text;
     QString text;       // Text
-    qint64 value = 0;   // Integer; Duration in seconds (shown as [h]:mm, seconds dropped); Date as a Julian day
+    qint64 value = 0;   // Integer; Duration in seconds (shown as [h]:mm, seconds dropped); Date as a Julian
+                        // day; Time in seconds of the day (shown as hh:mm:ss)
     double decimal = 0; // Decimal, shown with two decimals
 
     static TableCell fromText(QString t) { return {Kind::Text, std::move(t), 0, 0}; }
@@ -25,6 +26,7 @@ struct TableCell {
     static TableCell fromSeconds(qint64 s) { return {Kind::Duration, {}, s, 0}; }
     static TableCell fromDecimal(double d) { return {Kind::Decimal, {}, 0, d}; }
     static TableCell fromDate(QDate d) { return {Kind::Date, {}, d.toJulianDay(), 0}; } // shown as dd/mm/yyyy
+    static TableCell fromTime(int secondsOfDay) { return {Kind::Time, {}, secondsOfDay, 0}; }
 };
 
 struct TableColumn {

@@ -38,6 +38,9 @@ QString asciiLower(QStringView text);
 // (in the files' bytes), 0 otherwise: the one date rule, which IsDate and
 // parseDate apply too.
 int dateKey(QByteArrayView text);
+// Seconds of the day of a time written exactly "hh:mm:ss" (in the files'
+// bytes), -1 otherwise.
+int timeSeconds(QByteArrayView text);
 // True when `text` is a real calendar date written exactly "dd/mm/yyyy".
 bool IsDate(QStringView text);
 // Parses a "dd/mm/yyyy" text; an invalid QDate when IsDate is false.

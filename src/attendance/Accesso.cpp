@@ -125,16 +125,21 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     setTabOrder(txtPassword, btnAccedi);
 }
 
-QList<QLabel*> TfrmAccesso::identity() const
+QList<QLabel*> TfrmAccesso::identityLabels() const
 {
     return {lblCognome, lblNome, lblCodFisc, lblRecapito, lblAssunzione, lblScadenza};
 }
 
-void TfrmAccesso::clearIdentity()
+void TfrmAccesso::showIdentity(const Identity& who)
 {
-    for (QLabel* l : identity())
-        l->clear();
+    who_ = who;
+    const QString values[] = {who.cognome, who.nome, who.codFisc, who.recapito, who.assunzione, who.scadenza};
+    const QList<QLabel*> labels = identityLabels();
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(values[i]);
 }
+
+void TfrmAccesso::clearIdentity() { showIdentity({}); }
 
 void TfrmAccesso::showEvent(QShowEvent* event)
 {
@@ -176,19 +181,8 @@ void TfrmAccesso::btnAccediClick()
         break;
     }
 
-    const Identity& who = found.who;
-    const QString values[] = {who.cognome, who.nome, who.codFisc, who.recapito, who.assunzione, who.scadenza};
-    const QList<QLabel*> mine = identity();
-    for (int i = 0; i < 6; ++i)
-        mine[i]->setText(values[i]);
-
-    auto* entry = new TfrmRilevazioni(this);
-    const QList<QLabel*> theirs = {entry->lblCognome,  entry->lblNome,       entry->lblCodFisc,
-                                   entry->lblRecapito, entry->lblAssunzione, entry->lblScadenza};
-    for (int i = 0; i < 6; ++i)
-        theirs[i]->setText(trimmed(mine[i]->text()));
-    runModal(entry);
-    delete entry;
+    showIdentity(found.who);
+    runModal<TfrmRilevazioni>(this, [this](TfrmRilevazioni& entry) { entry.setIdentity(who_); });
 
     // Ready for the next employee, whose digits must land in the field, not
     // on "Accedi".

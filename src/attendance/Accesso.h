@@ -2,6 +2,8 @@
 // The clock-in login: the screen left running on the attendance terminal.
 // Employees type their 14-digit password; the matching card opens a fresh
 // attendance entry. Closing it ends the program.
+#include "ClockIn.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -21,19 +23,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
-    QLabel* imgTitolo;
-    QLabel* intRiquadroPW;
-    QLabel* imgChiave;
-    QLineEdit* txtPassword;
-    QPushButton* btnAccedi;
-    QLabel* lblInfo;
-    ClickableImage* cmdWeb;
-    LinkLabel* lnkWeb;
-    QLabel *lblInfo01, *lblInfo02, *lblInfo03, *lblInfo04;
-    ClickableImage* imgGuida;
-    // Hidden: the identity of the employee being served; empty between employees.
-    QLabel *lblCognome, *lblNome, *lblCodFisc, *lblRecapito, *lblAssunzione, *lblScadenza;
-
 public slots:
     void FormShow();
     void btnAccediClick();
@@ -46,10 +35,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* imgTitolo = nullptr;
+    QLabel* intRiquadroPW = nullptr;
+    QLabel* imgChiave = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* btnAccedi = nullptr;
+    QLabel* lblInfo = nullptr;
+    ClickableImage* cmdWeb = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QLabel* lblInfo01 = nullptr;
+    QLabel* lblInfo02 = nullptr;
+    QLabel* lblInfo03 = nullptr;
+    QLabel* lblInfo04 = nullptr;
+    ClickableImage* imgGuida = nullptr;
+    // Hidden: who_ as shown.
+    QLabel* lblCognome = nullptr;
+    QLabel* lblNome = nullptr;
+    QLabel* lblCodFisc = nullptr;
+    QLabel* lblRecapito = nullptr;
+    QLabel* lblAssunzione = nullptr;
+    QLabel* lblScadenza = nullptr;
+
+    void showIdentity(const Identity& who);
     void clearIdentity();
-    QList<QLabel*> identity() const;
+    QList<QLabel*> identityLabels() const;
 
     Navigator& nav_;
+    Identity who_; // the employee being served; empty between employees
 };
 
 } // namespace orv

@@ -163,6 +163,16 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmRilevazioni::btnAnnullaClick);
 }
 
+void TfrmRilevazioni::setIdentity(const Identity& who)
+{
+    who_ = {trimmed(who.cognome),  trimmed(who.nome),       trimmed(who.codFisc),
+            trimmed(who.recapito), trimmed(who.assunzione), trimmed(who.scadenza)};
+    const QString values[] = {who_.cognome, who_.nome, who_.codFisc, who_.recapito, who_.assunzione, who_.scadenza};
+    QLabel* const labels[] = {lblCognome, lblNome, lblCodFisc, lblRecapito, lblAssunzione, lblScadenza};
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(values[i]);
+}
+
 void TfrmRilevazioni::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -188,6 +198,7 @@ void TfrmRilevazioni::FormShow()
     lblData->setText(now.data);
     lblOre->setText(now.ore);
     lblAnno->setText(now.anno);
+    stamp_ = now;
 
     // Every line as it stands, blank ones included; no file, no activities.
     QStringList lines;
@@ -198,17 +209,15 @@ void TfrmRilevazioni::FormShow()
 
 void TfrmRilevazioni::btnSalvaClick()
 {
-    lblOperazione->setText(trimmed(cboOperazione->currentText()));
-    lblMensa->setText(trimmed(cboMensa->currentText()));
-
     Operation op;
-    op.who = {lblCognome->text(),  lblNome->text(),       lblCodFisc->text(),
-              lblRecapito->text(), lblAssunzione->text(), lblScadenza->text()};
-    op.operazione = lblOperazione->text();
-    op.mensa = lblMensa->text();
+    op.who = who_;
+    op.operazione = trimmed(cboOperazione->currentText());
+    op.mensa = trimmed(cboMensa->currentText());
     op.attivita = lstRecords->currentText();
     op.note = txtNote->text();
-    op.when = {lblData->text(), lblOre->text(), lblAnno->text()};
+    op.when = stamp_;
+    lblOperazione->setText(op.operazione);
+    lblMensa->setText(op.mensa);
 
     switch (saveOperation(ProgramFolder::path(), op)) {
     case SaveOutcome::NoActivity:

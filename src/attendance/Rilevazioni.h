@@ -1,6 +1,8 @@
 #pragma once
 // The attendance entry: one operation of one employee, made afresh by the
 // clock-in for every operation and discarded when it closes.
+#include "ClockIn.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -18,19 +20,8 @@ public:
     static constexpr int MaxActivity = 50;
     static constexpr int MaxNote = 40;
 
-    QLabel* lblTitolo;
-    QLabel *lblRigo01, *lblRigo02, *lblRigo03, *lblRigo04, *lblRigo05, *lblRigo06;
-    // Filled by the opener before the window is shown.
-    QLabel *lblCognome, *lblNome, *lblCodFisc, *lblRecapito, *lblAssunzione, *lblScadenza;
-    QLabel *lblRigo09, *lblRigo10, *lblRigo11, *lblRigo12, *lblRigo13;
-    QComboBox* cboOperazione;
-    QComboBox* cboMensa;
-    QComboBox* lstRecords; // the activities, picked from the list only
-    QLineEdit* txtNote;
-    QLabel *lblData, *lblOre;
-    QPushButton *btnAnnulla, *btnSalva;
-    // Hidden: values carried between the steps of a save.
-    QLabel *lblOperazione, *lblMensa, *lblAnno;
+    // The employee whose operation this is; set by the opener before the run.
+    void setIdentity(const Identity& who);
 
 public slots:
     void FormShow();
@@ -40,6 +31,42 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* lblTitolo = nullptr;
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLabel* lblRigo04 = nullptr;
+    QLabel* lblRigo05 = nullptr;
+    QLabel* lblRigo06 = nullptr;
+    // who_ as shown.
+    QLabel* lblCognome = nullptr;
+    QLabel* lblNome = nullptr;
+    QLabel* lblCodFisc = nullptr;
+    QLabel* lblRecapito = nullptr;
+    QLabel* lblAssunzione = nullptr;
+    QLabel* lblScadenza = nullptr;
+    QLabel* lblRigo09 = nullptr;
+    QLabel* lblRigo10 = nullptr;
+    QLabel* lblRigo11 = nullptr;
+    QLabel* lblRigo12 = nullptr;
+    QLabel* lblRigo13 = nullptr;
+    QComboBox* cboOperazione = nullptr;
+    QComboBox* cboMensa = nullptr;
+    QComboBox* lstRecords = nullptr; // the activities, picked from the list only
+    QLineEdit* txtNote = nullptr;
+    QLabel* lblData = nullptr;
+    QLabel* lblOre = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QPushButton* btnSalva = nullptr;
+    // Hidden: the operation and meal of the last save, the year of stamp_.
+    QLabel* lblOperazione = nullptr;
+    QLabel* lblMensa = nullptr;
+    QLabel* lblAnno = nullptr;
+
+    Identity who_;
+    Stamp stamp_; // the one reading of the clock at opening
 };
 
 } // namespace orv

@@ -8,10 +8,11 @@ class TfrmCarta : public CheckerWindow {
 public:
     explicit TfrmCarta(QWidget* parent = nullptr);
 
-    QLineEdit* txtNumero = nullptr;
-
 public slots:
     void btnControllaClick() override;
+
+private:
+    QLineEdit* txtNumero = nullptr;
 };
 
 } // namespace orv

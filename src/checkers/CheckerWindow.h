@@ -25,14 +25,6 @@ struct CheckerLayout {
 class CheckerWindow : public QDialog {
     Q_OBJECT
 public:
-    ClickableImage* imgLogo = nullptr;
-    QLabel* lblTitolo = nullptr;
-    QPushButton* btnControlla = nullptr;
-    QPushButton* btnChiudi = nullptr;
-
-    // The field under test, whatever its name in the window.
-    QLineEdit* field() const { return field_; }
-
     // The value the opener hands over. A value longer than the field is kept
     // whole (the field grows for it), so the length test reports it instead
     // of a cut-off part being checked.
@@ -45,6 +37,9 @@ public slots:
 protected:
     CheckerWindow(const CheckerLayout& layout, QWidget* parent);
 
+    // The field under test, whatever its name in the window.
+    QLineEdit* field() const { return field_; }
+
     void showEvent(QShowEvent* event) override;
     void FormShow();
 
@@ -55,6 +50,12 @@ protected:
     void finish();
 
     QLineEdit* field_ = nullptr;
+
+private:
+    ClickableImage* imgLogo = nullptr;
+    QLabel* lblTitolo = nullptr;
+    QPushButton* btnControlla = nullptr;
+    QPushButton* btnChiudi = nullptr;
 };
 
 } // namespace orv

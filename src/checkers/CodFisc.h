@@ -8,10 +8,11 @@ class TfrmCodFisc : public CheckerWindow {
 public:
     explicit TfrmCodFisc(QWidget* parent = nullptr);
 
-    QLineEdit* txtCodFisc = nullptr;
-
 public slots:
     void btnControllaClick() override;
+
+private:
+    QLineEdit* txtCodFisc = nullptr;
 };
 
 } // namespace orv

@@ -8,10 +8,11 @@ class TfrmIban : public CheckerWindow {
 public:
     explicit TfrmIban(QWidget* parent = nullptr);
 
-    QLineEdit* txtIban = nullptr;
-
 public slots:
     void btnControllaClick() override;
+
+private:
+    QLineEdit* txtIban = nullptr;
 };
 
 } // namespace orv

@@ -8,10 +8,11 @@ class TfrmPartitaIva : public CheckerWindow {
 public:
     explicit TfrmPartitaIva(QWidget* parent = nullptr);
 
-    QLineEdit* txtPartitaIva = nullptr;
-
 public slots:
     void btnControllaClick() override;
+
+private:
+    QLineEdit* txtPartitaIva = nullptr;
 };
 
 } // namespace orv

@@ -10,12 +10,35 @@
 // can switch on the dialog's class name.
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QDialog;
+class QWidget;
 
 namespace orv {
 
 int runModal(QDialog* dialog);
+
+// A per-opening window from start to end: T(opener, args...) with the opener
+// as parent, `fill` prepares it (values, connections to the opener), it runs
+// through the modal runner and is destroyed when that returns.
+//     runModal<TfrmPresentiOra>(this);
+//     runModal<TfrmTrovaDipendenti>(this, [&](TfrmTrovaDipendenti& w) { w.setMode(...); });
+template <class T, class... Args>
+int runModal(QWidget* opener, const std::function<void(T&)>& fill, Args&&... args)
+{
+    const std::unique_ptr<T> window(new T(opener, std::forward<Args>(args)...));
+    if (fill)
+        fill(*window);
+    return runModal(static_cast<QDialog*>(window.get()));
+}
+
+template <class T>
+int runModal(QWidget* opener)
+{
+    return runModal<T>(opener, std::function<void(T&)>());
+}
 
 class ModalSeam {
 public:

@@ -13,18 +13,15 @@ Navigator::~Navigator()
         delete owned_[i];
 }
 
-void Navigator::adopt(Form id, QWidget* window, bool owned)
+void Navigator::adoptAt(int id, QWidget* window, bool owned)
 {
-    widgets_[int(id)] = window;
+    widgets_.insert(id, window);
     if (owned && window && !owned_.contains(window))
         owned_.append(window);
 }
 
-QWidget* Navigator::widget(Form id) const { return widgets_[int(id)]; }
-
-bool Navigator::switchTo(Form to, QWidget* from)
+bool Navigator::switchToWidget(QWidget* target, QWidget* from)
 {
-    QWidget* target = widget(to);
     if (!target)
         return false;
     target->show();

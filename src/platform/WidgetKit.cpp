@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSvgRenderer>
 #include <optional>
 
@@ -190,20 +193,29 @@ protected:
             return false;
         const auto* k = static_cast<QKeyEvent*>(event);
         switch (k->key()) {
+        // Editing and moving, with or without Shift to select; Tab, Enter and
+        // Escape belong to the window.
         case Qt::Key_Backspace:
         case Qt::Key_Delete:
         case Qt::Key_Left:
         case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Return:
         case Qt::Key_Enter:
+        case Qt::Key_Escape:
             return false;
         default:
             break;
         }
+        // The editing shortcuts (copy, paste, cut, select all, undo): what a
+        // paste brings is judged like any other text that arrives.
+        if ((k->modifiers() & Qt::ControlModifier) && !(k->modifiers() & Qt::AltModifier))
+            return false;
         const bool digit = k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9 && k->text().size() == 1 &&
-                           k->text()[0].isDigit() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+                           k->text()[0].isDigit() && !(k->modifiers() & Qt::AltModifier);
         return !digit;
     }
 };
@@ -254,6 +266,10 @@ void StatusHints::add(QWidget* command, const QString& hint)
 {
     hints_.append({command, hint});
     command->installEventFilter(this);
+    command->setAccessibleDescription(hint);
+    if (auto* image = qobject_cast<ClickableImage*>(command); image && image->text().isEmpty())
+        if (image->accessibleName().isEmpty())
+            image->setAccessibleName(hint);
 }
 
 void StatusHints::add(const QList<QPair<QWidget*, QString>>& table)
@@ -278,11 +294,21 @@ void StatusHints::addBackground(QWidget* background)
         qApp->installEventFilter(this);
 }
 
+namespace {
+QString withShortcut(const QWidget* command, const QString& hint)
+{
+    const auto* image = qobject_cast<const ClickableImage*>(command);
+    if (!image || image->shortcut().isEmpty())
+        return hint;
+    return hint + QStringLiteral(" (") + image->shortcut().toString(QKeySequence::NativeText) + u')';
+}
+} // namespace
+
 QString StatusHints::hintOf(const QWidget* command) const
 {
     for (const auto& [w, hint] : hints_)
         if (w == command)
-            return hint;
+            return withShortcut(w, hint);
     return {};
 }
 
@@ -308,7 +334,7 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Enter) {
         for (const auto& [w, hint] : hints_)
             if (w == watched) {
-                status_->setText(hint);
+                status_->setText(withShortcut(w, hint));
                 return false;
             }
     } else if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
@@ -320,11 +346,93 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- ClickableImage
 
+namespace {
+
+// Screen readers see a clickable picture as a push button they can press.
+class ClickableAccessible : public QAccessibleWidget {
+public:
+    explicit ClickableAccessible(ClickableImage* image) : QAccessibleWidget(image, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* image = static_cast<const ClickableImage*>(object());
+        if (t == QAccessible::Name) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? image->text() : name;
+        }
+        if (t == QAccessible::Accelerator)
+            return image->shortcut().toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<ClickableImage*>(object())->click();
+    }
+};
+
+QAccessibleInterface* clickableAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("orv::ClickableImage"))
+        return nullptr;
+    auto* image = static_cast<ClickableImage*>(object);
+    return image->isClickable() ? new ClickableAccessible(image) : nullptr;
+}
+
+} // namespace
+
 ClickableImage::ClickableImage(const QString& resource, const QString& name, QWidget* parent) : QLabel(parent)
 {
+    static const bool factory = [] {
+        QAccessible::installFactory(clickableAccessible);
+        return true;
+    }();
+    (void)factory;
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setResource(resource);
+}
+
+void ClickableImage::setShortcut(const QKeySequence& key)
+{
+    shortcut_ = key;
+    auto* sc = new QShortcut(key, this);
+    sc->setContext(Qt::WindowShortcut);
+    connect(sc, &QShortcut::activated, this, [this] {
+        if (clickable_ && isVisible() && isEnabled())
+            click();
+    });
+}
+
+void ClickableImage::click()
+{
+    emit pressed();
+    emit released();
+    emit clicked();
+}
+
+void ClickableImage::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (clickable_ && !event->isAutoRepeat() &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickableImage::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void ClickableImage::focusOutEvent(QFocusEvent* event)
+{
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void ClickableImage::setResource(const QString& resource)
@@ -343,13 +451,32 @@ void ClickableImage::setResource(const QString& resource)
 void ClickableImage::setClickable(bool on)
 {
     clickable_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     if (on)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
 }
 
+namespace {
+// The keyboard focus on a picture: a dotted frame inside its edge.
+void paintFocusFrame(QWidget* w)
+{
+    QPainter p(w);
+    QPen pen(w->palette().color(QPalette::Highlight), 2, Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(QRectF(w->rect()).adjusted(1, 1, -1, -1));
+}
+} // namespace
+
 void ClickableImage::paintEvent(QPaintEvent* event)
+{
+    paintPicture(event);
+    if (clickable_ && hasFocus())
+        paintFocusFrame(this);
+}
+
+void ClickableImage::paintPicture(QPaintEvent* event)
 {
     if (!isSvg_)
         return QLabel::paintEvent(event);

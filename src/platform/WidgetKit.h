@@ -15,6 +15,7 @@
 //   DesignPanel     a fixed design-size panel kept centred in a (maximised) window.
 #include <QColor>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QList>
 #include <QPair>
@@ -58,9 +59,10 @@ public:
     // and after every edit (so pasted or dropped text too). Accented letters
     // stay as they are.
     static void upperCaseOnRelease(QLineEdit* field);
-    // Keys: digits, Backspace, Delete, Left, Right (plus Tab and Enter, which
-    // belong to the window's navigation). Every other key is discarded. Text
-    // arriving otherwise (context-menu paste, drop) keeps only its digits.
+    // Typed characters: digits only. Editing and moving keys pass (Backspace,
+    // Delete, arrows, Home, End, with Shift to select), so do the editing
+    // shortcuts (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+A, Ctrl+Z) and the window's Tab,
+    // Enter and Escape. Text arriving otherwise (a paste, a drop) keeps only its digits.
     static void digitsOnly(QLineEdit* field);
     // The same typed-key filter without touching pasted or dropped text: a
     // checker judges what was pasted as it is (letters included).
@@ -76,7 +78,9 @@ public:
     // `status` is the label that shows the hints; the object is owned by it.
     explicit StatusHints(QLabel* status);
 
-    // Hovering `command` shows `hint`.
+    // Hovering `command` shows `hint`, followed by its shortcut if it has one
+    // ("... (Alt+S)"). The hint is also the command's accessible description,
+    // and the accessible name of a picture without a caption.
     void add(QWidget* command, const QString& hint);
     void add(const QList<QPair<QWidget*, QString>>& table);
     // Moving the mouse over `background`, or over a caption label inside it
@@ -85,7 +89,7 @@ public:
     // window and its design panel.
     void addBackground(QWidget* background);
 
-    QString hintOf(const QWidget* command) const;
+    QString hintOf(const QWidget* command) const; // as shown, shortcut included
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,15 +105,25 @@ class ClickableImage : public QLabel {
     Q_OBJECT
 public:
     // `resource` is an SVG (":/shell/logo.svg") painted to fill the widget,
-    // sharp at any size; other image formats are scaled. Hand cursor.
+    // sharp at any size; other image formats are scaled. Hand cursor. It acts
+    // as a button for the keyboard too: it takes the focus with Tab, shows it
+    // with a frame, clicks on Enter and Space, and screen readers see a button
+    // named by its accessible name (its hint, given through StatusHints).
     // The label's text, if any, is painted over the SVG as real text (use
     // setText, setFont, setAlignment, setWordWrap, setMargin as on any QLabel).
     // `name` becomes the objectName (the control name, e.g. "imgGuida").
     ClickableImage(const QString& resource, const QString& name, QWidget* parent = nullptr);
     void setResource(const QString& resource);
     QString resource() const { return resource_; }
-    // Without the hand cursor and click (a plain picture, e.g. a logo).
+    // Without the hand cursor, focus and click (a plain picture, e.g. a logo).
     void setClickable(bool on);
+    bool isClickable() const { return clickable_; }
+    // A key (Alt+letter) that clicks it while its window is active; StatusHints
+    // names it at the end of the hint.
+    void setShortcut(const QKeySequence& key);
+    QKeySequence shortcut() const { return shortcut_; }
+    // What pressing it by keyboard or mouse does: pressed, released, clicked.
+    void click();
 
 signals:
     void pressed();
@@ -120,9 +134,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void paintPicture(QPaintEvent* event);
+
     QString resource_;
+    QKeySequence shortcut_;
     QSvgRenderer* svg_ = nullptr; // parsed on the first paint that needs it
     bool isSvg_ = false;
     bool clickable_ = true;

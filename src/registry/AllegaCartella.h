@@ -35,29 +35,6 @@ public:
     // Fills the three slots.
     void setAttachments(const QStringList& files, const QStringList& descriptions);
 
-    ClickableImage* imgLogo;
-    QLabel* lblRigo01;
-    QLabel* lblRigo02;
-    QLabel* lblRigo03;
-    QLineEdit* txtFile01;
-    QLineEdit* txtFile02;
-    QLineEdit* txtFile03;
-    QLineEdit* txtDesc01;
-    QLineEdit* txtDesc02;
-    QLineEdit* txtDesc03;
-    ClickableImage* imgCancella01;
-    ClickableImage* imgCancella02;
-    ClickableImage* imgCancella03;
-    QPushButton* btnSfoglia01;
-    QPushButton* btnSfoglia02;
-    QPushButton* btnSfoglia03;
-    QPushButton* btnApri01;
-    QPushButton* btnApri02;
-    QPushButton* btnApri03;
-    QPushButton* btnAnnulla;
-    QPushButton* btnApplica;
-    QLabel* lblMemory; // hidden: the caller's tag
-
 public slots:
     void btnSfoglia01Click() { browse(0); }
     void btnSfoglia02Click() { browse(1); }
@@ -79,6 +56,29 @@ signals:
     void applied(const QStringList& files, const QStringList& descriptions);
 
 private:
+    ClickableImage* imgLogo = nullptr;
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLineEdit* txtFile01 = nullptr;
+    QLineEdit* txtFile02 = nullptr;
+    QLineEdit* txtFile03 = nullptr;
+    QLineEdit* txtDesc01 = nullptr;
+    QLineEdit* txtDesc02 = nullptr;
+    QLineEdit* txtDesc03 = nullptr;
+    ClickableImage* imgCancella01 = nullptr;
+    ClickableImage* imgCancella02 = nullptr;
+    ClickableImage* imgCancella03 = nullptr;
+    QPushButton* btnSfoglia01 = nullptr;
+    QPushButton* btnSfoglia02 = nullptr;
+    QPushButton* btnSfoglia03 = nullptr;
+    QPushButton* btnApri01 = nullptr;
+    QPushButton* btnApri02 = nullptr;
+    QPushButton* btnApri03 = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QPushButton* btnApplica = nullptr;
+    QLabel* lblMemory = nullptr; // hidden: the caller's tag
+
     void browse(int slot);
     void clearPath(int slot);
     void pathChanged(int slot);

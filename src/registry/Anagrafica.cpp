@@ -51,81 +51,6 @@ enum Flag : unsigned {
     Secret = 32,   // the password: read-only, masked, no highlight, no keys
 };
 
-// The card's fields, in record order: one row per control.
-struct FieldSpec {
-    Emp::Field field;
-    const char* control;
-    const char* label;
-    int max;
-    int left, top, width;
-    unsigned flags;
-    QLineEdit* TfrmAnagrafica::*edit;
-    QComboBox* TfrmAnagrafica::*list;
-};
-
-using A = TfrmAnagrafica;
-// clang-format off
-#define EDIT(f, lbl, max, l, t, w, fl) {Emp::f, "txt" #f, lbl, max, l, t, w, fl, &A::txt##f, nullptr}
-#define LIST(f, lbl, max, l, t, w) {Emp::f, "txt" #f, lbl, max, l, t, w, Province | Upper, nullptr, &A::txt##f}
-// clang-format on
-
-const FieldSpec Fields[] = {
-    EDIT(Cognome, "Cognome:", 50, 76, 30, 176, 0),
-    EDIT(Nome, "Nome:", 50, 263, 30, 176, 0),
-    EDIT(CodFisc, "Codice fiscale:", 16, 448, 30, 164, Upper),
-    EDIT(Sesso, "Sesso:", 1, 16, 74, 48, Centred | Upper),
-    EDIT(DataNasc, "Data di nascita:", 10, 74, 74, 110, Centred),
-    EDIT(ComuneNasc, "Comune di nascita:", 50, 194, 74, 180, 0),
-    LIST(ProvNasc, "Prov.", 2, 383, 74, 56),
-    EDIT(Iva, "Partita IVA:", 11, 448, 74, 164, Digits),
-    EDIT(Indirizzo, "Via e numero civico:", 50, 16, 118, 230, 0),
-    EDIT(Cap, "CAP:", 5, 256, 118, 78, 0),
-    EDIT(ComuneRes, "Comune di residenza:", 50, 344, 118, 224, 0),
-    LIST(ProvRes, "Prov.", 2, 578, 118, 61),
-    EDIT(Stato, "Stato civile:", 50, 16, 162, 230, 0),
-    EDIT(Familiari, "Familiari a carico:", 250, 256, 162, 383, 0),
-    EDIT(Recapito, "Recapito preferenziale:", 50, 56, 230, 192, 0),
-    EDIT(TelCasa, "Tel. casa:", 50, 257, 230, 192, 0),
-    EDIT(TelCel, "Tel. cellulare:", 50, 459, 230, 180, 0),
-    EDIT(TelUff, "Tel. ufficio:", 50, 16, 274, 150, 0),
-    EDIT(Fax, "Fax:", 50, 177, 274, 150, 0),
-    EDIT(Email, "E-mail:", 50, 378, 274, 234, TrimKey),
-    EDIT(Qualifiche, "Qualifiche e titoli di studio:", 250, 16, 318, 623, 0),
-    EDIT(Iban, "IBAN:", 27, 16, 382, 270, Upper),
-    EDIT(Intestatario, "Intestatario C/C:", 50, 326, 382, 313, 0),
-    EDIT(Banca, "Banca:", 50, 16, 426, 198, 0),
-    EDIT(Carta, "Carta di credito n.", 50, 280, 426, 206, Digits),
-    EDIT(ScadeCarta, "Scadenza:", 10, 526, 426, 113, Centred),
-    EDIT(Pagamento, "Modalità di pagamento:", 120, 16, 470, 220, 0),
-    EDIT(Ufficio, "Ufficio:", 50, 246, 470, 163, 0),
-    EDIT(Mansioni, "Mansioni:", 120, 419, 470, 220, 0),
-    EDIT(Note, "Note:", 250, 52, 514, 587, 0),
-    EDIT(TipoDoc, "Tipo di documento:", 50, 708, 30, 236, 0),
-    EDIT(NumDoc, "Numero:", 50, 662, 74, 282, 0),
-    EDIT(EnteRil, "Ente di rilascio:", 50, 662, 118, 282, 0),
-    EDIT(DataRil, "Data di rilascio:", 10, 662, 162, 135, Centred),
-    EDIT(DataSca, "Data di scadenza:", 10, 809, 162, 135, Centred),
-    EDIT(Contratto, "Tipologia di contratto:", 50, 710, 230, 234, 0),
-    EDIT(Compensi, "Compensi pattuiti:", 120, 662, 274, 282, 0),
-    EDIT(Assunzione, "Data assunzione:", 10, 662, 318, 135, Centred),
-    EDIT(Scadenza, "Scadenza contratto:", 10, 809, 318, 135, Centred),
-    EDIT(Password, "Password di accesso:", 14, 700, 466, 216, Centred | Secret),
-};
-#undef EDIT
-#undef LIST
-static_assert(std::size(Fields) == 40);
-
-// The attached files travel in hidden labels (record fields 41 to 46).
-const struct {
-    Emp::Field field;
-    const char* name;
-    QLabel* TfrmAnagrafica::*label;
-} Hidden[] = {
-    {Emp::File01, "lblFile01", &A::lblFile01}, {Emp::File02, "lblFile02", &A::lblFile02},
-    {Emp::File03, "lblFile03", &A::lblFile03}, {Emp::Desc01, "lblDesc01", &A::lblDesc01},
-    {Emp::Desc02, "lblDesc02", &A::lblDesc02}, {Emp::Desc03, "lblDesc03", &A::lblDesc03},
-};
-
 const char* const Provinces[] = {
     "AG", "AL", "AN", "AO", "AP", "AQ", "AR", "AT", "AV", "BA", "BG", "BI", "BL", "BN", "BO", "BR", "BS", "BT", "BZ",
     "CA", "CB", "CE", "CH", "CI", "CL", "CN", "CO", "CR", "CS", "CT", "CZ", "EE", "EN", "FC", "FE", "FG", "FI", "FM",
@@ -136,18 +61,20 @@ const char* const Provinces[] = {
 };
 static_assert(std::size(Provinces) == 112);
 
-const FieldSpec* specOf(Emp::Field f)
-{
-    for (const FieldSpec& s : Fields)
-        if (s.field == f)
-            return &s;
-    return nullptr;
-}
-
 ClickableImage* image(QWidget* parent, const char* name, const char* svg, QRect place)
 {
     return makeImage(parent, QStringLiteral(":/registry/%1.svg").arg(QLatin1String(svg)), QString::fromLatin1(name),
                      place);
+}
+
+// Runs `work` on the card archive, open only for it: closed on return, before
+// any message is shown.
+template <class Work>
+Status withArchive(Work&& work)
+{
+    EmployeeArchive archive;
+    const Status opened = archive.open();
+    return opened ? work(archive) : opened;
 }
 
 // Trimmed on every key release, case unchanged.
@@ -171,6 +98,234 @@ private:
 };
 
 } // namespace
+
+// The card's fields, in record order: one row per control.
+struct TfrmAnagrafica::FieldRow {
+    Emp::Field field;
+    const char* control;
+    const char* label;
+    int max;
+    int left, top, width;
+    unsigned flags;
+    QLineEdit* TfrmAnagrafica::*edit;
+    QComboBox* TfrmAnagrafica::*list;
+};
+
+std::span<const TfrmAnagrafica::FieldRow> TfrmAnagrafica::fieldRows()
+{
+    using A = TfrmAnagrafica;
+// clang-format off
+#define EDIT(f, lbl, max, l, t, w, fl) {Emp::f, "txt" #f, lbl, max, l, t, w, fl, &A::txt##f, nullptr}
+#define LIST(f, lbl, max, l, t, w) {Emp::f, "txt" #f, lbl, max, l, t, w, Province | Upper, nullptr, &A::txt##f}
+    // clang-format on
+    static const FieldRow rows[] = {
+        EDIT(Cognome, "Cognome:", 50, 76, 30, 176, 0),
+        EDIT(Nome, "Nome:", 50, 263, 30, 176, 0),
+        EDIT(CodFisc, "Codice fiscale:", 16, 448, 30, 164, Upper),
+        EDIT(Sesso, "Sesso:", 1, 16, 74, 48, Centred | Upper),
+        EDIT(DataNasc, "Data di nascita:", 10, 74, 74, 110, Centred),
+        EDIT(ComuneNasc, "Comune di nascita:", 50, 194, 74, 180, 0),
+        LIST(ProvNasc, "Prov.", 2, 383, 74, 56),
+        EDIT(Iva, "Partita IVA:", 11, 448, 74, 164, Digits),
+        EDIT(Indirizzo, "Via e numero civico:", 50, 16, 118, 230, 0),
+        EDIT(Cap, "CAP:", 5, 256, 118, 78, 0),
+        EDIT(ComuneRes, "Comune di residenza:", 50, 344, 118, 224, 0),
+        LIST(ProvRes, "Prov.", 2, 578, 118, 61),
+        EDIT(Stato, "Stato civile:", 50, 16, 162, 230, 0),
+        EDIT(Familiari, "Familiari a carico:", 250, 256, 162, 383, 0),
+        EDIT(Recapito, "Recapito preferenziale:", 50, 56, 230, 192, 0),
+        EDIT(TelCasa, "Tel. casa:", 50, 257, 230, 192, 0),
+        EDIT(TelCel, "Tel. cellulare:", 50, 459, 230, 180, 0),
+        EDIT(TelUff, "Tel. ufficio:", 50, 16, 274, 150, 0),
+        EDIT(Fax, "Fax:", 50, 177, 274, 150, 0),
+        EDIT(Email, "E-mail:", 50, 378, 274, 234, TrimKey),
+        EDIT(Qualifiche, "Qualifiche e titoli di studio:", 250, 16, 318, 623, 0),
+        EDIT(Iban, "IBAN:", 27, 16, 382, 270, Upper),
+        EDIT(Intestatario, "Intestatario C/C:", 50, 326, 382, 313, 0),
+        EDIT(Banca, "Banca:", 50, 16, 426, 198, 0),
+        EDIT(Carta, "Carta di credito n.", 50, 280, 426, 206, Digits),
+        EDIT(ScadeCarta, "Scadenza:", 10, 526, 426, 113, Centred),
+        EDIT(Pagamento, "Modalità di pagamento:", 120, 16, 470, 220, 0),
+        EDIT(Ufficio, "Ufficio:", 50, 246, 470, 163, 0),
+        EDIT(Mansioni, "Mansioni:", 120, 419, 470, 220, 0),
+        EDIT(Note, "Note:", 250, 52, 514, 587, 0),
+        EDIT(TipoDoc, "Tipo di documento:", 50, 708, 30, 236, 0),
+        EDIT(NumDoc, "Numero:", 50, 662, 74, 282, 0),
+        EDIT(EnteRil, "Ente di rilascio:", 50, 662, 118, 282, 0),
+        EDIT(DataRil, "Data di rilascio:", 10, 662, 162, 135, Centred),
+        EDIT(DataSca, "Data di scadenza:", 10, 809, 162, 135, Centred),
+        EDIT(Contratto, "Tipologia di contratto:", 50, 710, 230, 234, 0),
+        EDIT(Compensi, "Compensi pattuiti:", 120, 662, 274, 282, 0),
+        EDIT(Assunzione, "Data assunzione:", 10, 662, 318, 135, Centred),
+        EDIT(Scadenza, "Scadenza contratto:", 10, 809, 318, 135, Centred),
+        EDIT(Password, "Password di accesso:", 14, 700, 466, 216, Centred | Secret),
+    };
+#undef EDIT
+#undef LIST
+    static_assert(std::size(rows) == 40);
+    return rows;
+}
+
+const TfrmAnagrafica::FieldRow* TfrmAnagrafica::rowOf(Emp::Field f)
+{
+    for (const FieldRow& r : fieldRows())
+        if (r.field == f)
+            return &r;
+    return nullptr;
+}
+
+// The picture commands: the toolbar, then the pictures beside the fields.
+struct TfrmAnagrafica::CommandRow {
+    ClickableImage* TfrmAnagrafica::*member;
+    const char* name;
+    const char* picture;
+    bool onCard; // beside a field; else on the toolbar
+    QRect place;
+    const char16_t* hint;
+    void (TfrmAnagrafica::*slot)();
+};
+
+std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
+{
+    using A = TfrmAnagrafica;
+    static const CommandRow rows[] = {
+        {&A::cmdNuovo,
+         "cmdNuovo",
+         "nuovo",
+         false,
+         {24, 26, 37, 39},
+         u"Prepara la schermata per la registrazione di una nuova scheda.",
+         &A::cmdNuovoClick},
+        {&A::cmdSalva,
+         "cmdSalva",
+         "salva",
+         false,
+         {64, 26, 37, 39},
+         u"Salva la scheda corrente in archivio.",
+         &A::cmdSalvaClick},
+        {&A::cmdTrova,
+         "cmdTrova",
+         "trova",
+         false,
+         {104, 26, 37, 39},
+         u"Trova una scheda in archivio.",
+         &A::cmdTrovaClick},
+        {&A::cmdCartella,
+         "cmdCartella",
+         "cartella",
+         false,
+         {144, 26, 37, 39},
+         u"Gestisci la cartella abbinata alla scheda corrente.",
+         &A::cmdCartellaClick},
+        {&A::cmdFile,
+         "cmdFile",
+         "allega",
+         false,
+         {200, 28, 148, 32},
+         u"Allega file alla scheda corrente.",
+         &A::cmdFileClick},
+        {&A::cmdStampa,
+         "cmdStampa",
+         "stampa",
+         false,
+         {368, 28, 148, 32},
+         u"Stampa la scheda corrente.",
+         &A::cmdStampaClick},
+        {&A::cmdPrimo,
+         "cmdPrimo",
+         "primo",
+         false,
+         {538, 26, 37, 39},
+         u"Visualizza la prima scheda in archivio.",
+         &A::cmdPrimoClick},
+        {&A::cmdIndietro,
+         "cmdIndietro",
+         "indietro",
+         false,
+         {580, 26, 37, 39},
+         u"Visualizza la scheda precedente in archivio.",
+         &A::cmdIndietroClick},
+        {&A::cmdAvanti,
+         "cmdAvanti",
+         "avanti",
+         false,
+         {696, 26, 37, 39},
+         u"Visualizza la scheda successiva in archivio.",
+         &A::cmdAvantiClick},
+        {&A::cmdUltimo,
+         "cmdUltimo",
+         "ultimo",
+         false,
+         {738, 26, 37, 39},
+         u"Visualizza l'ultima scheda in archivio.",
+         &A::cmdUltimoClick},
+        {&A::cmdEsporta,
+         "cmdEsporta",
+         "esporta",
+         false,
+         {795, 26, 37, 39},
+         u"Esporta le schede in archivio in un file di Microsoft Excel.",
+         &A::cmdEsportaClick},
+        {&A::cmdScaduti,
+         "cmdScaduti",
+         "scaduti",
+         false,
+         {835, 26, 37, 39},
+         u"Visualizza il riepilogo dei contratti scaduti.",
+         &A::cmdScadutiClick},
+        {&A::cmdGuida,
+         "cmdGuida",
+         "guida",
+         false,
+         {892, 26, 37, 39},
+         u"Visualizza la guida in linea.",
+         &A::cmdGuidaClick},
+        {&A::cmdEsci,
+         "cmdEsci",
+         "esci",
+         false,
+         {932, 26, 37, 39},
+         u"Esci da questa schermata di lavoro.",
+         &A::cmdEsciClick},
+        {&A::btnCodFisc,
+         "btnCodFisc",
+         "controlla",
+         true,
+         {617, 30, 22, 22},
+         u"Controlla il codice fiscale.",
+         &A::btnCodFiscClick},
+        {&A::btnIva,
+         "btnIva",
+         "controlla",
+         true,
+         {617, 74, 22, 22},
+         u"Controlla il numero di partita IVA.",
+         &A::btnIvaClick},
+        {&A::btnEmail,
+         "btnEmail",
+         "email",
+         true,
+         {617, 274, 22, 22},
+         u"Invia una e-mail all'indirizzo indicato.",
+         &A::btnEmailClick},
+        {&A::btnIban, "btnIban", "controlla", true, {291, 382, 22, 22}, u"Controlla l'IBAN.", &A::btnIbanClick},
+        {&A::btnCarta,
+         "btnCarta",
+         "controlla",
+         true,
+         {491, 426, 22, 22},
+         u"Controlla il numero di carta di credito.",
+         &A::btnCartaClick},
+        {&A::btnSblocca,
+         "btnSblocca",
+         "lucchetto_chiuso",
+         true,
+         {921, 466, 22, 22},
+         u"Mostra / Nascondi la password.",
+         &A::btnSbloccaClick},
+    };
+    return rows;
+}
 
 TfrmAnagrafica::TfrmAnagrafica(Navigator& nav, QWidget* parent) : QWidget(parent), nav_(nav)
 {
@@ -200,20 +355,9 @@ void TfrmAnagrafica::build()
                             {528, 16, 254, 57}, {787, 16, 92, 57},  {884, 16, 92, 57}};
     for (int i = 0; i < 6; ++i)
         backgrounds << makePanel(p, QStringLiteral("shpGruppo%1").arg(i + 1), groups[i], Qt::white);
-    cmdNuovo = image(p, "cmdNuovo", "nuovo", {24, 26, 37, 39});
-    cmdSalva = image(p, "cmdSalva", "salva", {64, 26, 37, 39});
-    cmdTrova = image(p, "cmdTrova", "trova", {104, 26, 37, 39});
-    cmdCartella = image(p, "cmdCartella", "cartella", {144, 26, 37, 39});
-    cmdFile = image(p, "cmdFile", "allega", {200, 28, 148, 32});
-    cmdStampa = image(p, "cmdStampa", "stampa", {368, 28, 148, 32});
-    cmdPrimo = image(p, "cmdPrimo", "primo", {538, 26, 37, 39});
-    cmdIndietro = image(p, "cmdIndietro", "indietro", {580, 26, 37, 39});
-    cmdAvanti = image(p, "cmdAvanti", "avanti", {696, 26, 37, 39});
-    cmdUltimo = image(p, "cmdUltimo", "ultimo", {738, 26, 37, 39});
-    cmdEsporta = image(p, "cmdEsporta", "esporta", {795, 26, 37, 39});
-    cmdScaduti = image(p, "cmdScaduti", "scaduti", {835, 26, 37, 39});
-    cmdGuida = image(p, "cmdGuida", "guida", {892, 26, 37, 39});
-    cmdEsci = image(p, "cmdEsci", "esci", {932, 26, 37, 39});
+    for (const CommandRow& c : commandRows())
+        if (!c.onCard)
+            this->*c.member = image(p, c.name, c.picture, c.place);
 
     lblPosizione = new QLabel(p);
     lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
@@ -249,7 +393,7 @@ void TfrmAnagrafica::build()
     const QFont fieldFont = appFont(QStringLiteral("Verdana"), 12, true);
     const QFont labelFont = appFont(QStringLiteral("Verdana"), 10);
     QList<QWidget*> chain;
-    for (const FieldSpec& s : Fields) {
+    for (const FieldRow& s : fieldRows()) {
         auto* label = new QLabel(QString::fromUtf8(s.label), card);
         label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(s.control + 3));
         QPalette ink = label->palette();
@@ -298,17 +442,16 @@ void TfrmAnagrafica::build()
             new TrimOnRelease(edit);
         chain << control;
     }
-    for (const auto& h : Hidden) {
-        auto* label = makeHiddenLabel(card, QString::fromLatin1(h.name));
-        this->*h.label = label;
-    }
+    const std::pair<QLabel**, const char*> attachmentLabels[] = {
+        {&lblFile01, "lblFile01"}, {&lblFile02, "lblFile02"}, {&lblFile03, "lblFile03"},
+        {&lblDesc01, "lblDesc01"}, {&lblDesc02, "lblDesc02"}, {&lblDesc03, "lblDesc03"},
+    };
+    for (const auto& [label, name] : attachmentLabels)
+        *label = makeHiddenLabel(card, QString::fromLatin1(name));
 
-    btnCodFisc = image(card, "btnCodFisc", "controlla", {617, 30, 22, 22});
-    btnIva = image(card, "btnIva", "controlla", {617, 74, 22, 22});
-    btnEmail = image(card, "btnEmail", "email", {617, 274, 22, 22});
-    btnIban = image(card, "btnIban", "controlla", {291, 382, 22, 22});
-    btnCarta = image(card, "btnCarta", "controlla", {491, 426, 22, 22});
-    btnSblocca = image(card, "btnSblocca", "lucchetto_chiuso", {921, 466, 22, 22});
+    for (const CommandRow& c : commandRows())
+        if (c.onCard)
+            this->*c.member = image(card, c.name, c.picture, c.place);
 
     btnAttivita = makeButton(card, QStringLiteral("btnAttivita"), QStringLiteral("Gestisci elenco attività"),
                              QRect(716, 376, 228, 32));
@@ -325,86 +468,76 @@ void TfrmAnagrafica::build()
                         appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
     hints = new StatusHints(panInfo);
+    for (const CommandRow& c : commandRows())
+        hints->add(this->*c.member, QString::fromUtf16(c.hint));
     hints->add({
-        {cmdNuovo, QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda.")},
-        {cmdSalva, QStringLiteral("Salva la scheda corrente in archivio.")},
-        {cmdTrova, QStringLiteral("Trova una scheda in archivio.")},
-        {cmdCartella, QStringLiteral("Gestisci la cartella abbinata alla scheda corrente.")},
-        {cmdFile, QStringLiteral("Allega file alla scheda corrente.")},
-        {cmdStampa, QStringLiteral("Stampa la scheda corrente.")},
-        {cmdPrimo, QStringLiteral("Visualizza la prima scheda in archivio.")},
-        {cmdIndietro, QStringLiteral("Visualizza la scheda precedente in archivio.")},
-        {cmdAvanti, QStringLiteral("Visualizza la scheda successiva in archivio.")},
-        {cmdUltimo, QStringLiteral("Visualizza l'ultima scheda in archivio.")},
-        {cmdEsporta, QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
-        {cmdScaduti, QStringLiteral("Visualizza il riepilogo dei contratti scaduti.")},
-        {cmdGuida, QStringLiteral("Visualizza la guida in linea.")},
-        {cmdEsci, QStringLiteral("Esci da questa schermata di lavoro.")},
-        {btnCodFisc, QStringLiteral("Controlla il codice fiscale.")},
-        {btnIva, QStringLiteral("Controlla il numero di partita IVA.")},
-        {btnEmail, QStringLiteral("Invia una e-mail all'indirizzo indicato.")},
-        {btnIban, QStringLiteral("Controlla l'IBAN.")},
-        {btnCarta, QStringLiteral("Controlla il numero di carta di credito.")},
         {btnAttivita, QStringLiteral("Gestisci l'elenco personalizzato delle attività svolte dai dipendenti da "
                                      "richiamare all'atto della registrazione delle presenze.")},
-        {btnSblocca, QStringLiteral("Mostra / Nascondi la password.")},
         {btnPassword, QStringLiteral("Cambia la password assegnata al dipendente corrente.")},
     });
     for (QWidget* b : backgrounds)
         hints->addBackground(b);
 
-    const struct {
-        ClickableImage* image;
-        void (TfrmAnagrafica::*slot)();
-    } clicks[] = {
-        {cmdNuovo, &A::cmdNuovoClick},       {cmdSalva, &A::cmdSalvaClick},       {cmdTrova, &A::cmdTrovaClick},
-        {cmdCartella, &A::cmdCartellaClick}, {cmdFile, &A::cmdFileClick},         {cmdStampa, &A::cmdStampaClick},
-        {cmdPrimo, &A::cmdPrimoClick},       {cmdIndietro, &A::cmdIndietroClick}, {cmdAvanti, &A::cmdAvantiClick},
-        {cmdUltimo, &A::cmdUltimoClick},     {cmdEsporta, &A::cmdEsportaClick},   {cmdScaduti, &A::cmdScadutiClick},
-        {cmdGuida, &A::cmdGuidaClick},       {cmdEsci, &A::cmdEsciClick},         {btnCodFisc, &A::btnCodFiscClick},
-        {btnIva, &A::btnIvaClick},           {btnEmail, &A::btnEmailClick},       {btnIban, &A::btnIbanClick},
-        {btnCarta, &A::btnCartaClick},       {btnSblocca, &A::btnSbloccaClick},
-    };
-    for (const auto& c : clicks)
-        connect(c.image, &ClickableImage::clicked, this, c.slot);
-    connect(btnAttivita, &QPushButton::clicked, this, &A::btnAttivitaClick);
-    connect(btnPassword, &QPushButton::clicked, this, &A::btnPasswordClick);
+    for (const CommandRow& c : commandRows())
+        connect(this->*c.member, &ClickableImage::clicked, this, c.slot);
+    connect(btnAttivita, &QPushButton::clicked, this, &TfrmAnagrafica::btnAttivitaClick);
+    connect(btnPassword, &QPushButton::clicked, this, &TfrmAnagrafica::btnPasswordClick);
 }
 
 // ------------------------------------------------------------------ field access
 
+// Fields 41 to 46 live in attachments_: the files, then their descriptions.
+QString* TfrmAnagrafica::attachmentOf(Emp::Field f)
+{
+    switch (f) {
+    case Emp::File01:
+    case Emp::File02:
+    case Emp::File03:
+        return &attachments_.files[f - Emp::File01];
+    case Emp::Desc01:
+    case Emp::Desc02:
+    case Emp::Desc03:
+        return &attachments_.descriptions[f - Emp::Desc01];
+    default:
+        return nullptr;
+    }
+}
+
+QLabel* TfrmAnagrafica::attachmentLabelOf(Emp::Field f) const
+{
+    QLabel* const labels[] = {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03};
+    return f >= Emp::File01 && f <= Emp::Desc03 ? labels[f - Emp::File01] : nullptr;
+}
+
 QWidget* TfrmAnagrafica::fieldControl(Emp::Field f) const
 {
-    if (const FieldSpec* s = specOf(f))
+    if (const FieldRow* s = rowOf(f))
         return s->list ? static_cast<QWidget*>(this->*s->list) : this->*s->edit;
-    for (const auto& h : Hidden)
-        if (h.field == f)
-            return this->*h.label;
-    return nullptr;
+    return attachmentLabelOf(f);
 }
 
 QString TfrmAnagrafica::fieldText(Emp::Field f) const
 {
-    if (const FieldSpec* s = specOf(f))
+    if (const FieldRow* s = rowOf(f))
         return s->list ? (this->*s->list)->currentText() : (this->*s->edit)->text();
-    for (const auto& h : Hidden)
-        if (h.field == f)
-            return (this->*h.label)->text();
+    if (const QString* a = attachmentOf(f))
+        return *a;
     return {};
 }
 
 void TfrmAnagrafica::setFieldText(Emp::Field f, const QString& text)
 {
-    if (const FieldSpec* s = specOf(f)) {
+    if (const FieldRow* s = rowOf(f)) {
         if (s->list)
             (this->*s->list)->setEditText(text); // the list selection stays as it is
         else
             (this->*s->edit)->setText(text);
         return;
     }
-    for (const auto& h : Hidden)
-        if (h.field == f)
-            (this->*h.label)->setText(text);
+    if (QString* a = attachmentOf(f)) {
+        *a = text;
+        attachmentLabelOf(f)->setText(text);
+    }
 }
 
 CardText TfrmAnagrafica::cardText() const
@@ -424,7 +557,7 @@ void TfrmAnagrafica::showEvent(QShowEvent* event)
 void TfrmAnagrafica::closeEvent(QCloseEvent* event)
 {
     // FormClose: back to the main menu; the card on screen is not saved.
-    nav_.switchTo(Form::Avvio, this);
+    nav_.goHome(this);
     event->accept();
 }
 
@@ -436,7 +569,7 @@ void TfrmAnagrafica::cmdNuovoClick()
 {
     for (int f = 0; f < Emp::FieldCount; ++f)
         setFieldText(Emp::Field(f), QString());
-    lblPosizione->clear();
+    showPosition(std::nullopt);
     txtProvNasc->setCurrentIndex(-1);
     txtProvRes->setCurrentIndex(-1);
     txtProvNasc->setEditText(QString());
@@ -448,17 +581,21 @@ void TfrmAnagrafica::fill(const EmployeeRecord& record, qint64 position)
 {
     for (int f = 0; f < Emp::FieldCount; ++f)
         setFieldText(Emp::Field(f), record.get(Emp::Field(f)));
-    lblPosizione->setText(QString::number(position + 1));
+    showPosition(position + 1);
+}
+
+void TfrmAnagrafica::showPosition(std::optional<qint64> number)
+{
+    position_ = number;
+    lblPosizione->setText(number ? QString::number(*number) : QString());
 }
 
 bool TfrmAnagrafica::loadPosition(qint64 number)
 {
-    EmployeeArchive archive;
     EmployeeRecord record;
-    Status st = archive.open();
-    if (st)
-        st = number >= 1 ? archive.read(number - 1, record) : Status(IoError::OutOfRange);
-    archive.close();
+    const Status st = withArchive([&](EmployeeArchive& archive) {
+        return number >= 1 ? archive.read(number - 1, record) : Status(IoError::OutOfRange);
+    });
     if (!st) {
         logFailure(st, "reading a card");
         error(this, CardMsg::ArchiveError);
@@ -470,35 +607,31 @@ bool TfrmAnagrafica::loadPosition(qint64 number)
 
 void TfrmAnagrafica::navigate(NavCommand command)
 {
-    EmployeeArchive archive;
-    Status st = archive.open();
+    NavStep step;
+    EmployeeRecord record;
+    const char* doing = "opening the archive";
+    const Status st = withArchive([&](EmployeeArchive& archive) {
+        step = orv::navigate(command, position_, archive.count());
+        if (step.action != NavStep::Load)
+            return Status();
+        doing = "reading a card";
+        return archive.read(step.position, record);
+    });
     if (!st) {
-        logFailure(st, "opening the archive");
+        logFailure(st, doing);
         error(this, CardMsg::ArchiveError);
         return;
     }
-    const NavStep step = orv::navigate(command, lblPosizione->text(), archive.count());
     switch (step.action) {
-    case NavStep::Load: {
-        EmployeeRecord record;
-        st = archive.read(step.position, record);
-        archive.close();
-        if (!st) {
-            logFailure(st, "reading a card");
-            error(this, CardMsg::ArchiveError);
-            return;
-        }
+    case NavStep::Load:
         fill(record, step.position);
         return;
-    }
     case NavStep::EmptyArchive:
         if (step.clearLabel)
-            lblPosizione->clear();
-        archive.close();
+            showPosition(std::nullopt);
         information(this, CardMsg::EmptyArchive);
         return;
     case NavStep::Nothing:
-        archive.close();
         return;
     }
 }
@@ -534,39 +667,26 @@ void TfrmAnagrafica::cmdSalvaClick()
     for (int f = 0; f < Emp::FieldCount; ++f)
         record.set(Emp::Field(f), fieldText(Emp::Field(f)));
 
-    const QString position = trimmed(lblPosizione->text());
-    EmployeeArchive archive;
-    Status st = archive.open();
-    if (st) {
-        if (!position.isEmpty()) {
-            bool ok = false;
-            const qint64 number = position.toLongLong(&ok);
-            st = ok && number >= 1 ? archive.rewrite(number - 1, record) : Status(IoError::OutOfRange);
-            archive.close();
-            if (st) {
-                lblPosizione->setText(position);
-                information(this, CardMsg::Updated);
-                return;
-            }
-        } else {
-            qint64 pos = -1;
-            st = archive.append(record, &pos);
-            archive.close();
-            if (st) {
-                lblPosizione->setText(QString::number(pos + 1));
-                information(this, CardMsg::Inserted);
-                return;
-            }
-        }
+    qint64 appended = -1;
+    const Status st = withArchive([&](EmployeeArchive& archive) {
+        return position_ ? archive.rewrite(*position_ - 1, record) : archive.append(record, &appended);
+    });
+    if (!st) {
+        logFailure(st, "saving a card");
+        error(this, CardMsg::ArchiveError);
+        return;
     }
-    archive.close();
-    logFailure(st, "saving a card");
-    error(this, CardMsg::ArchiveError);
+    if (position_) {
+        information(this, CardMsg::Updated);
+        return;
+    }
+    showPosition(appended + 1);
+    information(this, CardMsg::Inserted);
 }
 
 void TfrmAnagrafica::btnPasswordClick()
 {
-    if (const auto failure = checkPasswordChange(lblPosizione->text(), cardText())) {
+    if (const auto failure = checkPasswordChange(position_, cardText())) {
         showFailure(*failure);
         return;
     }
@@ -592,36 +712,31 @@ void TfrmAnagrafica::cmdStampaClick()
 
 void TfrmAnagrafica::cmdCartellaClick()
 {
-    const QString position = trimmed(lblPosizione->text());
-    if (position.isEmpty()) {
+    if (!position_) {
         warning(this, CardMsg::FolderNeedsSave);
         return;
     }
-    auto dialog = std::make_unique<TfrmCartella>(this);
-    dialog->setPosition(IsStrANumber(position) ? position.toLongLong() : 0);
-    runModal(dialog.get());
+    runModal<TfrmCartella>(this, [this](TfrmCartella& folder) { folder.setPosition(*position_); });
 }
 
 void TfrmAnagrafica::cmdFileClick()
 {
-    auto dialog = std::make_unique<TfrmAllegaCartella>(this);
-    dialog->setMode(TfrmAllegaCartella::Mode::Card);
-    QLabel* const files[] = {lblFile01, lblFile02, lblFile03};
-    QLabel* const descs[] = {lblDesc01, lblDesc02, lblDesc03};
-    QStringList fileTexts, descTexts;
-    for (int i = 0; i < 3; ++i) {
-        fileTexts << trimmed(files[i]->text());
-        descTexts << trimmed(descs[i]->text());
-    }
-    dialog->setAttachments(fileTexts, descTexts);
-    connect(dialog.get(), &TfrmAllegaCartella::applied, this,
-            [files, descs](const QStringList& paths, const QStringList& descriptions) {
-                for (int i = 0; i < 3; ++i) {
-                    files[i]->setText(paths.value(i));
-                    descs[i]->setText(descriptions.value(i));
-                }
-            });
-    runModal(dialog.get());
+    runModal<TfrmAllegaCartella>(this, [this](TfrmAllegaCartella& window) {
+        window.setMode(TfrmAllegaCartella::Mode::Card);
+        QStringList files, descriptions;
+        for (int i = 0; i < 3; ++i) {
+            files << trimmed(attachments_.files[i]);
+            descriptions << trimmed(attachments_.descriptions[i]);
+        }
+        window.setAttachments(files, descriptions);
+        connect(&window, &TfrmAllegaCartella::applied, this,
+                [this](const QStringList& paths, const QStringList& texts) {
+                    for (int i = 0; i < 3; ++i) {
+                        setFieldText(Emp::Field(Emp::File01 + i), paths.value(i));
+                        setFieldText(Emp::Field(Emp::Desc01 + i), texts.value(i));
+                    }
+                });
+    });
 }
 
 void TfrmAnagrafica::btnEmailClick()
@@ -635,65 +750,46 @@ void TfrmAnagrafica::cmdGuidaClick() { showHelp(this, HelpTopic::Anagrafica); }
 
 void TfrmAnagrafica::cmdTrovaClick()
 {
-    auto dialog = std::make_unique<TfrmTrovaDipendenti>(this);
-    dialog->setMode(TfrmTrovaDipendenti::Mode::Dipendenti);
-    connect(dialog.get(), &TfrmTrovaDipendenti::cardChosen, this, &TfrmAnagrafica::loadPosition);
-    runModal(dialog.get());
+    runModal<TfrmTrovaDipendenti>(this, [this](TfrmTrovaDipendenti& search) {
+        search.setMode(TfrmTrovaDipendenti::Mode::Dipendenti);
+        connect(&search, &TfrmTrovaDipendenti::cardChosen, this, &TfrmAnagrafica::loadPosition);
+    });
 }
 
 void TfrmAnagrafica::cmdScadutiClick()
 {
-    auto dialog = std::make_unique<TfrmScaduti>(this);
-    connect(dialog.get(), &TfrmScaduti::cardChosen, this, &TfrmAnagrafica::loadPosition);
-    runModal(dialog.get());
+    runModal<TfrmScaduti>(this, [this](TfrmScaduti& expired) {
+        connect(&expired, &TfrmScaduti::cardChosen, this, &TfrmAnagrafica::loadPosition);
+    });
 }
 
-void TfrmAnagrafica::cmdEsportaClick()
+void TfrmAnagrafica::cmdEsportaClick() { runModal<TfrmExpDipendenti>(this); }
+
+void TfrmAnagrafica::btnAttivitaClick() { runModal<TfrmListaAttivita>(this); }
+
+namespace {
+
+// A checker opened on the trimmed text of its field.
+template <class Checker>
+void check(QWidget* opener, const QString& text)
 {
-    auto dialog = std::make_unique<TfrmExpDipendenti>(this);
-    runModal(dialog.get());
+    runModal<Checker>(opener, [&](Checker& w) { w.setInitialText(trimmed(text)); });
 }
 
-void TfrmAnagrafica::btnAttivitaClick()
-{
-    auto dialog = std::make_unique<TfrmListaAttivita>(this);
-    runModal(dialog.get());
-}
+} // namespace
 
 void TfrmAnagrafica::btnCodFiscClick()
 {
     // A code of digits only is a company's VAT number.
     const QString code = trimmed(txtCodFisc->text());
-    if (!code.isEmpty() && IsStrANumber(code)) {
-        auto dialog = std::make_unique<TfrmPartitaIva>(this);
-        dialog->setInitialText(code);
-        runModal(dialog.get());
-        return;
-    }
-    auto dialog = std::make_unique<TfrmCodFisc>(this);
-    dialog->setInitialText(code);
-    runModal(dialog.get());
+    if (!code.isEmpty() && IsStrANumber(code))
+        check<TfrmPartitaIva>(this, code);
+    else
+        check<TfrmCodFisc>(this, code);
 }
 
-void TfrmAnagrafica::btnIvaClick()
-{
-    auto dialog = std::make_unique<TfrmPartitaIva>(this);
-    dialog->setInitialText(trimmed(txtIva->text()));
-    runModal(dialog.get());
-}
-
-void TfrmAnagrafica::btnIbanClick()
-{
-    auto dialog = std::make_unique<TfrmIban>(this);
-    dialog->setInitialText(trimmed(txtIban->text()));
-    runModal(dialog.get());
-}
-
-void TfrmAnagrafica::btnCartaClick()
-{
-    auto dialog = std::make_unique<TfrmCarta>(this);
-    dialog->setInitialText(trimmed(txtCarta->text()));
-    runModal(dialog.get());
-}
+void TfrmAnagrafica::btnIvaClick() { check<TfrmPartitaIva>(this, txtIva->text()); }
+void TfrmAnagrafica::btnIbanClick() { check<TfrmIban>(this, txtIban->text()); }
+void TfrmAnagrafica::btnCartaClick() { check<TfrmCarta>(this, txtCarta->text()); }
 
 } // namespace orv

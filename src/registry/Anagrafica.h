@@ -5,12 +5,16 @@
 //
 // The windows that land a card here (search, expired contracts) announce it;
 // their opener connects that to loadPosition(n) (n is the 1-based position number).
-// Field texts: the public controls below, or fieldText/setFieldText by field.
+// Field texts: fieldText/setFieldText by field; the controls are found by name.
 #include "archives/EmployeeRecord.h"
 #include "platform/report/Report.h"
 #include "registry/SchedaRules.h"
 
 #include <QWidget>
+
+#include <array>
+#include <optional>
+#include <span>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +27,12 @@ class ClickableImage;
 class DesignPanel;
 class Navigator;
 class StatusHints;
+
+// The files attached to a card (record fields 41 to 46), in slot order.
+struct Attachments {
+    std::array<QString, 3> files;
+    std::array<QString, 3> descriptions;
+};
 
 class TfrmAnagrafica : public QWidget {
     Q_OBJECT
@@ -37,12 +47,57 @@ public:
     // commands do. On a failure shows the archive message and returns false.
     bool loadPosition(qint64 number);
 
-    // The control that shows a card field (1 to 40: edits, the two province
-    // lists, the password; 41 to 46: the hidden attachment labels).
-    QWidget* fieldControl(Emp::Field f) const;
     QString fieldText(Emp::Field f) const; // as the control holds it, untrimmed
     void setFieldText(Emp::Field f, const QString& text);
     CardText cardText() const;
+
+    // The card on screen: its position number (1-based), none for a new card.
+    std::optional<qint64> position() const { return position_; }
+    const Attachments& attachments() const { return attachments_; }
+
+    // The card printout's template, filled anew at every print.
+    report::Report repScheda;
+
+public slots:
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdTrovaClick();
+    void cmdCartellaClick();
+    void cmdFileClick();
+    void cmdStampaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsportaClick();
+    void cmdScadutiClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void btnCodFiscClick();
+    void btnIvaClick();
+    void btnEmailClick();
+    void btnIbanClick();
+    void btnCartaClick();
+    void btnAttivitaClick();
+    void btnSbloccaClick();
+    void btnPasswordClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;   // FormShow
+    void closeEvent(QCloseEvent* event) override; // FormClose
+
+private:
+    struct FieldRow;   // one card field: record field, control, caption, limit, place, keys
+    struct CommandRow; // one picture command: member, name, picture, place, hint, slot
+    static std::span<const FieldRow> fieldRows();
+    static std::span<const CommandRow> commandRows();
+    static const FieldRow* rowOf(Emp::Field f);
+    // The control that shows a card field (1 to 40: edits, the two province
+    // lists, the password; 41 to 46: the hidden attachment labels).
+    QWidget* fieldControl(Emp::Field f) const;
+    QString* attachmentOf(Emp::Field f);
+    const QString* attachmentOf(Emp::Field f) const { return const_cast<TfrmAnagrafica*>(this)->attachmentOf(f); }
+    QLabel* attachmentLabelOf(Emp::Field f) const;
 
     // Card fields, in record order.
     QLineEdit* txtCognome = nullptr;
@@ -85,8 +140,7 @@ public:
     QLineEdit* txtAssunzione = nullptr;
     QLineEdit* txtScadenza = nullptr;
     QLineEdit* txtPassword = nullptr;
-
-    // Hidden: the attached files, and the card's position number.
+    // Display copies of attachments_ (hidden) and of position_.
     QLabel* lblFile01 = nullptr;
     QLabel* lblFile02 = nullptr;
     QLabel* lblFile03 = nullptr;
@@ -95,7 +149,6 @@ public:
     QLabel* lblDesc03 = nullptr;
     QLabel* lblPosizione = nullptr;
     QLabel* panInfo = nullptr;
-
     // Toolbar.
     ClickableImage* cmdNuovo = nullptr;
     ClickableImage* cmdSalva = nullptr;
@@ -111,7 +164,6 @@ public:
     ClickableImage* cmdScaduti = nullptr;
     ClickableImage* cmdGuida = nullptr;
     ClickableImage* cmdEsci = nullptr;
-
     // Beside the fields.
     ClickableImage* btnCodFisc = nullptr;
     ClickableImage* btnIva = nullptr;
@@ -121,47 +173,17 @@ public:
     ClickableImage* btnSblocca = nullptr;
     QPushButton* btnAttivita = nullptr;
     QPushButton* btnPassword = nullptr;
-
     StatusHints* hints = nullptr;
 
-    // The card printout's template, filled anew at every print.
-    report::Report repScheda;
-
-public slots:
-    void cmdNuovoClick();
-    void cmdSalvaClick();
-    void cmdTrovaClick();
-    void cmdCartellaClick();
-    void cmdFileClick();
-    void cmdStampaClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdEsportaClick();
-    void cmdScadutiClick();
-    void cmdGuidaClick();
-    void cmdEsciClick();
-    void btnCodFiscClick();
-    void btnIvaClick();
-    void btnEmailClick();
-    void btnIbanClick();
-    void btnCartaClick();
-    void btnAttivitaClick();
-    void btnSbloccaClick();
-    void btnPasswordClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;   // FormShow
-    void closeEvent(QCloseEvent* event) override; // FormClose
-
-private:
     void build();
     void navigate(NavCommand command);
     void fill(const EmployeeRecord& record, qint64 position);
+    void showPosition(std::optional<qint64> number);
     void showFailure(const CheckFailure& failure);
 
     Navigator& nav_;
+    std::optional<qint64> position_;
+    Attachments attachments_;
     DesignPanel* panel_ = nullptr;
 };
 

@@ -27,23 +27,23 @@ public:
         QStringLiteral("Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
                        "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.");
 
-    QLabel* lblTitolo;
-    QLabel* lblRigo01;
-    QLabel* lblRigo02;
-    QLabel* lblRigo03;
-    QLabel* lblRigo04;
-    QLabel* lblRigo05;
-    QLabel* lblRigo06;
-    ClickableImage* icoCartella;
-    QPushButton* btnApriCartella;
-    QPushButton* btnChiudi;
-    QLabel* lblMemory; // hidden: the card's position number
-
 public slots:
     void btnApriCartellaClick();
     void btnChiudiClick();
 
 private:
+    QLabel* lblTitolo = nullptr;
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLabel* lblRigo04 = nullptr;
+    QLabel* lblRigo05 = nullptr;
+    QLabel* lblRigo06 = nullptr;
+    ClickableImage* icoCartella = nullptr;
+    QPushButton* btnApriCartella = nullptr;
+    QPushButton* btnChiudi = nullptr;
+    QLabel* lblMemory = nullptr; // hidden: the card's position number
+
     qint64 position_ = 0;
 };
 

@@ -17,16 +17,6 @@ class TfrmExpDipendenti : public ToolDialog {
 public:
     explicit TfrmExpDipendenti(QWidget* parent = nullptr);
 
-    QWidget* panContainer;
-    QWidget* panTop;
-    ClickableImage* cmdEsporta;
-    ClickableImage* cmdGuida;
-    ClickableImage* cmdEsci;
-    QTableView* grdRecords;
-    ExportGridModel* grid;
-    QWidget* panBar;
-    QLabel* panInfo;
-
     static QString exportPath();
 
 public slots:
@@ -37,6 +27,17 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* panContainer = nullptr;
+    QWidget* panTop = nullptr;
+    ClickableImage* cmdEsporta = nullptr;
+    ClickableImage* cmdGuida = nullptr;
+    ClickableImage* cmdEsci = nullptr;
+    QTableView* grdRecords = nullptr;
+    ExportGridModel* grid = nullptr;
+    QWidget* panBar = nullptr;
+    QLabel* panInfo = nullptr;
 };
 
 } // namespace orv

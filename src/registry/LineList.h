@@ -56,7 +56,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    LineListModel* model_;
+    LineListModel* model_ = nullptr;
 };
 
 } // namespace orv

@@ -18,14 +18,6 @@ public:
 
     static constexpr int MaxLength = 50;
 
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    LineList* lstRecords;
-    QPushButton* btnElimina;
-    QPushButton* btnStampa;
-    QPushButton* btnAnnulla;
-    QPushButton* btnChiudi;
-
 public slots:
     void FormShow();
     void btnTrovaClick();
@@ -37,6 +29,15 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+
+private:
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
+    LineList* lstRecords = nullptr;
+    QPushButton* btnElimina = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QPushButton* btnChiudi = nullptr;
 };
 
 } // namespace orv

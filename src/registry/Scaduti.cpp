@@ -30,18 +30,13 @@ TfrmScaduti::TfrmScaduti(QWidget* parent)
     banner->setGeometry(16, 8, 37, 39);
     makeLabel(panContainer, QStringLiteral("lblBanner"), QStringLiteral("Riepilogo contratti scaduti"),
               QRect(64, 14, 500, 28), appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
-    const ResultControls rc = makeResultControls(panContainer, 54, 304);
-    txtTrova = rc.txtTrova;
-    btnTrova = rc.btnTrova;
-    lstRecords = rc.lstRecords;
-    btnChiudi = rc.btnChiudi;
-    btnStampa = rc.btnStampa;
+    results_ = makeResultControls(panContainer, 54, 304);
 
-    EnterChain::link(txtTrova, btnTrova);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
-    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmScaduti::lstRecordsDblClick);
+    EnterChain::link(results_.txtTrova, results_.btnTrova);
+    connect(results_.btnTrova, &QPushButton::clicked, this, &TfrmScaduti::btnTrovaClick);
+    connect(results_.btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
+    connect(results_.btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
+    connect(results_.lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmScaduti::lstRecordsDblClick);
 }
 
 QString TfrmScaduti::unreadableText(int cards)
@@ -64,11 +59,11 @@ void TfrmScaduti::showEvent(QShowEvent* event)
 void TfrmScaduti::FormShow()
 {
     finder_.reset();
-    txtTrova->clear();
+    results_.txtTrova->clear();
     ExpiredList list;
     const Status st = listExpired(ProgramFolder::path(), Clock::today(), list);
-    lstRecords->setLines(std::move(list.lines));
-    txtTrova->setFocus();
+    results_.lstRecords->setLines(std::move(list.lines));
+    results_.txtTrova->setFocus();
     // A list cut short by a read failure or missing unreadable cards must not pass for complete.
     if (!st)
         logFailure(st, "reading the archive for expired contracts");
@@ -81,11 +76,11 @@ void TfrmScaduti::FormShow()
     });
 }
 
-void TfrmScaduti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }
+void TfrmScaduti::btnTrovaClick() { findInResultList(this, results_.lstRecords, finder_, results_.txtTrova->text()); }
 
 void TfrmScaduti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), lstRecords->lines(),
+    ListPrintout::print(this, QStringLiteral("Riepilogo contratti scaduti"), results_.lstRecords->lines(),
                         QStringLiteral("Contratti scaduti"));
 }
 
@@ -93,7 +88,7 @@ void TfrmScaduti::lstRecordsDblClick()
 {
     qint64 pos = -1;
     EmployeeRecord card;
-    if (chosenCard(lstRecords, pos, card))
+    if (chosenCard(results_.lstRecords, pos, card))
         emit cardChosen(pos + 1);
     accept();
 }
@@ -102,7 +97,7 @@ void TfrmScaduti::btnChiudiClick() { reject(); }
 
 void TfrmScaduti::done(int result)
 {
-    lstRecords->clear();
+    results_.lstRecords->clear();
     ToolDialog::done(result);
 }
 

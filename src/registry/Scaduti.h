@@ -3,11 +3,11 @@
 // computed when the screen is shown; "Trova" in the list, its printout, and a
 // double-clicked card handed to the opener through cardChosen.
 //
-//     auto* w = new orv::TfrmScaduti(this);
-//     connect(w, &orv::TfrmScaduti::cardChosen, ...);
-//     orv::runModal(w);
-//     delete w;
+//     orv::runModal<orv::TfrmScaduti>(this, [&](orv::TfrmScaduti& w) {
+//         connect(&w, &orv::TfrmScaduti::cardChosen, ...);
+//     });
 #include "FindInList.h"
+#include "ResultList.h"
 #include "ToolDialog.h"
 
 class QLineEdit;
@@ -21,13 +21,6 @@ class TfrmScaduti : public ToolDialog {
     Q_OBJECT
 public:
     explicit TfrmScaduti(QWidget* parent = nullptr);
-
-    QWidget* panContainer;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    LineList* lstRecords;
-    QPushButton* btnChiudi;
-    QPushButton* btnStampa;
 
     // The warning after building, when some cards had an end date that is not a date.
     static QString unreadableText(int cards);
@@ -48,6 +41,9 @@ protected:
     void done(int result) override;
 
 private:
+    ResultControls results_; // txtTrova, btnTrova, lstRecords, btnChiudi, btnStampa
+    QWidget* panContainer = nullptr;
+
     FindInList finder_;
 };
 

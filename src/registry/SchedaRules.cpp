@@ -80,10 +80,10 @@ std::optional<CheckFailure> checkSave(const CardText& text)
     return std::nullopt;
 }
 
-std::optional<CheckFailure> checkPasswordChange(const QString& position, const CardText& text)
+std::optional<CheckFailure> checkPasswordChange(std::optional<qint64> position, const CardText& text)
 {
     const QString need = QStringLiteral("Attenzione: per cambiare la password è necessario indicare ");
-    if (trimmed(position).isEmpty())
+    if (!position)
         return CheckFailure{1, CheckFailure::Warning,
                             QStringLiteral("Attenzione: per creare la password è necessario salvare prima la "
                                            "scheda del dipendente."),
@@ -102,14 +102,9 @@ QString makeAccessPassword(const QDateTime& now)
     return now.date().toString(QStringLiteral("yyyyMMdd")) + now.time().toString(QStringLiteral("HHmmss"));
 }
 
-NavStep navigate(NavCommand command, const QString& label, qint64 count)
+NavStep navigate(NavCommand command, std::optional<qint64> position, qint64 count)
 {
-    const QString p = trimmed(label);
-    // The label only ever holds a position number or nothing; anything else counts as nothing.
-    bool ok = false;
-    qint64 pos = p.toLongLong(&ok);
-    if (!ok || pos < 0)
-        pos = 0;
+    const qint64 pos = position.value_or(0);
     switch (command) {
     case NavCommand::First:
         return count == 0 ? NavStep{NavStep::EmptyArchive} : NavStep{NavStep::Load, 0};
@@ -122,7 +117,7 @@ NavStep navigate(NavCommand command, const QString& label, qint64 count)
             return NavStep{NavStep::Load, pos};
         return NavStep{NavStep::Nothing};
     case NavCommand::Previous:
-        if (p == QLatin1String("1"))
+        if (pos == 1)
             return NavStep{NavStep::Nothing};
         if (count == 0)
             return NavStep{NavStep::EmptyArchive};

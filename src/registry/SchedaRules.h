@@ -44,8 +44,8 @@ struct CheckFailure {
 
 // The save checks in order; the first that fails, or nothing when the card may be saved.
 std::optional<CheckFailure> checkSave(const CardText& text);
-// The checks of "Cambia Password"; `position` is the position label's text.
-std::optional<CheckFailure> checkPasswordChange(const QString& position, const CardText& text);
+// The checks of "Cambia Password"; `position` is the card's position number, none for a new card.
+std::optional<CheckFailure> checkPasswordChange(std::optional<qint64> position, const CardText& text);
 
 // 14 digits: year, month, day, hour (00-23), minutes, seconds.
 QString makeAccessPassword(const QDateTime& now);
@@ -60,11 +60,11 @@ struct NavStep {
     };
     Action action = Nothing;
     qint64 position = -1;
-    bool clearLabel = false; // empty the position label (Next on an empty archive)
+    bool clearLabel = false; // forget the position (Next on an empty archive)
 };
 
-// `label` is the position label's text (empty for a new card), `count` the
-// number of cards in the archive.
-NavStep navigate(NavCommand command, const QString& label, qint64 count);
+// `position` is the card's position number (1-based; none for a new card),
+// `count` the number of cards in the archive.
+NavStep navigate(NavCommand command, std::optional<qint64> position, qint64 count);
 
 } // namespace orv

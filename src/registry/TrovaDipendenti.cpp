@@ -97,25 +97,20 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
 
     // ---- results
     panContainer = makePanel(this, "panContainer", QRect(10, 10, 842, 540), QColor(0xF2, 0xF2, 0xF2));
-    const ResultControls rc = makeResultControls(panContainer, 10, 340);
-    txtTrova = rc.txtTrova;
-    btnTrova = rc.btnTrova;
-    lstRecords = rc.lstRecords;
-    btnChiudi = rc.btnChiudi;
-    btnStampa = rc.btnStampa;
+    results_ = makeResultControls(panContainer, 10, 340);
     lblTrovate =
         makeLabel(panContainer, QStringLiteral("lblTrovate"), QString(), QRect(190, 494, 470, 24), bold, DarkCyan);
     lblTrovate->setAlignment(Qt::AlignCenter);
     panContainer->hide();
 
-    EnterChain::link(txtTrova, btnTrova);
+    EnterChain::link(results_.txtTrova, results_.btnTrova);
     connect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaDipendenti::btnCercaMouseDown);
     connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnCercaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
-    connect(lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
+    connect(results_.btnChiudi, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnChiudiClick);
+    connect(results_.btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
+    connect(results_.btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
+    connect(results_.lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
 }
 
 void TfrmTrovaDipendenti::showEvent(QShowEvent* event)
@@ -128,7 +123,7 @@ void TfrmTrovaDipendenti::showEvent(QShowEvent* event)
 void TfrmTrovaDipendenti::FormShow()
 {
     finder_.reset();
-    txtTrova->clear();
+    results_.txtTrova->clear();
     txtCognome->setFocus();
 }
 
@@ -152,20 +147,23 @@ void TfrmTrovaDipendenti::btnCercaClick()
         message(this, archiveFailureText());
         return;
     }
-    lstRecords->setLines(std::move(lines));
-    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene ") + QString::number(lstRecords->count()) +
-                        QStringLiteral(" schede."));
+    results_.lstRecords->setLines(std::move(lines));
+    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene ") +
+                        QString::number(results_.lstRecords->count()) + QStringLiteral(" schede."));
     panContainer->show();
     panAvvio->hide();
-    txtTrova->clear();
-    txtTrova->setFocus();
+    results_.txtTrova->clear();
+    results_.txtTrova->setFocus();
 }
 
-void TfrmTrovaDipendenti::btnTrovaClick() { findInResultList(this, lstRecords, finder_, txtTrova->text()); }
+void TfrmTrovaDipendenti::btnTrovaClick()
+{
+    findInResultList(this, results_.lstRecords, finder_, results_.txtTrova->text());
+}
 
 void TfrmTrovaDipendenti::btnStampaClick()
 {
-    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), lstRecords->lines(),
+    ListPrintout::print(this, QStringLiteral("Riepilogo dipendenti in archivio"), results_.lstRecords->lines(),
                         QStringLiteral("Elenco dipendenti"));
 }
 
@@ -173,7 +171,7 @@ void TfrmTrovaDipendenti::lstRecordsDblClick()
 {
     qint64 pos = -1;
     EmployeeRecord card;
-    if (chosenCard(lstRecords, pos, card)) {
+    if (chosenCard(results_.lstRecords, pos, card)) {
         if (mode_ == Mode::Dipendenti)
             emit cardChosen(pos + 1);
         else if (mode_ == Mode::Riepilogo)
@@ -194,7 +192,7 @@ void TfrmTrovaDipendenti::btnChiudiClick() { reject(); }
 
 void TfrmTrovaDipendenti::done(int result)
 {
-    lstRecords->clear();
+    results_.lstRecords->clear();
     lblAttendere->hide();
     ToolDialog::done(result);
 }

@@ -3,15 +3,15 @@
 // its printout, and handing the chosen card back to the screen that opened it.
 //
 // HOW TO OPEN IT
-//     auto* search = new orv::TfrmTrovaDipendenti(this);
-//     search->setMode(orv::TfrmTrovaDipendenti::Mode::Dipendenti); // or Riepilogo
-//     connect(search, &orv::TfrmTrovaDipendenti::cardChosen, ...);  // or fiscalCodeChosen
-//     orv::runModal(search);
-//     delete search;
+//     orv::runModal<orv::TfrmTrovaDipendenti>(this, [&](orv::TfrmTrovaDipendenti& search) {
+//         search.setMode(orv::TfrmTrovaDipendenti::Mode::Dipendenti); // or Riepilogo
+//         connect(&search, &orv::TfrmTrovaDipendenti::cardChosen, ...); // or fiscalCodeChosen
+//     });
 // Dipendenti: a double-clicked card's position number goes out through cardChosen.
 // Riepilogo: its trimmed fiscal code goes out through fiscalCodeChosen.
 // Free (the default): searches and lists but hands nothing back.
 #include "FindInList.h"
+#include "ResultList.h"
 #include "ToolDialog.h"
 
 #include <QList>
@@ -33,33 +33,6 @@ public:
     explicit TfrmTrovaDipendenti(QWidget* parent = nullptr);
     void setMode(Mode mode);
     Mode mode() const { return mode_; }
-
-    // Criteria panel.
-    QWidget* panAvvio;
-    QLineEdit* txtCognome;
-    QLineEdit* txtNome;
-    QLineEdit* txtComuneNasc;
-    QLineEdit* txtComuneRes;
-    QLineEdit* txtCodFisc;
-    QLineEdit* txtIva;
-    QLineEdit* txtUfficio;
-    QLineEdit* txtMansioni;
-    QLineEdit* txtQualifiche;
-    QLineEdit* txtNote;
-    QPushButton* btnAnnulla;
-    QPushButton* btnCerca;
-    QLabel* lblAttendere;
-    QLabel* lblConta;
-    QLabel* lblMemory;
-
-    // Results panel.
-    QWidget* panContainer;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    LineList* lstRecords;
-    QLabel* lblTrovate;
-    QPushButton* btnChiudi;
-    QPushButton* btnStampa;
 
     // The ten criteria fields in the order of SearchFields.
     QList<QLineEdit*> criteria() const { return criteria_; }
@@ -84,6 +57,28 @@ protected:
     void done(int result) override;
 
 private:
+    ResultControls results_; // txtTrova, btnTrova, lstRecords, btnChiudi, btnStampa
+    // Criteria panel.
+    QWidget* panAvvio = nullptr;
+    QLineEdit* txtCognome = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QLineEdit* txtComuneNasc = nullptr;
+    QLineEdit* txtComuneRes = nullptr;
+    QLineEdit* txtCodFisc = nullptr;
+    QLineEdit* txtIva = nullptr;
+    QLineEdit* txtUfficio = nullptr;
+    QLineEdit* txtMansioni = nullptr;
+    QLineEdit* txtQualifiche = nullptr;
+    QLineEdit* txtNote = nullptr;
+    QPushButton* btnAnnulla = nullptr;
+    QPushButton* btnCerca = nullptr;
+    QLabel* lblAttendere = nullptr;
+    QLabel* lblConta = nullptr;
+    QLabel* lblMemory = nullptr;
+    // Results panel.
+    QWidget* panContainer = nullptr;
+    QLabel* lblTrovate = nullptr;
+
     Mode mode_ = Mode::Free;
     QList<QLineEdit*> criteria_;
     FindInList finder_;

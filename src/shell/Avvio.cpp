@@ -1,13 +1,13 @@
 #include "Avvio.h"
 
 #include "BuildSettings.h"
+#include "Forms.h"
 #include "Info.h"
 #include "Splash.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
 #include "platform/ModalRunner.h"
-#include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -153,19 +153,9 @@ void TfrmAvvio::imgRilevazioneClick() { nav_.switchTo(Form::Accesso, this); }
 void TfrmAvvio::imgRiepilogoClick() { nav_.switchTo(Form::MenuRiepilogo, this); }
 void TfrmAvvio::imgGuidaClick() { showHelp(this, HelpTopic::Avvio); }
 
-void TfrmAvvio::imgInfoClick()
-{
-    auto* info = new TfrmInfo(this);
-    runModal(info);
-    delete info;
-}
+void TfrmAvvio::imgInfoClick() { runModal<TfrmInfo>(this); }
 
-void TfrmAvvio::imgCopyrightClick()
-{
-    auto* splash = new TfrmSplash(this);
-    runModal(splash);
-    delete splash;
-}
+void TfrmAvvio::imgCopyrightClick() { runModal<TfrmSplash>(this); }
 
 void TfrmAvvio::imgSitoClick() { TMisc::Open(build::makerWeb()); }
 

@@ -19,22 +19,6 @@ public:
 
     explicit TfrmAvvio(Navigator& nav, QWidget* parent = nullptr);
 
-    DesignPanel* panMenu;
-    ClickableImage* imgInfo;
-    ClickableImage* imgGuida;
-    ClickableImage* imgDipendenti;
-    ClickableImage* imgRilevazione;
-    ClickableImage* imgRiepilogo;
-    ClickableImage* btnDipendenti;
-    ClickableImage* btnRilevazione;
-    ClickableImage* btnRiepilogo;
-    ClickableImage* infDipendenti;
-    ClickableImage* infRilevazione;
-    ClickableImage* infRiepilogo;
-    ClickableImage* imgCopyright;
-    ClickableImage* imgSito;
-    ClickableImage* imgEsci;
-
 public slots:
     void imgDipendentiClick();
     void imgRilevazioneClick();
@@ -49,6 +33,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DesignPanel* panMenu = nullptr;
+    ClickableImage* imgInfo = nullptr;
+    ClickableImage* imgGuida = nullptr;
+    ClickableImage* imgDipendenti = nullptr;
+    ClickableImage* imgRilevazione = nullptr;
+    ClickableImage* imgRiepilogo = nullptr;
+    ClickableImage* btnDipendenti = nullptr;
+    ClickableImage* btnRilevazione = nullptr;
+    ClickableImage* btnRiepilogo = nullptr;
+    ClickableImage* infDipendenti = nullptr;
+    ClickableImage* infRilevazione = nullptr;
+    ClickableImage* infRiepilogo = nullptr;
+    ClickableImage* imgCopyright = nullptr;
+    ClickableImage* imgSito = nullptr;
+    ClickableImage* imgEsci = nullptr;
+
     Navigator& nav_;
 };
 

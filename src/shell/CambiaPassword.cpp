@@ -184,17 +184,8 @@ void TfrmCambiaPassword::FormClose()
     txtPasswordNew->clear();
     txtConferma->clear();
     lblMemory->clear();
-    if (forms_.frmPassword) {
-        forms_.frmPassword->txtPassword->clear();
-        forms_.frmPassword->lblMemory->clear();
-    }
-    if (QWidget* login = forms_.widget(Form::Password)) {
-        login->show();
-        login->raise();
-        login->activateWindow();
-    }
     if (forms_.frmPassword)
-        forms_.frmPassword->txtPassword->setFocus();
+        forms_.frmPassword->reset();
 }
 
 } // namespace orv

@@ -20,22 +20,6 @@ public:
 
     explicit TfrmCambiaPassword(Forms& forms, QWidget* parent = nullptr);
 
-    QLabel* lblRigo01;
-    QLabel* lblRigo02;
-    QLabel* lblRigo05;
-    QLabel* lblRigo06;
-    QLabel* lblRigo07;
-    QLineEdit* txtPasswordOld;
-    QLineEdit* txtPasswordNew;
-    QLineEdit* txtConferma;
-    QWidget* effPasswordOld;
-    QWidget* effPasswordNew;
-    QWidget* effConferma;
-    QPushButton* cmdOK;
-    QPushButton* cmdEsci;
-    QLabel* lblMemory; // hidden; kept empty
-    ClickableImage* imgLogo;
-
 public slots:
     void FormShow();
     void fieldsChange();
@@ -48,6 +32,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo05 = nullptr;
+    QLabel* lblRigo06 = nullptr;
+    QLabel* lblRigo07 = nullptr;
+    QLineEdit* txtPasswordOld = nullptr;
+    QLineEdit* txtPasswordNew = nullptr;
+    QLineEdit* txtConferma = nullptr;
+    QWidget* effPasswordOld = nullptr;
+    QWidget* effPasswordNew = nullptr;
+    QWidget* effConferma = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    QLabel* lblMemory = nullptr; // hidden; kept empty
+    ClickableImage* imgLogo = nullptr;
+
     void FormClose();
     Forms& forms_;
 };

@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include "BuildSettings.h"
+#include "HelpTopics.h"
 #include "StartUp.h"
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
@@ -203,6 +204,7 @@ std::optional<int> openDataFolder(const QStringList& arguments)
         return 2;
     case DataFolderChoice::Executable:
         ProgramFolder::setOverride(choice.folder + u'/');
+        setHelpDataFolder(QDir::toNativeSeparators(choice.folder), true);
         return std::nullopt;
     case DataFolderChoice::Given:
     case DataFolderChoice::PerUser:
@@ -212,6 +214,7 @@ std::optional<int> openDataFolder(const QStringList& arguments)
     if (!prepare(choice, laidDown))
         return 1;
     ProgramFolder::setOverride(choice.folder + u'/');
+    setHelpDataFolder(QDir::toNativeSeparators(choice.folder), false);
     // A per-user folder is news to the user only the first time: the store
     // laid down now marks that time.
     if (choice.kind == DataFolderChoice::PerUser && laidDown) {

@@ -4,10 +4,11 @@
 // table, the login first.
 //
 // ADDING A LONG-LIVED WINDOW
-//   One include and one line in Forms::createOthers (Forms.cpp), in table order:
+//   Its place in the Form enum below, its member here, and its line in
+//   Forms::createOthers (Forms.cpp), in table order:
 //       frmAnagrafica = own(Form::Anagrafica, new TfrmAnagrafica(*this));
 //   Until then the member stays nullptr and the menu area that opens it does
-//   nothing.
+//   nothing. Nothing outside the shell and the window's own folder changes.
 //
 // TESTS
 //   orv::Forms forms;
@@ -16,6 +17,9 @@
 #include "platform/Navigator.h"
 
 namespace orv {
+
+// The window table's order. The main menu is home: where the areas return.
+enum class Form { Password, Avvio, CambiaPassword, Anagrafica, Accesso, MenuRiepilogo };
 
 class TfrmPassword;
 class TfrmAvvio;
@@ -26,6 +30,8 @@ class TfrmMenuRiepilogo;
 
 class Forms final : public Navigator {
 public:
+    Forms() { setHome(Form::Avvio); }
+
     // Creates every long-lived window in the order of the window table:
     // createLogin(), then createOthers().
     void create();

@@ -82,10 +82,7 @@ class GuidaHelp : public HelpSeam {
 public:
     void show(QWidget* owner, HelpTopic topic) override
     {
-        auto* guida = new TfrmGuida(owner);
-        guida->setTopic(topic);
-        runModal(guida);
-        delete guida;
+        runModal<TfrmGuida>(owner, [topic](TfrmGuida& guida) { guida.setTopic(topic); });
     }
 };
 

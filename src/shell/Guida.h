@@ -25,16 +25,17 @@ public:
     // Fills title and text from a topic.
     void setTopic(HelpTopic topic);
 
-    ClickableImage* imgLogo;
-    QLabel* lblTitolo;
-    QPlainTextEdit* txtGuida;
-    ClickableImage* imgPDF;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
-
 public slots:
     void lnkWebClick();
     void btnChiudiClick();
+
+private:
+    ClickableImage* imgLogo = nullptr;
+    QLabel* lblTitolo = nullptr;
+    QPlainTextEdit* txtGuida = nullptr;
+    ClickableImage* imgPDF = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
 };
 
 // The production help: a fresh TfrmGuida over the owner, modal, then deleted.

@@ -6,94 +6,139 @@ namespace orv {
 
 namespace {
 
+struct DataFolderFacts {
+    bool known = false;
+    bool portable = true;
+    QString folder;
+};
+
+DataFolderFacts& dataFolder()
+{
+    static DataFolderFacts facts;
+    return facts;
+}
+
+// The portable folder reads as it always did: the data sit beside the program.
+bool dataBesideProgram() { return dataFolder().known && dataFolder().portable; }
+
+QString whereTheDataAre()
+{
+    if (dataBesideProgram())
+        return QStringLiteral("nella cartella del programma");
+    if (dataFolder().known)
+        return QStringLiteral("nella cartella dei dati, %1").arg(dataFolder().folder);
+    return QStringLiteral("nella cartella dei dati (la cartella del programma quando è portatile, altrimenti "
+                          "quella indicata all'avvio con --cartella oppure la cartella dell'utente "
+                          "~/.local/share/Orvalis)");
+}
+
+QString sharingText()
+{
+    if (dataBesideProgram())
+        return QStringLiteral("Gli archivi possono essere usati da più postazioni di una rete locale: basta collocare "
+                              "la cartella del programma in una cartella condivisa e avviarlo da ciascuna postazione. "
+                              "Ogni operazione apre i file soltanto per il tempo necessario e li richiude subito.");
+    return QStringLiteral("Gli archivi possono essere usati da più postazioni di una rete locale: basta avviare il "
+                          "programma su ciascuna postazione con --cartella seguito dalla stessa cartella condivisa. "
+                          "Ogni operazione apre i file soltanto per il tempo necessario e li richiude subito.");
+}
+
+QString backupText()
+{
+    if (dataBesideProgram())
+        return QStringLiteral("Per una copia di sicurezza basta copiare l'intera cartella del programma, che contiene "
+                              "l'eseguibile e tutti i dati; per ripristinarla si rimette la copia al posto della "
+                              "cartella. Si consiglia di farlo con regolarità, ad esempio ogni settimana.");
+    return QStringLiteral("Per una copia di sicurezza basta copiare l'intera cartella dei dati%1, che contiene tutti "
+                          "i dati; per ripristinarla si rimette la copia al posto della cartella. La cartella in cui "
+                          "è installato il programma non contiene dati. Si consiglia di farlo con regolarità, ad "
+                          "esempio ogni settimana.")
+        .arg(dataFolder().known ? QStringLiteral(", ") + dataFolder().folder : QStringLiteral(" indicata sopra"));
+}
+
 HelpText avvio()
 {
-    return {
-        QStringLiteral("Uno sguardo a Orvalis."),
-        {
-            QStringLiteral(
-                "Orvalis è il programma pensato per le piccole aziende che vogliono tenere in ordine l'anagrafica "
-                "dei propri dipendenti e registrare, giorno per giorno, gli orari di ingresso e di uscita dal "
-                "lavoro. Tutti i dati restano in semplici file nella cartella del programma: non c'è nessun "
-                "database da installare e nessun servizio da configurare."),
-            QStringLiteral(
-                "Il programma è diviso in tre sezioni, che si aprono dal menu principale con un clic "
-                "sull'immagine, sul pulsante o sulla descrizione di ciascuna area: l'archivio dei dipendenti, "
-                "tenuto dall'amministratore; il registro giornaliero delle presenze, compilato dai dipendenti; i "
-                "riepiloghi delle presenze, consultati dall'amministratore."),
-            QStringLiteral(
-                "La prima sezione, \"Anagrafica Dipendenti\", è riservata all'amministratore. Qui si creano e si "
-                "aggiornano le schede dei dipendenti, si cercano le schede in archivio, si controllano i "
-                "contratti scaduti e si stampa la scheda da consegnare a ciascun dipendente."),
-            QStringLiteral(
-                "La seconda sezione, \"Rilevazione Presenze\", è il registro giornaliero: i dipendenti la usano "
-                "all'inizio e alla fine della giornata lavorativa per registrare il proprio ingresso e la propria "
-                "uscita, ciascuno con la propria password personale."),
-            QStringLiteral(
-                "La terza sezione, \"Riepilogo Presenze\", è di nuovo riservata all'amministratore: permette di "
-                "consultare, stampare ed esportare le rilevazioni di ciascun dipendente in qualsiasi intervallo "
-                "di tempo dell'anno solare."),
-            QStringLiteral(
-                "Ogni scheda dell'anagrafica raccoglie i dati personali del dipendente (cognome e nome, codice "
-                "fiscale, sesso, data e luogo di nascita, residenza, stato civile e familiari a carico), i "
-                "recapiti telefonici e l'indirizzo e-mail, i dati bancari, il documento di identità e i dati del "
-                "contratto: tipologia, compensi pattuiti, data di assunzione e scadenza."),
-            QStringLiteral(
-                "I pulsanti accanto al codice fiscale, alla partita IVA, all'IBAN e al numero della carta di "
-                "credito ne verificano la correttezza; il pulsante accanto all'indirizzo e-mail prepara un nuovo "
-                "messaggio per il dipendente con il programma di posta del computer."),
-            QStringLiteral(
-                "Al primo salvataggio di una nuova scheda il programma assegna al dipendente una password di "
-                "accesso di 14 cifre, diversa per ogni scheda. La scheda stampata consegna la password al "
-                "dipendente, che la userà per registrare le proprie presenze."),
-            QStringLiteral(
-                "Nella schermata \"Registrazione Ingressi e Uscite\" il dipendente digita la propria password e "
-                "preme il pulsante \"Accedi\": si apre la scheda di rilevazione con il suo nome, la data e l'ora "
-                "correnti, che non possono essere modificate."),
-            QStringLiteral(
-                "Il dipendente indica se si tratta di un ingresso o di un'uscita e se ha usufruito della mensa, "
-                "sceglie l'attività svolta dall'elenco preparato dall'amministratore e può aggiungere una breve "
-                "nota; con \"Salva e chiudi\" l'operazione viene registrata nell'archivio presenze dell'anno in "
-                "corso."),
-            QStringLiteral(
-                "La schermata di rilevazione non deve mai essere chiusa dai dipendenti: chiudendola il programma "
-                "termina e per riavviarlo serve la password dell'amministratore. Così chi registra le presenze "
-                "non può raggiungere l'anagrafica né i riepiloghi."),
-            QStringLiteral(
-                "Nel \"Riepilogo Presenze\" l'amministratore indica l'anno, il codice fiscale del dipendente, che "
-                "può essere digitato o ripreso dall'Anagrafica Dipendenti, e l'intervallo di date, poi preme il "
-                "pulsante \"Visualizza riepilogo\"."),
-            QStringLiteral(
-                "Il riepilogo elenca tutte le operazioni dell'intervallo, ingressi e uscite, con la presenza a "
-                "mensa, l'attività svolta e le note, insieme al loro numero totale; l'elenco può essere stampato "
-                "con un clic."),
-            QStringLiteral(
-                "Orvalis si integra con i fogli di calcolo: l'archivio dei dipendenti e le presenze registrate da "
-                "ciascun dipendente in un anno si esportano in file in formato .XLS, che Microsoft Excel e gli "
-                "altri programmi per fogli di calcolo aprono direttamente."),
-            QStringLiteral(
-                "L'accesso al programma è protetto dalla password dell'amministratore, chiesta a ogni avvio. Si "
-                "consiglia di sceglierne una di almeno otto caratteri; si può cambiare in qualsiasi momento con il "
-                "pulsante \"Cambia Password\" della schermata di autenticazione. Lettere maiuscole e minuscole "
-                "sono considerate uguali."),
-            QStringLiteral("Per il primo accesso dopo ogni installazione del software la password è \"%1\" "
-                           "(senza le virgolette). Si consiglia di cambiarla subito dopo il primo accesso.")
-                .arg(build::firstPassword()),
-            QStringLiteral("Gli archivi possono essere usati da più postazioni di una rete locale: basta collocare la "
-                           "cartella del programma in una cartella condivisa e avviarlo da ciascuna postazione. Ogni "
-                           "operazione apre i file soltanto per il tempo necessario e li richiude subito."),
-            QStringLiteral(
-                "Il programma non richiede installazione nel sistema: può essere eseguito anche da una chiavetta "
-                "USB, che porta con sé l'eseguibile e tutti gli archivi."),
-            QStringLiteral(
-                "Per una copia di sicurezza basta copiare l'intera cartella del programma, che contiene "
-                "l'eseguibile e tutti i dati; per ripristinarla si rimette la copia al posto della cartella. Si "
-                "consiglia di farlo con regolarità, ad esempio ogni settimana."),
-            QStringLiteral(
-                "In ogni schermata che la prevede, l'icona della guida apre la spiegazione della schermata "
-                "stessa; la guida completa in formato PDF si apre dal collegamento in fondo a questa finestra. "
-                "Buon lavoro con Orvalis!"),
-        }};
+    return {QStringLiteral("Uno sguardo a Orvalis."),
+            {
+                QStringLiteral(
+                    "Orvalis è il programma pensato per le piccole aziende che vogliono tenere in ordine l'anagrafica "
+                    "dei propri dipendenti e registrare, giorno per giorno, gli orari di ingresso e di uscita dal "
+                    "lavoro. Tutti i dati restano in semplici file %1: non c'è nessun "
+                    "database da installare e nessun servizio da configurare.")
+                    .arg(whereTheDataAre()),
+                QStringLiteral(
+                    "Il programma è diviso in tre sezioni, che si aprono dal menu principale con un clic "
+                    "sull'immagine, sul pulsante o sulla descrizione di ciascuna area: l'archivio dei dipendenti, "
+                    "tenuto dall'amministratore; il registro giornaliero delle presenze, compilato dai dipendenti; i "
+                    "riepiloghi delle presenze, consultati dall'amministratore."),
+                QStringLiteral(
+                    "La prima sezione, \"Anagrafica Dipendenti\", è riservata all'amministratore. Qui si creano e si "
+                    "aggiornano le schede dei dipendenti, si cercano le schede in archivio, si controllano i "
+                    "contratti scaduti e si stampa la scheda da consegnare a ciascun dipendente."),
+                QStringLiteral(
+                    "La seconda sezione, \"Rilevazione Presenze\", è il registro giornaliero: i dipendenti la usano "
+                    "all'inizio e alla fine della giornata lavorativa per registrare il proprio ingresso e la propria "
+                    "uscita, ciascuno con la propria password personale."),
+                QStringLiteral(
+                    "La terza sezione, \"Riepilogo Presenze\", è di nuovo riservata all'amministratore: permette di "
+                    "consultare, stampare ed esportare le rilevazioni di ciascun dipendente in qualsiasi intervallo "
+                    "di tempo dell'anno solare."),
+                QStringLiteral(
+                    "Ogni scheda dell'anagrafica raccoglie i dati personali del dipendente (cognome e nome, codice "
+                    "fiscale, sesso, data e luogo di nascita, residenza, stato civile e familiari a carico), i "
+                    "recapiti telefonici e l'indirizzo e-mail, i dati bancari, il documento di identità e i dati del "
+                    "contratto: tipologia, compensi pattuiti, data di assunzione e scadenza."),
+                QStringLiteral(
+                    "I pulsanti accanto al codice fiscale, alla partita IVA, all'IBAN e al numero della carta di "
+                    "credito ne verificano la correttezza; il pulsante accanto all'indirizzo e-mail prepara un nuovo "
+                    "messaggio per il dipendente con il programma di posta del computer."),
+                QStringLiteral(
+                    "Al primo salvataggio di una nuova scheda il programma assegna al dipendente una password di "
+                    "accesso di 14 cifre, diversa per ogni scheda. La scheda stampata consegna la password al "
+                    "dipendente, che la userà per registrare le proprie presenze."),
+                QStringLiteral(
+                    "Nella schermata \"Registrazione Ingressi e Uscite\" il dipendente digita la propria password e "
+                    "preme il pulsante \"Accedi\": si apre la scheda di rilevazione con il suo nome, la data e l'ora "
+                    "correnti, che non possono essere modificate."),
+                QStringLiteral(
+                    "Il dipendente indica se si tratta di un ingresso o di un'uscita e se ha usufruito della mensa, "
+                    "sceglie l'attività svolta dall'elenco preparato dall'amministratore e può aggiungere una breve "
+                    "nota; con \"Salva e chiudi\" l'operazione viene registrata nell'archivio presenze dell'anno in "
+                    "corso."),
+                QStringLiteral(
+                    "La schermata di rilevazione non deve mai essere chiusa dai dipendenti: chiudendola il programma "
+                    "termina e per riavviarlo serve la password dell'amministratore. Così chi registra le presenze "
+                    "non può raggiungere l'anagrafica né i riepiloghi."),
+                QStringLiteral(
+                    "Nel \"Riepilogo Presenze\" l'amministratore indica l'anno, il codice fiscale del dipendente, che "
+                    "può essere digitato o ripreso dall'Anagrafica Dipendenti, e l'intervallo di date, poi preme il "
+                    "pulsante \"Visualizza riepilogo\"."),
+                QStringLiteral(
+                    "Il riepilogo elenca tutte le operazioni dell'intervallo, ingressi e uscite, con la presenza a "
+                    "mensa, l'attività svolta e le note, insieme al loro numero totale; l'elenco può essere stampato "
+                    "con un clic."),
+                QStringLiteral(
+                    "Orvalis si integra con i fogli di calcolo: l'archivio dei dipendenti e le presenze registrate da "
+                    "ciascun dipendente in un anno si esportano in file in formato .XLS, che Microsoft Excel e gli "
+                    "altri programmi per fogli di calcolo aprono direttamente."),
+                QStringLiteral(
+                    "L'accesso al programma è protetto dalla password dell'amministratore, chiesta a ogni avvio. Si "
+                    "consiglia di sceglierne una di almeno otto caratteri; si può cambiare in qualsiasi momento con il "
+                    "pulsante \"Cambia Password\" della schermata di autenticazione. Lettere maiuscole e minuscole "
+                    "sono considerate uguali."),
+                QStringLiteral("Per il primo accesso dopo ogni installazione del software la password è \"%1\" "
+                               "(senza le virgolette). Si consiglia di cambiarla subito dopo il primo accesso.")
+                    .arg(build::firstPassword()),
+                sharingText(),
+                QStringLiteral(
+                    "Il programma non richiede installazione nel sistema: può essere eseguito anche da una chiavetta "
+                    "USB, che porta con sé l'eseguibile e tutti gli archivi."),
+                backupText(),
+                QStringLiteral(
+                    "In ogni schermata che la prevede, l'icona della guida apre la spiegazione della schermata "
+                    "stessa; la guida completa in formato PDF si apre dal collegamento in fondo a questa finestra. "
+                    "Buon lavoro con Orvalis!"),
+            }};
 }
 
 HelpText anagrafica()
@@ -246,6 +291,8 @@ HelpText oreLavorate()
 }
 
 } // namespace
+
+void setHelpDataFolder(const QString& folder, bool portable) { dataFolder() = {!folder.isEmpty(), portable, folder}; }
 
 HelpText helpText(HelpTopic topic)
 {

@@ -17,6 +17,11 @@ struct HelpText {
 };
 
 HelpText helpText(HelpTopic topic);
+
+// Where this run keeps its data, so that the help says where they are and what
+// a backup copies. Set once at start-up; until then (the printed guide, made
+// at build time, or after an empty folder) the texts describe every case.
+void setHelpDataFolder(const QString& folder, bool portable);
 // Every topic once, in the guide's chapter order.
 QList<HelpTopic> allHelpTopics();
 

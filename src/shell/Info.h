@@ -20,14 +20,15 @@ public:
     // "mailto:" + address + subject and body, percent-encoded (RFC 6068).
     static QString mailTo(const QString& address);
 
-    ClickableImage* imgLogo;
-    ClickableImage* imgEmail;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
-
 public slots:
     void lnkWebClick();
     void btnChiudiClick();
+
+private:
+    ClickableImage* imgLogo = nullptr;
+    ClickableImage* imgEmail = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
 };
 
 } // namespace orv

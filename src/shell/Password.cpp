@@ -97,6 +97,16 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     centreOnScreen(this);
 }
 
+void TfrmPassword::reset()
+{
+    txtPassword->clear();
+    lblMemory->clear();
+    show();
+    raise();
+    activateWindow();
+    txtPassword->setFocus();
+}
+
 void TfrmPassword::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -23,18 +23,8 @@ public:
 
     explicit TfrmPassword(Forms& forms, QWidget* parent = nullptr);
 
-    QLabel* lblRigo01;
-    QLabel* lblRigo02;
-    QLabel* lblRigo03;
-    QLabel* lblRigo04;
-    QLabel* lblRigo05;
-    QLineEdit* txtPassword;
-    QWidget* effPassword;
-    QPushButton* cmdOK;
-    QPushButton* cmdEsci;
-    QPushButton* btnCambiaPassword;
-    QLabel* lblMemory; // hidden; kept empty: no password is ever parked in a widget
-    ClickableImage* imgLogo;
+    // Shown again, its entry empty and focused: where the password change ends.
+    void reset();
 
 public slots:
     void FormShow();
@@ -49,6 +39,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLabel* lblRigo03 = nullptr;
+    QLabel* lblRigo04 = nullptr;
+    QLabel* lblRigo05 = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QWidget* effPassword = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    QPushButton* btnCambiaPassword = nullptr;
+    QLabel* lblMemory = nullptr; // hidden; kept empty: no password is ever parked in a widget
+    ClickableImage* imgLogo = nullptr;
+
     Forms& forms_;
     bool leaving_ = false;
 };

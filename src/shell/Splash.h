@@ -17,14 +17,15 @@ public:
 
     explicit TfrmSplash(QWidget* parent = nullptr);
 
-    ClickableImage* imgLogo;
-    ClickableImage* imgWeb;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
-
 public slots:
     void lnkWebClick();
     void btnChiudiClick();
+
+private:
+    ClickableImage* imgLogo = nullptr;
+    ClickableImage* imgWeb = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
 };
 
 } // namespace orv

@@ -3,6 +3,7 @@
 
 #include "archives/AttendanceArchive.h"
 #include "archives/SpreadsheetExport.h"
+#include "archives/TableFile.h"
 #include "archives/Text.h"
 
 #include <array>
@@ -45,6 +46,31 @@ Status writeAttendanceExport(const QString& path, const AttendanceGrid& grid)
         for (size_t c = 0; c < cells.size(); ++c)
             cells[c] = exportCell(AttendanceExport[c], op, name);
         writer.addRow(cells);
+    }
+    return writer.finish();
+}
+
+Status writeAttendanceExportXlsx(const QString& path, const AttendanceGrid& grid)
+{
+    std::vector<TableColumn> columns;
+    for (const auto& c : AttendanceExport)
+        columns.push_back({QString::fromUtf16(c.file.title), c.file.width / 7.0}); // pixels to characters
+    XlsxTableWriter writer(path, QString::fromLatin1(AttendanceExportSheet), columns);
+    std::vector<TableCell> row(AttendanceExport.size());
+    QByteArray name;
+    for (const AttendanceRecord& r : grid.records) {
+        const AttendanceView op = r.view();
+        for (size_t c = 0; c < row.size(); ++c) {
+            const QByteArrayView bytes = exportCell(AttendanceExport[c], op, name);
+            const Att::Field f = AttendanceExport[c].field;
+            // A real date or time becomes one; anything else stays the text it was.
+            const int day = f == Att::Data ? dateKey(bytes) : 0;
+            const int secs = f == Att::Ore ? timeSeconds(bytes) : -1;
+            row[c] = day         ? TableCell::fromDate(QDate(day / 10000, day / 100 % 100, day % 100))
+                     : secs >= 0 ? TableCell::fromTime(secs)
+                                 : TableCell::fromText(fromCp1252(bytes));
+        }
+        writer.addRow(row);
     }
     return writer.finish();
 }

@@ -22,11 +22,6 @@ public:
 
     static constexpr QSize ClientSize{862, 560};
 
-    ClickableImage *cmdEsporta, *cmdGuida, *cmdEsci;
-    QTableView* grdRecords;
-    QLabel* panInfo;
-    StatusHints* hints;
-
     // The grid as shown: "N." and the eight export cells of every row.
     const AttendanceGrid& grid() const;
     QString cell(int row, int column) const;
@@ -41,8 +36,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ClickableImage* cmdEsporta = nullptr;
+    ClickableImage* cmdGuida = nullptr;
+    ClickableImage* cmdEsci = nullptr;
+    QTableView* grdRecords = nullptr;
+    QLabel* panInfo = nullptr;
+    StatusHints* hints = nullptr;
+
     QString codFisc_, anno_;
-    AttendanceGridModel* model_;
+    AttendanceGridModel* model_ = nullptr;
     bool filled_ = false;
     bool readFailed_ = false; // the grid is not the file: nothing may be exported
 };

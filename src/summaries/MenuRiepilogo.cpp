@@ -138,9 +138,6 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
         (*e.month)->installEventFilter(this);
     }
 
-    lblDataInizio = makeHiddenLabel(pan, QStringLiteral("lblDataInizio"));
-    lblDataFine = makeHiddenLabel(pan, QStringLiteral("lblDataFine"));
-
     // The export sits on a dark strip so that its yellow link reads well.
     auto* strip = makePanel(pan, QStringLiteral("panEsporta"), QRect(40, 510, 520, 92), Slate);
     cmdEsporta =
@@ -237,11 +234,11 @@ void TfrmMenuRiepilogo::FormShow()
     txtTipologia->setFocus();
 }
 
+// The interval ends are in the typed year; the labels beside the months show it.
 void TfrmMenuRiepilogo::copyYear()
 {
-    const QString y = trimmed(txtAnno->text());
-    lblAnnoInizio->setText(y);
-    lblAnnoFine->setText(y);
+    lblAnnoInizio->setText(anno());
+    lblAnnoFine->setText(anno());
 }
 
 bool TfrmMenuRiepilogo::eventFilter(QObject* watched, QEvent* event)
@@ -301,31 +298,25 @@ void TfrmMenuRiepilogo::btnVisualizzaMouseDown()
 
 void TfrmMenuRiepilogo::btnVisualizzaClick()
 {
-    lblDataInizio->clear();
-    lblDataFine->clear();
     const RequestCheck check = checkSummaryRequest(
         {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
-    lblDataInizio->setText(check.dataInizio);
-    lblDataFine->setText(check.dataFine);
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), anno(), anno()});
     if (!check.ok()) {
         refuse(check);
         return;
     }
-    auto* view = new TfrmRiepilogo(this, {codFisc(), anno(), check.dataInizio, check.dataFine});
-    connect(view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide);
-    runModal(view);
-    delete view;
+    runModal<TfrmRiepilogo>(
+        this, [this](TfrmRiepilogo& view) { connect(&view, &TfrmRiepilogo::closing, lblAttendere, &QLabel::hide); },
+        SummaryQuery{codFisc(), anno(), check.dataInizio, check.dataFine});
     lblAttendere->hide();
 }
 
 void TfrmMenuRiepilogo::btnCodFiscClick()
 {
-    auto* search = new TfrmTrovaDipendenti(this);
-    search->setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
-    connect(search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
-    runModal(search);
-    delete search;
+    runModal<TfrmTrovaDipendenti>(this, [this](TfrmTrovaDipendenti& search) {
+        search.setMode(TfrmTrovaDipendenti::Mode::Riepilogo);
+        connect(&search, &TfrmTrovaDipendenti::fiscalCodeChosen, txtTipologia, &QLineEdit::setText);
+    });
 }
 
 void TfrmMenuRiepilogo::cmdEsportaClick()
@@ -336,9 +327,7 @@ void TfrmMenuRiepilogo::cmdEsportaClick()
         refuse(check);
         return;
     }
-    auto* exporter = new TfrmExpPresenze(this, codFisc(), anno());
-    runModal(exporter);
-    delete exporter;
+    runModal<TfrmExpPresenze>(this, {}, codFisc(), anno());
 }
 
 void TfrmMenuRiepilogo::btnEsciClick() { close(); }
@@ -347,14 +336,12 @@ void TfrmMenuRiepilogo::btnOreLavorateClick()
 {
     const RequestCheck check = checkSummaryRequest(
         {txtAnno->text(), txtTipologia->text(), txtGiornoInizio->currentText(), txtMeseInizio->currentText(),
-         txtGiornoFine->currentText(), txtMeseFine->currentText(), lblAnnoInizio->text(), lblAnnoFine->text()});
+         txtGiornoFine->currentText(), txtMeseFine->currentText(), anno(), anno()});
     if (!check.ok()) {
         refuse(check);
         return;
     }
-    auto* view = new TfrmOreLavorate(this, codFisc(), parseDate(check.dataInizio), parseDate(check.dataFine));
-    runModal(view);
-    delete view;
+    runModal<TfrmOreLavorate>(this, {}, codFisc(), parseDate(check.dataInizio), parseDate(check.dataFine));
 }
 
 void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
@@ -372,17 +359,10 @@ void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
     int month = summaryMonthNumber(txtMeseInizio->currentText());
     if (month == 0)
         month = Clock::today().month();
-    auto* view = new TfrmRiepilogoMensile(this, year.toInt(), month);
-    runModal(view);
-    delete view;
+    runModal<TfrmRiepilogoMensile>(this, {}, year.toInt(), month);
 }
 
-void TfrmMenuRiepilogo::btnPresentiOraClick()
-{
-    auto* view = new TfrmPresentiOra(this);
-    runModal(view);
-    delete view;
-}
+void TfrmMenuRiepilogo::btnPresentiOraClick() { runModal<TfrmPresentiOra>(this); }
 
 void TfrmMenuRiepilogo::btnImpostazioniClick()
 {
@@ -394,7 +374,7 @@ void TfrmMenuRiepilogo::btnImpostazioniClick()
 void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    nav_.switchTo(Form::Avvio, this);
+    nav_.goHome(this);
 }
 
 void TfrmMenuRiepilogo::imgGuidaClick() { showHelp(this, HelpTopic::Riepilogo); }

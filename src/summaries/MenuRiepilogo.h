@@ -1,7 +1,7 @@
 #pragma once
 // The summary request: year, fiscal code and interval of one employee's
-// attendance. Long-lived; the summary view and the attendance export read its
-// fields while they are open above it.
+// attendance. Long-lived; the windows it opens (summary view, worked hours,
+// export, search) are handed what they need when they are made.
 #include "SummaryRules.h"
 
 #include <QWidget>
@@ -27,22 +27,6 @@ public:
     static inline const QColor LinkRest = QColor(0xFF, 0xFF, 0x00);    // yellow
     static inline const QColor LinkPressed = QColor(0xFF, 0xA5, 0x00); // orange
 
-    QLabel *lblInfo01, *lblInfo02, *lblCampo01, *lblCampo02, *lblCampo03;
-    QLabel *titAnno, *titTipologia;
-    QLineEdit* txtAnno;
-    QLineEdit* txtTipologia;
-    ClickableImage* btnCodFisc;
-    QGroupBox *grpDataInizio, *grpDataFine;
-    QComboBox *txtGiornoInizio, *txtMeseInizio, *txtGiornoFine, *txtMeseFine;
-    QLabel *lblAnnoInizio, *lblAnnoFine;
-    QLabel *lblDataInizio, *lblDataFine; // hidden: the interval ends handed to the summary view
-    ClickableImage* cmdEsporta;
-    LinkLabel* lnkWeb;
-    QLabel* lblAttendere;
-    QPushButton *btnEsci, *btnVisualizza;
-    QPushButton *btnOreLavorate, *btnRiepilogoMensile, *btnPresentiOra, *btnImpostazioni;
-    ClickableImage* imgGuida;
-
     // The request as the summary view and the export read it.
     QString codFisc() const; // trimmed txtTipologia
     QString anno() const;    // trimmed txtAnno
@@ -67,6 +51,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* lblInfo01 = nullptr;
+    QLabel* lblInfo02 = nullptr;
+    QLabel* lblCampo01 = nullptr;
+    QLabel* lblCampo02 = nullptr;
+    QLabel* lblCampo03 = nullptr;
+    QLabel* titAnno = nullptr;
+    QLabel* titTipologia = nullptr;
+    QLineEdit* txtAnno = nullptr;
+    QLineEdit* txtTipologia = nullptr;
+    ClickableImage* btnCodFisc = nullptr;
+    QGroupBox* grpDataInizio = nullptr;
+    QGroupBox* grpDataFine = nullptr;
+    QComboBox* txtGiornoInizio = nullptr;
+    QComboBox* txtMeseInizio = nullptr;
+    QComboBox* txtGiornoFine = nullptr;
+    QComboBox* txtMeseFine = nullptr;
+    QLabel* lblAnnoInizio = nullptr;
+    QLabel* lblAnnoFine = nullptr;
+    ClickableImage* cmdEsporta = nullptr;
+    LinkLabel* lnkWeb = nullptr;
+    QLabel* lblAttendere = nullptr;
+    QPushButton* btnEsci = nullptr;
+    QPushButton* btnVisualizza = nullptr;
+    QPushButton* btnOreLavorate = nullptr;
+    QPushButton* btnRiepilogoMensile = nullptr;
+    QPushButton* btnPresentiOra = nullptr;
+    QPushButton* btnImpostazioni = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     QWidget* fieldFor(RequestField f) const;
     void refuse(const RequestCheck& check);
     void copyYear();

@@ -51,16 +51,12 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
 
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
-    const SearchStrip strip =
+    strip_ =
         makeSearchStrip(pan, w,
                         QStringLiteral("Immettere una o più parole consecutive presenti nel cartellino da cercare e "
                                        "premere il pulsante Trova."),
                         QStringLiteral("Per spostarsi sul giorno successivo contenente la stessa chiave di ricerca, "
                                        "fare di nuovo clic su Trova."));
-    lblRigo01 = strip.lblRigo01;
-    lblRigo02 = strip.lblRigo02;
-    txtTrova = strip.txtTrova;
-    btnTrova = strip.btnTrova;
 
     grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 336), Columns);
 
@@ -86,8 +82,8 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
         b->setAutoDefault(false);
 
     // Enter in the search field searches: it must never close the dialog.
-    connect(txtTrova, &QLineEdit::returnPressed, this, &TfrmOreLavorate::btnTrovaClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmOreLavorate::btnTrovaClick);
+    connect(strip_.txtTrova, &QLineEdit::returnPressed, this, &TfrmOreLavorate::btnTrovaClick);
+    connect(strip_.btnTrova, &QPushButton::clicked, this, &TfrmOreLavorate::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmOreLavorate::btnStampaClick);
     connect(btnEsportaXlsx, &QPushButton::clicked, this, &TfrmOreLavorate::btnEsportaXlsxClick);
     connect(btnEsportaCsv, &QPushButton::clicked, this, &TfrmOreLavorate::btnEsportaCsvClick);
@@ -159,7 +155,7 @@ void TfrmOreLavorate::FormShow()
     lblOre->setText(minutesText(t.minutes.worked));
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
-    txtTrova->setFocus();
+    strip_.txtTrova->setFocus();
     // Said over the timecard, once it is on screen.
     whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings] {
         if (!settings)
@@ -171,7 +167,7 @@ void TfrmOreLavorate::FormShow()
     });
 }
 
-void TfrmOreLavorate::btnTrovaClick() { findInHoursTable(this, grdGiorni, txtTrova->text(), lastKey()); }
+void TfrmOreLavorate::btnTrovaClick() { findInHoursTable(this, grdGiorni, strip_.txtTrova->text(), lastKey()); }
 
 void TfrmOreLavorate::btnStampaClick()
 {

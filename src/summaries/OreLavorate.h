@@ -4,6 +4,8 @@
 // anomalies, the totals, "Trova", the printed timecard and the exports.
 #include "Timecards.h"
 
+#include "SummaryWindow.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,16 +24,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
-    QLabel *lblTipologia, *titTipologia;
-    QLabel *lblRigo01, *lblRigo02;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    QTableWidget* grdGiorni;
-    QLabel *infIntervallo, *lblIntervallo;
-    QLabel *infGiorni, *lblGiorni, *infOre, *lblOre, *infPasti, *lblPasti, *infAnomalie, *lblAnomalie;
-    QPushButton *btnEsportaXlsx, *btnEsportaCsv, *btnStampa, *btnEsci;
-    ClickableImage* imgGuida;
-
     const TimecardResult& timecard() const { return result_; }
     QString employee() const; // the name printed and exported
 
@@ -47,6 +39,26 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* lblTipologia = nullptr;
+    QLabel* titTipologia = nullptr;
+    SearchStrip strip_; // lblRigo01, lblRigo02, txtTrova, btnTrova
+    QTableWidget* grdGiorni = nullptr;
+    QLabel* infIntervallo = nullptr;
+    QLabel* lblIntervallo = nullptr;
+    QLabel* infGiorni = nullptr;
+    QLabel* lblGiorni = nullptr;
+    QLabel* infOre = nullptr;
+    QLabel* lblOre = nullptr;
+    QLabel* infPasti = nullptr;
+    QLabel* lblPasti = nullptr;
+    QLabel* infAnomalie = nullptr;
+    QLabel* lblAnomalie = nullptr;
+    QPushButton* btnEsportaXlsx = nullptr;
+    QPushButton* btnEsportaCsv = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     void exportTo(bool xlsx);
 
     QString codFisc_;

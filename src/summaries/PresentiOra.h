@@ -21,12 +21,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
-    QLabel *lblInfo, *lblSituazione;
-    QTableWidget* grdPresenti;
-    QLabel *infTotale, *lblTotale;
-    QPushButton *btnAggiorna, *btnStampa, *btnEsci;
-    ClickableImage* imgGuida;
-
     const PresentResult& present() const { return result_; }
     QString printTitle() const;
     QStringList printLines() const;
@@ -41,6 +35,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* lblInfo = nullptr;
+    QLabel* lblSituazione = nullptr;
+    QTableWidget* grdPresenti = nullptr;
+    QLabel* infTotale = nullptr;
+    QLabel* lblTotale = nullptr;
+    QPushButton* btnAggiorna = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     QDateTime at_;
     PresentResult result_;
     bool built_ = false;

@@ -68,16 +68,12 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     lblTipologia = makeLabel(pan, "lblTipologia", QStringLiteral("Dipendente:"), QRect(20, 98, 140, 28), bold);
     titTipologia = makeLabel(pan, "titTipologia", QString(), QRect(160, 98, w - 180, 28), bold, Maroon);
 
-    const SearchStrip strip =
+    strip_ =
         makeSearchStrip(pan, w,
                         QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
                                        "cercare e premere il pulsante Trova."),
                         QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, "
                                        "fare di nuovo clic su Trova."));
-    lblRigo01 = strip.lblRigo01;
-    lblRigo02 = strip.lblRigo02;
-    txtTrova = strip.txtTrova;
-    btnTrova = strip.btnTrova;
 
     model_ = new SummaryListModel(this);
     lstRecords = new QListView(pan);
@@ -106,12 +102,11 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
 
     infIntervallo =
         makeLabel(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"), QRect(20, 622, 250, 28), bold);
-    lblIntervallo = makeLabel(pan, "lblIntervallo", QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"),
-                              QRect(270, 622, 420, 28), bold, Maroon);
+    lblIntervallo = makeLabel(pan, "lblIntervallo", shown_.interval, QRect(270, 622, 420, 28), bold, Maroon);
     lblIntervallo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     infTotKmPercorsi =
         makeLabel(pan, "infTotKmPercorsi", QStringLiteral("Totale operazioni:"), QRect(20, 654, 250, 28), bold);
-    lblTotCosti = makeLabel(pan, "lblTotCosti", QStringLiteral("0,00"), QRect(270, 654, 420, 28), bold, Maroon);
+    lblTotCosti = makeLabel(pan, "lblTotCosti", shown_.total, QRect(270, 654, 420, 28), bold, Maroon);
     lblTotCosti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     btnStampa = new QPushButton(QStringLiteral("Stampa riepilogo"), pan);
@@ -126,8 +121,8 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     btnEsci->setAutoDefault(false);
 
     // Enter in the search field searches: it must never close the dialog.
-    connect(txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(strip_.txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);
+    connect(strip_.btnTrova, &QPushButton::clicked, this, &TfrmRiepilogo::btnTrovaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogo::btnStampaClick);
     connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepilogo::btnEsciClick);
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmRiepilogo::imgGuidaClick);
@@ -161,8 +156,8 @@ void TfrmRiepilogo::showEvent(QShowEvent* event)
 
 void TfrmRiepilogo::FormShow()
 {
-    if (trimmed(titTipologia->text()).isEmpty())
-        titTipologia->setText(QString::fromUtf16(SummaryText::NessunDipendente));
+    if (trimmed(shown_.employee).isEmpty())
+        showHeading({QString::fromUtf16(SummaryText::NessunDipendente), shown_.interval, shown_.total});
     const QString& start = query_.dataInizio;
     const QString& end = query_.dataFine;
     showSummary(buildSummary(ProgramFolder::path(), query_.codFisc, query_.anno, start, end), start, end);
@@ -177,12 +172,18 @@ void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QSt
         whenShown(this, [this] { error(this, QString::fromUtf16(SummaryText::FileNonAccessibile)); });
         return;
     }
-    titTipologia->setText(r.employee);
-    lblTotCosti->setText(QString::number(model_->rowCount()));
-    lblIntervallo->setText(summaryInterval(start, end));
-    txtTrova->setFocus();
+    showHeading({r.employee, summaryInterval(start, end), QString::number(model_->rowCount())});
+    strip_.txtTrova->setFocus();
     if (r.unreadable > 0)
         whenShown(this, [this, n = r.unreadable] { warning(this, unreadableNotice(n)); });
+}
+
+void TfrmRiepilogo::showHeading(const Heading& h)
+{
+    shown_ = h;
+    titTipologia->setText(h.employee);
+    lblIntervallo->setText(h.interval);
+    lblTotCosti->setText(h.total);
 }
 
 void TfrmRiepilogo::btnTrovaClick()
@@ -196,7 +197,7 @@ void TfrmRiepilogo::btnTrovaClick()
         selected = 0;
         selectRow(0);
     }
-    const qsizetype found = summaryFindNext(model_->lines(), selected, txtTrova->text(), summaryLastKey());
+    const qsizetype found = summaryFindNext(model_->lines(), selected, strip_.txtTrova->text(), summaryLastKey());
     if (found >= 0)
         selectRow(found);
 }
@@ -209,8 +210,8 @@ void TfrmRiepilogo::btnStampaClick()
     }
     if (!confirm(this, QString::fromUtf16(SummaryText::ConfermaStampa)))
         return;
-    ListPrintout::print(this, summaryPrintTitle(titTipologia->text()),
-                        summaryPrintLines(model_->lines().toList(), lblIntervallo->text(), lblTotCosti->text()),
+    ListPrintout::print(this, summaryPrintTitle(shown_.employee),
+                        summaryPrintLines(model_->lines().toList(), shown_.interval, shown_.total),
                         QStringLiteral("Riepilogo presenze"));
 }
 

@@ -4,6 +4,8 @@
 // Made afresh by the summary request for every request.
 #include "SummaryRules.h"
 
+#include "SummaryWindow.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -28,16 +30,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
     static constexpr int LineWidth = 1400; // every item, so the columns line up
-
-    QLabel *lblTipologia, *titTipologia;
-    QLabel *lblRigo01, *lblRigo02;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
-    QListView* lstRecords;
-    QLabel *infIntervallo, *lblIntervallo;
-    QLabel *infTotKmPercorsi, *lblTotCosti;
-    QPushButton *btnStampa, *btnEsci;
-    ClickableImage* imgGuida;
 
     // The lines of lstRecords and its selected row (-1 for none).
     QStringList lines() const;
@@ -64,10 +56,30 @@ protected:
     void done(int result) override;
 
 private:
+    QLabel* lblTipologia = nullptr;
+    QLabel* titTipologia = nullptr;
+    SearchStrip strip_; // lblRigo01, lblRigo02, txtTrova, btnTrova
+    QListView* lstRecords = nullptr;
+    QLabel* infIntervallo = nullptr;
+    QLabel* lblIntervallo = nullptr;
+    QLabel* infTotKmPercorsi = nullptr;
+    QLabel* lblTotCosti = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     void FormClose();
 
     SummaryQuery query_;
-    SummaryListModel* model_;
+    // What the heading shows, and the printout repeats.
+    struct Heading {
+        QString employee;
+        QString interval = QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa");
+        QString total = QStringLiteral("0,00");
+    };
+    void showHeading(const Heading& h);
+    Heading shown_;
+    SummaryListModel* model_ = nullptr;
     bool built_ = false;
 };
 

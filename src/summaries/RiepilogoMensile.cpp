@@ -244,7 +244,8 @@ void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
 
 QString TfrmRiepilogoMensile::printTitle() const
 {
-    return QStringLiteral("Riepilogo mensile delle ore lavorate - ") + italianMonth(month()) + u' ' + lblAnno->text();
+    return QStringLiteral("Riepilogo mensile delle ore lavorate - ") + italianMonth(month()) + u' ' +
+           QString::number(year_).rightJustified(4, u'0');
 }
 
 QStringList TfrmRiepilogoMensile::printLines() const

@@ -25,13 +25,6 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
-    QLabel *lblInfo, *titMese, *lblAnno;
-    QComboBox* cboMese;
-    QTableWidget* grdDipendenti;
-    QLabel *infTotale, *lblTotale;
-    QPushButton *btnEsportaXlsx, *btnEsportaCsv, *btnStampa, *btnEsci;
-    ClickableImage* imgGuida;
-
     const MonthlyResult& summary() const { return result_; }
     bool busy() const { return worker_ != nullptr; }
     int month() const;
@@ -52,13 +45,26 @@ protected:
 
 private:
     struct Job;
+    QLabel* lblInfo = nullptr;
+    QLabel* titMese = nullptr;
+    QLabel* lblAnno = nullptr;
+    QComboBox* cboMese = nullptr;
+    QTableWidget* grdDipendenti = nullptr;
+    QLabel* infTotale = nullptr;
+    QLabel* lblTotale = nullptr;
+    QPushButton* btnEsportaXlsx = nullptr;
+    QPushButton* btnEsportaCsv = nullptr;
+    QPushButton* btnStampa = nullptr;
+    QPushButton* btnEsci = nullptr;
+    ClickableImage* imgGuida = nullptr;
+
     void build();
     void finished(const std::shared_ptr<Job>& job);
     void showProgress();
     void exportTo(bool xlsx);
 
-    QLabel* lblProgresso;
-    QPushButton* btnAnnulla;
+    QLabel* lblProgresso = nullptr;
+    QPushButton* btnAnnulla = nullptr;
     int year_;
     MonthlyResult result_;
     bool built_ = false;

@@ -204,6 +204,8 @@ struct AttendanceGrid {
 Status loadAttendanceGrid(const QString& folder, QStringView codFisc, QStringView year, AttendanceGrid& grid);
 // Writes the grid to `path` as the attendance export, one data row per grid row.
 Status writeAttendanceExport(const QString& path, const AttendanceGrid& grid);
+// The same operations as an XLSX workbook: texts stay texts, dates and times are dates and times.
+Status writeAttendanceExportXlsx(const QString& path, const AttendanceGrid& grid);
 
 namespace ExportText {
 inline constexpr const char16_t* Conferma =

@@ -24,9 +24,10 @@ DesignPanel* makeSummaryFrame(QDialog* window, const QString& objectName, const 
 // (`lblRigo01`, `lblRigo02`), the lens, the key field `txtTrova` and the
 // button `btnTrova`, across a panel `width` wide.
 struct SearchStrip {
-    QLabel *lblRigo01, *lblRigo02;
-    QLineEdit* txtTrova;
-    QPushButton* btnTrova;
+    QLabel* lblRigo01 = nullptr;
+    QLabel* lblRigo02 = nullptr;
+    QLineEdit* txtTrova = nullptr;
+    QPushButton* btnTrova = nullptr;
 };
 SearchStrip makeSearchStrip(QWidget* panel, int width, const QString& line1, const QString& line2);
 

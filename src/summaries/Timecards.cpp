@@ -29,21 +29,22 @@ inline bool sameBytes(QByteArrayView a, const char (&b)[N])
     return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), b, N - 1) == 0;
 }
 
+// The value of the two digits at `i`, -1 when they are not two digits.
+inline int twoDigits(QByteArrayView t, qsizetype i)
+{
+    const unsigned a = quint8(t[i]) - unsigned('0'), b = quint8(t[i + 1]) - unsigned('0');
+    return a > 9 || b > 9 ? -1 : int(a * 10 + b);
+}
+
 // Seconds of the day of a trimmed "hh:mm:ss", -1 when it is not one.
 int secondsOfDay(QByteArrayView t)
 {
     if (t.size() != 8 || t[2] != ':' || t[5] != ':')
         return -1;
-    int v[3];
-    for (int k = 0; k < 3; ++k) {
-        const unsigned a = unsigned(t[k * 3]) - '0', b = unsigned(t[k * 3 + 1]) - '0';
-        if (a > 9 || b > 9)
-            return -1;
-        v[k] = int(a * 10 + b);
-    }
-    if (v[0] > 23 || v[1] > 59 || v[2] > 59)
+    const int h = twoDigits(t, 0), m = twoDigits(t, 3), s = twoDigits(t, 6);
+    if (h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59)
         return -1;
-    return v[0] * 3600 + v[1] * 60 + v[2];
+    return h * 3600 + m * 60 + s;
 }
 
 ClockKind kindOf(QByteArrayView t)

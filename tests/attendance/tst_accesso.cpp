@@ -1,6 +1,7 @@
 // The clock-in login driven as an employee would: keys, lookup, the entry it
 // opens, the show/hide link, help, closing, and a day-long run of operations.
 #include "AttendanceFixture.h"
+#include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
 #include "attendance/Accesso.h"
@@ -56,10 +57,10 @@ ScriptedModalRunner::Script saving(int activity, int operazione = 0, const QStri
     return [=](QDialog* d) {
         auto* e = qobject_cast<TfrmRilevazioni*>(d);
         QVERIFY(e);
-        e->lstRecords->setCurrentIndex(activity);
-        e->cboOperazione->setCurrentIndex(operazione);
-        e->txtNote->setText(note);
-        e->btnSalva->click();
+        child<QComboBox>(e, "lstRecords")->setCurrentIndex(activity);
+        child<QComboBox>(e, "cboOperazione")->setCurrentIndex(operazione);
+        child<QLineEdit>(e, "txtNote")->setText(note);
+        child<QPushButton>(e, "btnSalva")->click();
     };
 }
 
@@ -77,7 +78,7 @@ private slots:
     void pastedTextKeepsDigits();
     void enterMovesToAccediWithoutLookup();
     void wrongLengthRefusedBeforeTheArchive();
-    void noArchiveIsCreatedAndMatchesNobody();
+    void missingArchiveIsCreatedEmptyAndMatchesNobody();
     void lookup_data();
     void lookup();
     void unreadableArchiveEndsSilently();
@@ -129,8 +130,8 @@ void TestAccesso::open()
 
 void TestAccesso::typePassword(const QString& text)
 {
-    acc_->txtPassword->setFocus();
-    QTest::keyClicks(acc_->txtPassword, text);
+    child<QLineEdit>(acc_, "txtPassword")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(acc_, "txtPassword"), text);
 }
 
 void TestAccesso::texts()
@@ -138,8 +139,8 @@ void TestAccesso::texts()
     open();
     QCOMPARE(acc_->windowTitle(), u" Orvalis - Registrazione Ingressi e Uscite"_qs);
     QVERIFY(acc_->windowState() & Qt::WindowMaximized);
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(acc_->txtPassword->maxLength(), 14);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->maxLength(), 14);
     const QList<QPair<QString, QString>> expected = {
         {u"intRiquadroPW"_qs, u"Inserire la Password e premere il pulsante Accedi:"_qs},
         {u"lblInfo"_qs, u"Si ricorda che la Password è costituita da 14 caratteri numerici."_qs},
@@ -158,7 +159,7 @@ void TestAccesso::texts()
         QCOMPARE(l->text(), text);
         QVERIFY(l->isVisible());
     }
-    QCOMPARE(acc_->btnAccedi->text(), u"Accedi"_qs);
+    QCOMPARE(child<QPushButton>(acc_, "btnAccedi")->text(), u"Accedi"_qs);
     QVERIFY(acc_->findChild<QWidget*>(u"imgGuida"_qs));
     QVERIFY(acc_->findChild<QWidget*>(u"cmdWeb"_qs));
 }
@@ -177,8 +178,8 @@ void TestAccesso::keys_data()
                                      << u"124"_qs;
     QTest::newRow("left, right and insert")
         << QStringList{u"14"_qs, u"{Left}"_qs, u"23"_qs, u"{Right}"_qs, u"5"_qs} << u"12345"_qs;
-    QTest::newRow("home, end, up are discarded")
-        << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"123"_qs;
+    QTest::newRow("home moves to the start, up does nothing")
+        << QStringList{u"12"_qs, u"{Home}"_qs, u"{Up}"_qs, u"3"_qs} << u"312"_qs;
     QTest::newRow("at most 14") << QStringList{u"2025010112000099"_qs} << u"20250101120000"_qs;
     // clang-format on
 }
@@ -188,21 +189,21 @@ void TestAccesso::keys()
     QFETCH(QStringList, typed);
     open();
     acc_->cmdWebClick(); // readable, so the test reads what is typed the same way
-    acc_->txtPassword->setFocus();
+    child<QLineEdit>(acc_, "txtPassword")->setFocus();
     const QMap<QString, Qt::Key> named = {{u"{Backspace}"_qs, Qt::Key_Backspace}, {u"{Delete}"_qs, Qt::Key_Delete},
                                           {u"{Left}"_qs, Qt::Key_Left},           {u"{Right}"_qs, Qt::Key_Right},
                                           {u"{Home}"_qs, Qt::Key_Home},           {u"{Up}"_qs, Qt::Key_Up}};
     for (const QString& t : typed) {
         if (named.contains(t)) {
-            QTest::keyClick(acc_->txtPassword, named[t]);
+            QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), named[t]);
         } else if (t == u"{à}"_qs) { // an accented letter, as an Italian keyboard sends it
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Agrave, Qt::NoModifier, u"à"_qs);
-            QApplication::sendEvent(acc_->txtPassword, &press);
+            QApplication::sendEvent(child<QLineEdit>(acc_, "txtPassword"), &press);
         } else {
-            QTest::keyClicks(acc_->txtPassword, t);
+            QTest::keyClicks(child<QLineEdit>(acc_, "txtPassword"), t);
         }
     }
-    QTEST(acc_->txtPassword->text(), "expected");
+    QTEST(child<QLineEdit>(acc_, "txtPassword")->text(), "expected");
     QVERIFY(dialogs_->shown.isEmpty());
 }
 
@@ -212,23 +213,23 @@ void TestAccesso::pastedTextKeepsDigits()
     QApplication::clipboard()->setText(u"2025 01-0a1"_qs);
     if (QApplication::clipboard()->text() != u"2025 01-0a1"_qs)
         QSKIP("no clipboard on this platform");
-    acc_->txtPassword->setFocus();
-    acc_->txtPassword->paste();
-    QCOMPARE(acc_->txtPassword->text(), u"20250101"_qs);
+    child<QLineEdit>(acc_, "txtPassword")->setFocus();
+    child<QLineEdit>(acc_, "txtPassword")->paste();
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), u"20250101"_qs);
 }
 
 void TestAccesso::enterMovesToAccediWithoutLookup()
 {
     open();
     typePassword(Pw);
-    QTest::keyClick(acc_->txtPassword, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), acc_->btnAccedi);
+    QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(acc_, "btnAccedi"));
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(!QFile::exists(folder_->file(Archive))); // nothing looked up yet
-    QCOMPARE(acc_->txtPassword->text(), Pw);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
 
     // Enter on the button presses it.
-    QTest::keyClick(acc_->btnAccedi, Qt::Key_Return);
+    QTest::keyClick(child<QPushButton>(acc_, "btnAccedi"), Qt::Key_Return);
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
 }
 
@@ -236,27 +237,27 @@ void TestAccesso::wrongLengthRefusedBeforeTheArchive()
 {
     open();
     typePassword(Pw.left(13));
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->click();
     QCOMPARE(dialogs_->texts(), QStringList{WrongLength});
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
     QVERIFY(!QFile::exists(folder_->file(Archive)));
-    QCOMPARE(acc_->txtPassword->text(), Pw.left(13)); // the typed text stays
-    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw.left(13)); // the typed text stays
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
 }
 
-void TestAccesso::noArchiveIsCreatedAndMatchesNobody()
+void TestAccesso::missingArchiveIsCreatedEmptyAndMatchesNobody()
 {
     ScriptedModalRunner runner;
     open();
     typePassword(Pw);
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->click();
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
     QVERIFY(QFile::exists(folder_->file(Archive)));
     QCOMPARE(QFileInfo(folder_->file(Archive)).size(), 0);
     QVERIFY(runner.classNames.isEmpty());
-    QCOMPARE(acc_->txtPassword->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
 }
 
 void TestAccesso::lookup_data()
@@ -296,14 +297,15 @@ void TestAccesso::lookup()
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmRilevazioni*>(d);
         QVERIFY(e);
-        seen = {e->lblCognome->text(),  e->lblNome->text(),       e->lblCodFisc->text(),
-                e->lblRecapito->text(), e->lblAssunzione->text(), e->lblScadenza->text()};
-        hiddenDuring = {acc_->lblCognome->text(), acc_->lblCodFisc->text()};
+        seen = {child<QLabel>(e, "lblCognome")->text(),    child<QLabel>(e, "lblNome")->text(),
+                child<QLabel>(e, "lblCodFisc")->text(),    child<QLabel>(e, "lblRecapito")->text(),
+                child<QLabel>(e, "lblAssunzione")->text(), child<QLabel>(e, "lblScadenza")->text()};
+        hiddenDuring = {child<QLabel>(acc_, "lblCognome")->text(), child<QLabel>(acc_, "lblCodFisc")->text()};
     });
     open();
     typePassword(Pw);
-    acc_->btnAccedi->setFocus(); // Enter in the field leads here
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->setFocus(); // Enter in the field leads here
+    child<QPushButton>(acc_, "btnAccedi")->click();
 
     if (shown.isEmpty()) {
         QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
@@ -316,15 +318,15 @@ void TestAccesso::lookup()
         QVERIFY(folder_->attendanceFiles().isEmpty());
         QVERIFY(acc_->findChildren<TfrmRilevazioni*>().isEmpty()); // discarded
     }
-    QCOMPARE(acc_->txtPassword->text(), QString());
-    QCOMPARE(acc_->lblCognome->text(), QString());
-    QCOMPARE(acc_->lblScadenza->text(), QString());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(child<QLabel>(acc_, "lblCognome")->text(), QString());
+    QCOMPARE(child<QLabel>(acc_, "lblScadenza")->text(), QString());
     // The next employee types straight into the field once the window is active again.
-    QCOMPARE(acc_->focusWidget(), acc_->txtPassword);
+    QCOMPARE(acc_->focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
     QApplication::setActiveWindow(acc_);
-    QTRY_COMPARE(QApplication::focusWidget(), acc_->txtPassword);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
     QTest::keyClicks(QApplication::focusWidget(), u"2"_qs);
-    QCOMPARE(acc_->txtPassword->text(), u"2"_qs);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), u"2"_qs);
 }
 
 void TestAccesso::unreadableArchiveEndsSilently()
@@ -333,12 +335,12 @@ void TestAccesso::unreadableArchiveEndsSilently()
     ScriptedModalRunner runner;
     open();
     typePassword(Pw);
-    acc_->btnAccedi->setFocus();
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->setFocus();
+    child<QPushButton>(acc_, "btnAccedi")->click();
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(runner.classNames.isEmpty());
-    QCOMPARE(acc_->txtPassword->text(), Pw);
-    QCOMPARE(QApplication::focusWidget(), acc_->txtPassword);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
 }
 
 void TestAccesso::entryAndExitOfOneDay()
@@ -349,12 +351,12 @@ void TestAccesso::entryAndExitOfOneDay()
     acc_->lnkWebClick(); // readable from now on
 
     typePassword(Pw);
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->click();
     clock_->set(QDateTime(QDate(2025, 3, 7), QTime(17, 30, 0)));
     runner.script = saving(0, 1);
     typePassword(Pw);
-    acc_->btnAccedi->setFocus();
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->setFocus();
+    child<QPushButton>(acc_, "btnAccedi")->click();
 
     QCOMPARE(dialogs_->texts(), (QStringList{Saved, Saved}));
     QCOMPARE(runner.classNames.size(), 2);
@@ -371,10 +373,10 @@ void TestAccesso::entryAndExitOfOneDay()
     QCOMPARE(field(file, 1, Att::Ore), QByteArray("17:30:00"));
 
     // Ready for the next employee, the readable state kept.
-    QCOMPARE(acc_->txtPassword->text(), QString());
-    QCOMPARE(acc_->lblCognome->text(), QString());
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
-    QCOMPARE(acc_->focusWidget(), acc_->txtPassword);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(child<QLabel>(acc_, "lblCognome")->text(), QString());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Normal);
+    QCOMPARE(acc_->focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
 }
 
 void TestAccesso::cancelLeavesNoFile()
@@ -382,55 +384,55 @@ void TestAccesso::cancelLeavesNoFile()
     folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
     ScriptedModalRunner runner([](QDialog* d) {
         auto* e = qobject_cast<TfrmRilevazioni*>(d);
-        e->lstRecords->setCurrentIndex(0);
-        e->btnAnnulla->click();
+        child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+        child<QPushButton>(e, "btnAnnulla")->click();
     });
     open();
     typePassword(Pw);
-    acc_->btnAccedi->click();
+    child<QPushButton>(acc_, "btnAccedi")->click();
     QCOMPARE(runner.classNames.size(), 1);
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(folder_->attendanceFiles().isEmpty());
-    QCOMPARE(acc_->txtPassword->text(), QString());
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Password);
 }
 
 void TestAccesso::showHidePassword()
 {
     open();
-    auto* link = acc_->lnkWeb;
+    auto* link = child<LinkLabel>(acc_, "lnkWeb");
     QCOMPARE(link->color(), LinkLabel::Rest);
 
     QTest::mousePress(link, Qt::LeftButton);
     QCOMPARE(link->color(), LinkLabel::Pressed);
     QTest::mouseRelease(link, Qt::LeftButton);
     QCOMPARE(link->color(), LinkLabel::Rest);
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Normal);
 
-    auto* icon = acc_->cmdWeb;
+    auto* icon = child<ClickableImage>(acc_, "cmdWeb");
     QTest::mousePress(icon, Qt::LeftButton);
     QCOMPARE(link->color(), LinkLabel::Pressed);
     QTest::mouseRelease(icon, Qt::LeftButton);
     QCOMPARE(link->color(), LinkLabel::Rest);
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Password);
 }
 
 void TestAccesso::showEmptiesTheScreen()
 {
     open();
     typePassword(u"123"_qs);
-    acc_->lblCognome->setText(u"Rossi"_qs);
+    child<QLabel>(acc_, "lblCognome")->setText(u"Rossi"_qs);
     acc_->hide();
     acc_->show();
-    QCOMPARE(acc_->txtPassword->text(), QString());
-    QCOMPARE(acc_->lblCognome->text(), QString());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(child<QLabel>(acc_, "lblCognome")->text(), QString());
 }
 
 void TestAccesso::help()
 {
     RecordingHelp help;
     open();
-    QTest::mouseClick(acc_->imgGuida, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(acc_, "imgGuida"), Qt::LeftButton);
     QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::Accesso});
     QCOMPARE(help.owners, QList<QWidget*>{acc_});
 }
@@ -447,8 +449,8 @@ void TestAccesso::closing()
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Confirmation);
     QVERIFY(acc_->isVisible());
     QVERIFY(!forms_->terminated());
-    QCOMPARE(acc_->txtPassword->text(), u"2025"_qs);
-    QCOMPARE(acc_->txtPassword->echoMode(), QLineEdit::Normal);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), u"2025"_qs);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->echoMode(), QLineEdit::Normal);
 
     dialogs_->answers = {true};
     QVERIFY(acc_->close());
@@ -462,17 +464,17 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
     int n = 0;
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = static_cast<TfrmRilevazioni*>(d);
-        e->lstRecords->setCurrentIndex(n % 2);
-        e->cboOperazione->setCurrentIndex(n % 2);
+        child<QComboBox>(e, "lstRecords")->setCurrentIndex(n % 2);
+        child<QComboBox>(e, "cboOperazione")->setCurrentIndex(n % 2);
         if (n % 10 == 9)
-            e->btnAnnulla->click();
+            child<QPushButton>(e, "btnAnnulla")->click();
         else
-            e->btnSalva->click();
+            child<QPushButton>(e, "btnSalva")->click();
     });
     open();
     auto operation = [&] {
         typePassword(n % 2 ? u"20240101120000"_qs : Pw);
-        acc_->btnAccedi->click();
+        child<QPushButton>(acc_, "btnAccedi")->click();
         ++n;
     };
     operation(); // first use: fonts, pictures and the like are loaded once

@@ -1,6 +1,7 @@
 // The attendance entry window on a real program folder: preparation, saving,
 // refusals and failures, and the bytes that reach the attendance file.
 #include "AttendanceFixture.h"
+#include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
 #include "archives/Text.h"
@@ -31,15 +32,12 @@ const QString Code = QStringLiteral("RSSMRA80A01H501U");
 const QString File2025 = QStringLiteral("RSSMRA80A01H501U_2025.rpd");
 const QString Long60 = QStringLiteral("Manutenzione straordinaria degli impianti di riscaldamento ab");
 
-std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code)
+std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code,
+                                           const QString& cognome = QStringLiteral("Rossi"))
 {
     auto e = std::make_unique<TfrmRilevazioni>();
-    e->lblCognome->setText(QStringLiteral("Rossi"));
-    e->lblNome->setText(QStringLiteral("Mario"));
-    e->lblCodFisc->setText(codFisc);
-    e->lblRecapito->setText(QStringLiteral("333 1234567"));
-    e->lblAssunzione->setText(QStringLiteral("01/02/2020"));
-    e->lblScadenza->setText(QStringLiteral("31/12/2027"));
+    e->setIdentity({cognome, QStringLiteral("Mario"), codFisc, QStringLiteral("333 1234567"),
+                    QStringLiteral("01/02/2020"), QStringLiteral("31/12/2027")});
     e->show();
     return e;
 }
@@ -95,22 +93,22 @@ void TestRilevazioni::preparesTheScreen()
     auto e = openEntry();
     QCOMPARE(e->windowTitle(), u" Rilevazione presenza del dipendente"_qs);
     QCOMPARE(e->size(), QSize(770, 546));
-    QCOMPARE(e->cboOperazione->currentText(), u"INGRESSO"_qs);
-    QCOMPARE(e->cboMensa->currentText(), u"No"_qs);
-    QCOMPARE(e->cboMensa->itemText(0), u"Sì"_qs);
-    QCOMPARE(e->lstRecords->currentIndex(), -1);
-    QCOMPARE(e->lstRecords->currentText(), QString());
+    QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentText(), u"INGRESSO"_qs);
+    QCOMPARE(child<QComboBox>(e, "cboMensa")->currentText(), u"No"_qs);
+    QCOMPARE(child<QComboBox>(e, "cboMensa")->itemText(0), u"Sì"_qs);
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->currentText(), QString());
     // The lines as the file holds them: not trimmed, the empty one kept.
     QStringList items;
-    for (int i = 0; i < e->lstRecords->count(); ++i)
-        items << e->lstRecords->itemText(i);
+    for (int i = 0; i < child<QComboBox>(e, "lstRecords")->count(); ++i)
+        items << child<QComboBox>(e, "lstRecords")->itemText(i);
     QCOMPARE(items, (QStringList{u"Magazzino"_qs, u"  Attività d'ufficio "_qs, QString(), Long60}));
-    QCOMPARE(e->lblData->text(), u"07/03/2025"_qs);
-    QCOMPARE(e->lblOre->text(), u"08:05:09"_qs);
-    QCOMPARE(e->lblAnno->text(), u"2025"_qs);
-    QCOMPARE(e->txtNote->maxLength(), 40);
-    QCOMPARE(e->lblRecapito->text(), u"333 1234567"_qs);
-    QCOMPARE(e->lblRigo04->text(), u"Telefono:"_qs);
+    QCOMPARE(child<QLabel>(e, "lblData")->text(), u"07/03/2025"_qs);
+    QCOMPARE(child<QLabel>(e, "lblOre")->text(), u"08:05:09"_qs);
+    QCOMPARE(child<QLabel>(e, "lblAnno")->text(), u"2025"_qs);
+    QCOMPARE(child<QLineEdit>(e, "txtNote")->maxLength(), 40);
+    QCOMPARE(child<QLabel>(e, "lblRecapito")->text(), u"333 1234567"_qs);
+    QCOMPARE(child<QLabel>(e, "lblRigo04")->text(), u"Telefono:"_qs);
     QVERIFY(dialogs_->shown.isEmpty());
 }
 
@@ -118,9 +116,9 @@ void TestRilevazioni::withoutActivityListOffersNothing()
 {
     QVERIFY(QFile::remove(folder_->file(QLatin1String(ActivityList::FileName))));
     auto e = openEntry();
-    QCOMPARE(e->lstRecords->count(), 0);
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->count(), 0);
     QVERIFY(dialogs_->shown.isEmpty());
-    e->btnSalva->click();
+    child<QPushButton>(e, "btnSalva")->click();
     QCOMPARE(dialogs_->texts(), QStringList{NoActivity});
     QVERIFY(folder_->attendanceFiles().isEmpty());
 }
@@ -156,12 +154,12 @@ void TestRilevazioni::save()
     QFETCH(QByteArray, stored);
 
     auto e = openEntry();
-    e->lstRecords->setCurrentIndex(activity);
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(activity);
     if (operazione >= 0)
-        e->cboOperazione->setCurrentIndex(operazione);
+        child<QComboBox>(e, "cboOperazione")->setCurrentIndex(operazione);
     if (mensa >= 0)
-        e->cboMensa->setCurrentIndex(mensa);
-    e->btnSalva->click();
+        child<QComboBox>(e, "cboMensa")->setCurrentIndex(mensa);
+    child<QPushButton>(e, "btnSalva")->click();
 
     if (stored.isEmpty()) {
         QCOMPARE(dialogs_->texts(), QStringList{NoActivity});
@@ -179,19 +177,19 @@ void TestRilevazioni::save()
     QCOMPARE(field(bytes, Att::Attivita), stored);
     QTEST(field(bytes, Att::Operazione), "storedOperazione");
     QTEST(field(bytes, Att::Mensa), "storedMensa");
-    QCOMPARE(e->lblOperazione->text(), QString::fromLatin1(field(bytes, Att::Operazione)));
+    QCOMPARE(child<QLabel>(e, "lblOperazione")->text(), QString::fromLatin1(field(bytes, Att::Operazione)));
 }
 
 void TestRilevazioni::recordBytes()
 {
-    auto e = openEntry();
-    e->lblCognome->setText(u"  D'Angelo "_qs);
-    e->lstRecords->setCurrentIndex(1);
-    e->cboOperazione->setCurrentIndex(1);
-    e->cboMensa->setCurrentIndex(0);
-    QTest::keyClicks(e->txtNote, u"Uscita per visita medica, rientro alle 15 circa"_qs);
-    QCOMPARE(e->txtNote->text().size(), 40);
-    e->btnSalva->click();
+    auto e = openEntry(Code, u"  D'Angelo "_qs);
+    QCOMPARE(child<QLabel>(e, "lblCognome")->text(), u"D'Angelo"_qs);
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(1);
+    child<QComboBox>(e, "cboOperazione")->setCurrentIndex(1);
+    child<QComboBox>(e, "cboMensa")->setCurrentIndex(0);
+    QTest::keyClicks(child<QLineEdit>(e, "txtNote"), u"Uscita per visita medica, rientro alle 15 circa"_qs);
+    QCOMPARE(child<QLineEdit>(e, "txtNote")->text().size(), 40);
+    child<QPushButton>(e, "btnSalva")->click();
 
     QByteArray expected(316, '\0');
     auto put = [&](int offset, const QByteArray& text) {
@@ -218,20 +216,20 @@ void TestRilevazioni::failedSaveThenSavedStoresOneRecord()
     // A folder where the file should be: it can be neither opened nor created.
     QVERIFY(QDir(folder_->path()).mkdir(File2025));
     auto e = openEntry();
-    e->lstRecords->setCurrentIndex(0);
-    e->cboOperazione->setCurrentIndex(1);
-    QTest::keyClicks(e->txtNote, u"Turno serale"_qs);
-    e->btnSalva->click();
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+    child<QComboBox>(e, "cboOperazione")->setCurrentIndex(1);
+    QTest::keyClicks(child<QLineEdit>(e, "txtNote"), u"Turno serale"_qs);
+    child<QPushButton>(e, "btnSalva")->click();
 
     QCOMPARE(dialogs_->texts(), QStringList{NoAccess});
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Error);
     QVERIFY(e->isVisible()); // kept open with every choice, for another try
-    QCOMPARE(e->lstRecords->currentText(), u"Magazzino"_qs);
-    QCOMPARE(e->cboOperazione->currentText(), u"USCITA"_qs);
-    QCOMPARE(e->txtNote->text(), u"Turno serale"_qs);
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->currentText(), u"Magazzino"_qs);
+    QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentText(), u"USCITA"_qs);
+    QCOMPARE(child<QLineEdit>(e, "txtNote")->text(), u"Turno serale"_qs);
 
     QVERIFY(QDir(folder_->path()).rmdir(File2025));
-    e->btnSalva->click();
+    child<QPushButton>(e, "btnSalva")->click();
     QCOMPARE(dialogs_->texts(), (QStringList{NoAccess, Saved}));
     const QByteArray bytes = folder_->read(File2025);
     QCOMPARE(bytes.size(), 316);
@@ -245,8 +243,8 @@ void TestRilevazioni::badFiscalCodeWritesNothing()
     for (const QString& code : codes) {
         dialogs_->clear();
         auto e = openEntry(code);
-        e->lstRecords->setCurrentIndex(0);
-        e->btnSalva->click();
+        child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+        child<QPushButton>(e, "btnSalva")->click();
         QCOMPARE(dialogs_->shown.size(), 1);
         QCOMPARE(dialogs_->shown[0].kind, DialogKind::Error);
         QVERIFY(dialogs_->shown[0].text.contains(u"codice fiscale"_qs));
@@ -260,9 +258,9 @@ void TestRilevazioni::badFiscalCodeWritesNothing()
 void TestRilevazioni::cancelTouchesNothing()
 {
     auto e = openEntry();
-    e->lstRecords->setCurrentIndex(0);
-    QTest::keyClicks(e->txtNote, u"niente"_qs);
-    e->btnAnnulla->click();
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+    QTest::keyClicks(child<QLineEdit>(e, "txtNote"), u"niente"_qs);
+    child<QPushButton>(e, "btnAnnulla")->click();
     QVERIFY(!e->isVisible());
     QCOMPARE(e->result(), int(QDialog::Rejected));
     QVERIFY(dialogs_->shown.isEmpty());
@@ -275,13 +273,13 @@ void TestRilevazioni::stampIsTheOpeningInstant()
     clock_->set(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
     auto late = openEntry();
     clock_->advanceSecs(30);
-    late->lstRecords->setCurrentIndex(0);
-    late->btnSalva->click();
+    child<QComboBox>(late, "lstRecords")->setCurrentIndex(0);
+    child<QPushButton>(late, "btnSalva")->click();
 
     auto early = openEntry();
-    early->lstRecords->setCurrentIndex(0);
-    early->cboOperazione->setCurrentIndex(1);
-    early->btnSalva->click();
+    child<QComboBox>(early, "lstRecords")->setCurrentIndex(0);
+    child<QComboBox>(early, "cboOperazione")->setCurrentIndex(1);
+    child<QPushButton>(early, "btnSalva")->click();
 
     QCOMPARE(folder_->attendanceFiles(),
              (QStringList{u"RSSMRA80A01H501U_2024.rpd"_qs, u"RSSMRA80A01H501U_2025.rpd"_qs}));
@@ -299,16 +297,16 @@ void TestRilevazioni::keysDoNotChangeTheActivity()
 {
     auto e = openEntry();
     for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_M, Qt::Key_Space, Qt::Key_PageDown, Qt::Key_Return})
-        QTest::keyClick(e->lstRecords, Qt::Key(key));
-    QTest::keyClick(e->lstRecords, Qt::Key_Down, Qt::AltModifier);
-    QTest::keyClicks(e->lstRecords, u"Magazzino"_qs);
-    QCOMPARE(e->lstRecords->currentIndex(), -1);
+        QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key(key));
+    QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClicks(child<QComboBox>(e, "lstRecords"), u"Magazzino"_qs);
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->currentIndex(), -1);
     QVERIFY(e->isVisible());
 
-    e->lstRecords->setCurrentIndex(0);
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
     for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_Backspace})
-        QTest::keyClick(e->lstRecords, Qt::Key(key));
-    QCOMPARE(e->lstRecords->currentText(), u"Magazzino"_qs);
+        QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key(key));
+    QCOMPARE(child<QComboBox>(e, "lstRecords")->currentText(), u"Magazzino"_qs);
     QVERIFY(dialogs_->shown.isEmpty());
 }
 

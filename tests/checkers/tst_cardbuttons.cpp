@@ -1,5 +1,6 @@
 // The card screen's check buttons: which checker opens, with what value, and
 // the message a user then gets from "Controlla".
+#include "Controls.h"
 #include "archives/ProgramFolder.h"
 #include "checkers/CheckerWindow.h"
 #include "platform/Dialogs.h"
@@ -14,6 +15,9 @@
 #include <QTest>
 
 using namespace orv;
+
+// A checker's one field, whatever its name.
+static QLineEdit* fieldOf(const QWidget* checker) { return checker->findChild<QLineEdit*>(); }
 
 class TestCardButtons : public QObject {
     Q_OBJECT
@@ -106,9 +110,9 @@ void TestCardButtons::opensChecker()
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* checker = qobject_cast<CheckerWindow*>(d);
         QVERIFY(checker);
-        received = checker->field()->text();
+        received = fieldOf(checker)->text();
         parent = d->parentWidget();
-        checker->btnControlla->click();
+        child<QPushButton>(checker, "btnControlla")->click();
     });
     auto* command = card.findChild<QWidget*>(button);
     QVERIFY(command);
@@ -140,7 +144,8 @@ void TestCardButtons::hints()
     QFETCH(QString, hint);
     Forms forms;
     TfrmAnagrafica card(forms);
-    QCOMPARE(card.hints->hintOf(card.findChild<QWidget*>(button)), hint);
+    QVERIFY(showWhole(&card, {TfrmAnagrafica::ClientWidth, TfrmAnagrafica::ClientHeight}));
+    QCOMPARE(hover(child<QWidget>(&card, qPrintable(button)), child<QLabel>(&card, "panInfo")), hint);
 }
 
 QTEST_MAIN(TestCardButtons)

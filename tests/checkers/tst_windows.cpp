@@ -1,5 +1,6 @@
 // The four checker windows driven as a user would: text in the field,
 // "Controlla", and the message that follows; keys typed into the field.
+#include "Controls.h"
 #include "checkers/Carta.h"
 #include "checkers/CodFisc.h"
 #include "checkers/Iban.h"
@@ -16,6 +17,9 @@
 #include <memory>
 
 using namespace orv;
+
+// A checker's one field, whatever its name.
+static QLineEdit* fieldOf(const QWidget* checker) { return checker->findChild<QLineEdit*>(); }
 
 namespace {
 
@@ -117,11 +121,11 @@ void TestWindows::layout()
     QCOMPARE(w->size(), client);
     QCOMPARE(w->minimumSize(), client);
     QCOMPARE(w->maximumSize(), client);
-    QCOMPARE(w->field()->objectName(), fieldName);
-    QCOMPARE(w->findChild<QLineEdit*>(fieldName), w->field());
-    QCOMPARE(w->field()->maxLength(), maxLength);
-    QVERIFY(QFontInfo(w->field()->font()).fixedPitch());
-    QVERIFY(w->field()->font().bold());
+    QCOMPARE(fieldOf(w.get())->objectName(), fieldName);
+    QCOMPARE(w->findChildren<QLineEdit*>().size(), 1); // the one field under test
+    QCOMPARE(fieldOf(w.get())->maxLength(), maxLength);
+    QVERIFY(QFontInfo(fieldOf(w.get())->font()).fixedPitch());
+    QVERIFY(fieldOf(w.get())->font().bold());
     QCOMPARE(w->findChild<QLabel*>("lblTitolo")->text(), prompt);
     QCOMPARE(w->findChild<QPushButton*>("btnControlla")->text(), QString("Controlla"));
     QCOMPARE(w->findChild<QPushButton*>("btnChiudi")->text(), QString("Chiudi"));
@@ -207,9 +211,9 @@ void TestWindows::controlla()
     bool openAfter = false;
     QWidget* focusAfter = nullptr;
     ScriptedModalRunner runner([&](QDialog* d) {
-        QCOMPARE(d->focusWidget(), w->field());
-        w->btnControlla->setFocus();
-        w->btnControlla->click();
+        QCOMPARE(d->focusWidget(), fieldOf(w.get()));
+        child<QPushButton>(w, "btnControlla")->setFocus();
+        child<QPushButton>(w, "btnControlla")->click();
         openAfter = d->isVisible();
         focusAfter = d->focusWidget();
     });
@@ -223,7 +227,7 @@ void TestWindows::controlla()
     }
     QCOMPARE(openAfter, staysOpen);
     if (staysOpen)
-        QCOMPARE(focusAfter, w->field());
+        QCOMPARE(focusAfter, fieldOf(w.get()));
 }
 
 void TestWindows::enterMovesToControlla_data()
@@ -246,13 +250,13 @@ void TestWindows::enterMovesToControlla()
     w->show();
     QApplication::setActiveWindow(w.get());
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QTRY_COMPARE(QApplication::focusWidget(), w->field());
-    QTest::keyClicks(w->field(), input);
-    QTest::keyClick(w->field(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w->btnControlla);
+    QTRY_COMPARE(QApplication::focusWidget(), fieldOf(w.get()));
+    QTest::keyClicks(fieldOf(w.get()), input);
+    QTest::keyClick(fieldOf(w.get()), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "btnControlla"));
     QVERIFY(dialogs.shown.isEmpty());
     QVERIFY(w->isVisible());
-    QTest::keyClick(w->btnControlla, Qt::Key_Return);
+    QTest::keyClick(child<QPushButton>(w, "btnControlla"), Qt::Key_Return);
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.first().kind, DialogKind::Information);
     QVERIFY(!w->isVisible());
@@ -279,8 +283,8 @@ void TestWindows::typedKeys()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     auto w = make(kind);
-    QTest::keyClicks(w->field(), typed);
-    QCOMPARE(w->field()->text(), expected);
+    QTest::keyClicks(fieldOf(w.get()), typed);
+    QCOMPARE(fieldOf(w.get())->text(), expected);
 }
 
 void TestWindows::pastedTextReachesTheCheck_data()
@@ -309,19 +313,19 @@ void TestWindows::pastedTextReachesTheCheck()
     QApplication::clipboard()->setText(pasted);
     if (QApplication::clipboard()->text() != pasted)
         QSKIP("no clipboard on this platform");
-    w->field()->paste();
-    QCOMPARE(w->field()->text(), field);
-    w->btnControlla->click();
+    fieldOf(w.get())->paste();
+    QCOMPARE(fieldOf(w.get())->text(), field);
+    child<QPushButton>(w, "btnControlla")->click();
     QCOMPARE(dialogs.texts(), QStringList{text});
     // Typed keys are still filtered, and the editing keys work on what is there.
-    w->field()->setFocus();
-    w->field()->setText(QStringLiteral("123456"));
-    QTest::keyClick(w->field(), Qt::Key_Left);
-    QTest::keyClick(w->field(), Qt::Key_Backspace);
-    QTest::keyClick(w->field(), Qt::Key_Home); // swallowed
-    QTest::keyClick(w->field(), Qt::Key_Delete);
-    QTest::keyClicks(w->field(), QStringLiteral("x-"));
-    QCOMPARE(w->field()->text(), QString("1234"));
+    fieldOf(w.get())->setFocus();
+    fieldOf(w.get())->setText(QStringLiteral("123456"));
+    QTest::keyClick(fieldOf(w.get()), Qt::Key_Left);
+    QTest::keyClick(fieldOf(w.get()), Qt::Key_Backspace);
+    QTest::keyClick(fieldOf(w.get()), Qt::Key_Home); // to the start, as in any field
+    QTest::keyClick(fieldOf(w.get()), Qt::Key_Delete);
+    QTest::keyClicks(fieldOf(w.get()), QStringLiteral("x-"));
+    QCOMPARE(fieldOf(w.get())->text(), QString("2346"));
 }
 
 void TestWindows::chiudiCloses()
@@ -329,8 +333,8 @@ void TestWindows::chiudiCloses()
     ScriptedDialogs dialogs;
     TfrmIban w;
     w.show();
-    w.txtIban->setText(QStringLiteral("IT77A0123456789000000000001"));
-    w.btnChiudi->click();
+    child<QLineEdit>(&w, "txtIban")->setText(QStringLiteral("IT77A0123456789000000000001"));
+    child<QPushButton>(&w, "btnChiudi")->click();
     QVERIFY(!w.isVisible());
     QVERIFY(dialogs.shown.isEmpty());
 }

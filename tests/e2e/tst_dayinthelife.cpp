@@ -5,6 +5,7 @@
 // prints and exports the day, then exports the archive. Every file the day
 // leaves behind is compared byte for byte.
 #include "BuildSettings.h"
+#include "Controls.h"
 #include "archives/AttendanceRecord.h"
 #include "archives/EmployeeRecord.h"
 #include "archives/PasswordStore.h"
@@ -212,10 +213,10 @@ struct Run {
         if (!login.isVisible() || forms.frmAvvio->isVisible())
             return false;
         // Users are told the word in lower case; the store holds it upper-cased.
-        type(login.txtPassword, build::firstPassword());
-        if (!login.cmdOK->isEnabled())
+        type(child<QLineEdit>(&login, "txtPassword"), build::firstPassword());
+        if (!child<QPushButton>(&login, "cmdOK")->isEnabled())
             return false;
-        QTest::mouseClick(login.cmdOK, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&login, "cmdOK"), Qt::LeftButton);
         return dialogs.shown.isEmpty() && forms.frmAvvio->isVisible() && !login.isVisible();
     }
 };
@@ -308,25 +309,25 @@ void TestDayInTheLife::morning()
     Run& run = *run_;
     QVERIFY(run.logIn(*dialogs_));
     TfrmAvvio& menu = *run.forms.frmAvvio;
-    QTest::mouseClick(menu.imgDipendenti, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&menu, "imgDipendenti"), Qt::LeftButton);
     TfrmAnagrafica& card = *run.forms.frmAnagrafica;
     QVERIFY(card.isVisible());
     QVERIFY(!menu.isVisible());
-    QCOMPARE(card.lblPosizione->text(), QString()); // an empty archive: a new card
+    QCOMPARE(child<QLabel>(&card, "lblPosizione")->text(), QString()); // an empty archive: a new card
 
     // The activities employees will choose from.
     runner_->script = [](QDialog* d) {
         auto* list = as<TfrmListaAttivita>(d);
         QVERIFY(list);
-        QCOMPARE(list->lstRecords->count(), 0);
+        QCOMPARE(child<LineList>(list, "lstRecords")->count(), 0);
         for (const QString& a : {QStringLiteral("Magazzino"), QStringLiteral("Consegne a domicilio"),
                                  QStringLiteral("Attività d'ufficio")}) {
-            list->txtTrova->setText(a);
-            QTest::mouseClick(list->btnTrova, Qt::LeftButton);
+            child<QLineEdit>(list, "txtTrova")->setText(a);
+            QTest::mouseClick(child<QPushButton>(list, "btnTrova"), Qt::LeftButton);
         }
-        QTest::mouseClick(list->btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(list, "btnChiudi"), Qt::LeftButton);
     };
-    QTest::mouseClick(card.btnAttivita, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&card, "btnAttivita"), Qt::LeftButton);
     QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmListaAttivita")});
     QCOMPARE(readFile(file(QStringLiteral("Causali.lst"))),
              QByteArray("Magazzino\nConsegne a domicilio\nAttivit\xE0 d'ufficio\n"));
@@ -335,21 +336,20 @@ void TestDayInTheLife::morning()
     // The first card, typed in.
     for (const Entry& e : giulia()) {
         if (e.typed) {
-            auto* edit = qobject_cast<QLineEdit*>(card.fieldControl(e.field));
-            QVERIFY(edit);
-            type(edit, QString::fromUtf8(e.typed));
+            const QString name = QLatin1String("txt") + QLatin1String(EmployeeView::def(e.field).name);
+            type(child<QLineEdit>(&card, qPrintable(name)), QString::fromUtf8(e.typed));
         } else {
             card.setFieldText(e.field, e.stored);
         }
     }
-    QCOMPARE(card.txtCodFisc->text(), Cf);
-    QCOMPARE(card.txtIban->text(), QStringLiteral("IT60X0542811101000000123456"));
+    QCOMPARE(child<QLineEdit>(&card, "txtCodFisc")->text(), Cf);
+    QCOMPARE(child<QLineEdit>(&card, "txtIban")->text(), QStringLiteral("IT60X0542811101000000123456"));
     clock_->set(QDateTime(Day, QTime(7, 58, 12)));
-    QTest::mouseClick(card.cmdSalva, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdSalva"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
     QCOMPARE(dialogs_->shown.first().kind, DialogKind::Information);
-    QCOMPARE(card.lblPosizione->text(), QStringLiteral("1"));
-    QCOMPARE(card.txtPassword->text(), Password);
+    QCOMPARE(child<QLabel>(&card, "lblPosizione")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>(&card, "txtPassword")->text(), Password);
 
     QByteArray archive = readFile(file(QStringLiteral("Dipendenti.pro")));
     QCOMPARE(archive.size(), EmployeeRecord::Size);
@@ -364,7 +364,7 @@ void TestDayInTheLife::morning()
     // The printed card hands the password over, in the prepared report and on paper.
     clock_->set(QDateTime(Day, QTime(7, 59, 40)));
     printer_->pdfPath = scratch_->path() + QStringLiteral("/scheda.pdf");
-    QTest::mouseClick(card.cmdStampa, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdStampa"), Qt::LeftButton);
     QCOMPARE(printer_->printed.size(), 1);
     const report::PreparedReport& printed = printer_->printed.first();
     QCOMPARE(printed.pages.size(), 1);
@@ -382,28 +382,28 @@ void TestDayInTheLife::morning()
 
     // A second card, appended after the first.
     dialogs_->clear();
-    QTest::mouseClick(card.cmdNuovo, Qt::LeftButton);
-    QCOMPARE(card.lblPosizione->text(), QString());
-    QCOMPARE(card.txtPassword->text(), QString());
-    type(card.txtCognome, QStringLiteral("ROSSI"));
-    type(card.txtNome, QStringLiteral("MARIO"));
-    type(card.txtCodFisc, QStringLiteral("rssmra80a01h501u"));
-    type(card.txtRecapito, QStringLiteral("06 1234567"));
-    type(card.txtAssunzione, QStringLiteral("01/01/2024"));
-    type(card.txtScadenza, QStringLiteral("31/12/2026"));
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdNuovo"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(&card, "lblPosizione")->text(), QString());
+    QCOMPARE(child<QLineEdit>(&card, "txtPassword")->text(), QString());
+    type(child<QLineEdit>(&card, "txtCognome"), QStringLiteral("ROSSI"));
+    type(child<QLineEdit>(&card, "txtNome"), QStringLiteral("MARIO"));
+    type(child<QLineEdit>(&card, "txtCodFisc"), QStringLiteral("rssmra80a01h501u"));
+    type(child<QLineEdit>(&card, "txtRecapito"), QStringLiteral("06 1234567"));
+    type(child<QLineEdit>(&card, "txtAssunzione"), QStringLiteral("01/01/2024"));
+    type(child<QLineEdit>(&card, "txtScadenza"), QStringLiteral("31/12/2026"));
     clock_->set(QDateTime(Day, QTime(8, 0, 15)));
-    QTest::mouseClick(card.cmdSalva, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdSalva"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
-    QCOMPARE(card.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>(&card, "lblPosizione")->text(), QStringLiteral("2"));
     archive = readFile(file(QStringLiteral("Dipendenti.pro")));
     QCOMPARE(archive, bytesOf(expectedGiulia()) + bytesOf(expectedRossi()));
 
     // Back to the menu, and on to the clock-in for the working day.
     dialogs_->clear();
-    QTest::mouseClick(card.cmdEsci, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdEsci"), Qt::LeftButton);
     QVERIFY(!card.isVisible());
     QVERIFY(menu.isVisible());
-    QTest::mouseClick(menu.imgRilevazione, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&menu, "imgRilevazione"), Qt::LeftButton);
     QVERIFY(run.forms.frmAccesso->isVisible());
     QVERIFY(!menu.isVisible());
     QVERIFY(dialogs_->shown.isEmpty());
@@ -440,32 +440,32 @@ void TestDayInTheLife::clockingInAndOut()
             QVERIFY(e);
             seen = true;
             // The identity of the card whose password was typed.
-            QCOMPARE(e->lblCognome->text(), QStringLiteral("BIANCHI"));
-            QCOMPARE(e->lblNome->text(), QStringLiteral("GIULIA"));
-            QCOMPARE(e->lblCodFisc->text(), Cf);
-            QCOMPARE(e->lblRecapito->text(), QStringLiteral("333 4567890"));
-            QCOMPARE(e->lblData->text(), QStringLiteral("07/03/2025"));
-            QCOMPARE(e->lblOre->text(), op.at.toString(QStringLiteral("hh:mm:ss")));
-            QCOMPARE(e->cboOperazione->currentText(), QStringLiteral("INGRESSO"));
-            QCOMPARE(e->cboMensa->currentText(), QStringLiteral("No"));
+            QCOMPARE(child<QLabel>(e, "lblCognome")->text(), QStringLiteral("BIANCHI"));
+            QCOMPARE(child<QLabel>(e, "lblNome")->text(), QStringLiteral("GIULIA"));
+            QCOMPARE(child<QLabel>(e, "lblCodFisc")->text(), Cf);
+            QCOMPARE(child<QLabel>(e, "lblRecapito")->text(), QStringLiteral("333 4567890"));
+            QCOMPARE(child<QLabel>(e, "lblData")->text(), QStringLiteral("07/03/2025"));
+            QCOMPARE(child<QLabel>(e, "lblOre")->text(), op.at.toString(QStringLiteral("hh:mm:ss")));
+            QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentText(), QStringLiteral("INGRESSO"));
+            QCOMPARE(child<QComboBox>(e, "cboMensa")->currentText(), QStringLiteral("No"));
             // The employee takes a while: the stamp stays that of the opening.
             clock_->advanceSecs(40);
-            e->cboOperazione->setCurrentIndex(op.operazione);
+            child<QComboBox>(e, "cboOperazione")->setCurrentIndex(op.operazione);
             if (!op.mensa.isEmpty())
-                choose(e->cboMensa, op.mensa);
-            choose(e->lstRecords, op.attivita);
-            type(e->txtNote, op.note);
-            QTest::mouseClick(e->btnSalva, Qt::LeftButton);
+                choose(child<QComboBox>(e, "cboMensa"), op.mensa);
+            choose(child<QComboBox>(e, "lstRecords"), op.attivita);
+            type(child<QLineEdit>(e, "txtNote"), op.note);
+            QTest::mouseClick(child<QPushButton>(e, "btnSalva"), Qt::LeftButton);
             QVERIFY(!e->isVisible());
         };
-        type(terminal.txtPassword, Password);
-        QTest::mouseClick(terminal.btnAccedi, Qt::LeftButton);
+        type(child<QLineEdit>(&terminal, "txtPassword"), Password);
+        QTest::mouseClick(child<QPushButton>(&terminal, "btnAccedi"), Qt::LeftButton);
         QVERIFY(seen);
         QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmRilevazioni")});
         QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("L'operazione corrente è stata inserita in archivio.")});
         QCOMPARE(dialogs_->shown.first().kind, DialogKind::Information);
-        QCOMPARE(terminal.txtPassword->text(), QString()); // ready for the next employee
-        QCOMPARE(terminal.lblCognome->text(), QString());
+        QCOMPARE(child<QLineEdit>(&terminal, "txtPassword")->text(), QString()); // ready for the next employee
+        QCOMPARE(child<QLabel>(&terminal, "lblCognome")->text(), QString());
     }
 
     const QByteArray rpd = readFile(file(AttendanceFile));
@@ -494,35 +494,36 @@ void TestDayInTheLife::evening()
     Run run;
     QVERIFY(run.logIn(*dialogs_));
     TfrmAvvio& menu = *run.forms.frmAvvio;
-    QTest::mouseClick(menu.imgRiepilogo, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&menu, "imgRiepilogo"), Qt::LeftButton);
     TfrmMenuRiepilogo& request = *run.forms.frmMenuRiepilogo;
     QVERIFY(request.isVisible());
-    QCOMPARE(request.txtAnno->text(), QStringLiteral("2025"));
-    QCOMPARE(request.txtTipologia->text(), QString());
+    QCOMPARE(child<QLineEdit>(&request, "txtAnno")->text(), QStringLiteral("2025"));
+    QCOMPARE(child<QLineEdit>(&request, "txtTipologia")->text(), QString());
 
     // The fiscal code comes from the employee search.
     runner_->script = [](QDialog* d) {
         auto* search = as<TfrmTrovaDipendenti>(d);
         QVERIFY(search);
-        QCOMPARE(search->lblMemory->text(), QStringLiteral("riepilogo"));
-        type(search->txtCognome, QStringLiteral("bianchi"));
-        QTest::mouseClick(search->btnCerca, Qt::LeftButton);
-        QCOMPARE(search->lstRecords->count(), 1);
-        QVERIFY(search->lstRecords->lines().first().contains(Cf));
-        const QRect r = search->lstRecords->visualRect(search->lstRecords->model()->index(0, 0));
-        QTest::mouseClick(search->lstRecords->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(search->lstRecords->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(child<QLabel>(search, "lblMemory")->text(), QStringLiteral("riepilogo"));
+        type(child<QLineEdit>(search, "txtCognome"), QStringLiteral("bianchi"));
+        QTest::mouseClick(child<QPushButton>(search, "btnCerca"), Qt::LeftButton);
+        QCOMPARE(child<LineList>(search, "lstRecords")->count(), 1);
+        QVERIFY(child<LineList>(search, "lstRecords")->lines().first().contains(Cf));
+        const QRect r = child<LineList>(search, "lstRecords")
+                            ->visualRect(child<LineList>(search, "lstRecords")->model()->index(0, 0));
+        QTest::mouseClick(child<LineList>(search, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(child<LineList>(search, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
         QVERIFY(!search->isVisible());
     };
-    QTest::mouseClick(request.btnCodFisc, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&request, "btnCodFisc"), Qt::LeftButton);
     QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmTrovaDipendenti")});
-    QCOMPARE(request.txtTipologia->text(), Cf);
+    QCOMPARE(child<QLineEdit>(&request, "txtTipologia")->text(), Cf);
 
     // The day's summary, printed.
-    choose(request.txtGiornoInizio, QStringLiteral("07"));
-    choose(request.txtMeseInizio, QStringLiteral("Marzo"));
-    choose(request.txtGiornoFine, QStringLiteral("07"));
-    choose(request.txtMeseFine, QStringLiteral("Marzo"));
+    choose(child<QComboBox>(&request, "txtGiornoInizio"), QStringLiteral("07"));
+    choose(child<QComboBox>(&request, "txtMeseInizio"), QStringLiteral("Marzo"));
+    choose(child<QComboBox>(&request, "txtGiornoFine"), QStringLiteral("07"));
+    choose(child<QComboBox>(&request, "txtMeseFine"), QStringLiteral("Marzo"));
     const QStringList dayLines{
         QStringLiteral("DATA: 07/03/2025  ORE: 08:02:30  INGRESSO  Mensa: No  ") +
             QStringLiteral("Magazzino").leftJustified(50) + QStringLiteral("  Note: "),
@@ -537,13 +538,14 @@ void TestDayInTheLife::evening()
         auto* view = as<TfrmRiepilogo>(d);
         QVERIFY(view);
         QCOMPARE(view->lines(), dayLines);
-        QCOMPARE(view->lblTotCosti->text(), QStringLiteral("2"));
-        QCOMPARE(view->lblIntervallo->text(), QStringLiteral("Dal   07/03/2025   al   07/03/2025"));
-        QCOMPARE(view->titTipologia->text(), QStringLiteral("BIANCHI GIULIA (codice fiscale: ") + Cf + u')');
-        QTest::mouseClick(view->btnStampa, Qt::LeftButton);
-        QTest::mouseClick(view->btnEsci, Qt::LeftButton);
+        QCOMPARE(child<QLabel>(view, "lblTotCosti")->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLabel>(view, "lblIntervallo")->text(), QStringLiteral("Dal   07/03/2025   al   07/03/2025"));
+        QCOMPARE(child<QLabel>(view, "titTipologia")->text(),
+                 QStringLiteral("BIANCHI GIULIA (codice fiscale: ") + Cf + u')');
+        QTest::mouseClick(child<QPushButton>(view, "btnStampa"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(view, "btnEsci"), Qt::LeftButton);
     };
-    QTest::mouseClick(request.btnVisualizza, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&request, "btnVisualizza"), Qt::LeftButton);
     QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmRiepilogo")});
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("Si vuole stampare il presente riepilogo?")});
     QCOMPARE(printer_->printed.size(), 2); // the morning's card, then the listing
@@ -572,10 +574,10 @@ void TestDayInTheLife::evening()
         QVERIFY(exporter);
         QCOMPARE(exporter->cell(0, 1), QStringLiteral("BIANCHI GIULIA"));
         QCOMPARE(exporter->cell(1, 3), QStringLiteral("USCITA"));
-        QTest::mouseClick(exporter->cmdEsporta, Qt::LeftButton);
-        QTest::mouseClick(exporter->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsporta"), Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsci"), Qt::LeftButton);
     };
-    QTest::mouseClick(request.cmdEsporta, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&request, "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmExpPresenze")});
     QCOMPARE(dialogs_->shown.size(), 2);
     const QString presenze = file(QStringLiteral("Presenze.xls"));
@@ -591,9 +593,9 @@ void TestDayInTheLife::evening()
              spreadsheetDocument(QString::fromLatin1(AttendanceExportSheet), AttendanceExportColumns, attendanceRows));
 
     // Back to the menu, to the cards, and the archive to the spreadsheet.
-    QTest::mouseClick(request.btnEsci, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&request, "btnEsci"), Qt::LeftButton);
     QVERIFY(menu.isVisible() && !request.isVisible());
-    QTest::mouseClick(menu.imgDipendenti, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&menu, "imgDipendenti"), Qt::LeftButton);
     TfrmAnagrafica& card = *run.forms.frmAnagrafica;
     QVERIFY(card.isVisible());
     dialogs_->clear();
@@ -603,10 +605,10 @@ void TestDayInTheLife::evening()
     runner_->script = [](QDialog* d) {
         auto* exporter = as<TfrmExpDipendenti>(d);
         QVERIFY(exporter);
-        QTest::mouseClick(exporter->cmdEsporta, Qt::LeftButton);
-        QTest::mouseClick(exporter->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsporta"), Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsci"), Qt::LeftButton);
     };
-    QTest::mouseClick(card.cmdEsporta, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmExpDipendenti")});
     QCOMPARE(dialogs_->shown.size(), 2);
     const QString dipendenti = file(QStringLiteral("Dipendenti.xls"));
@@ -653,9 +655,9 @@ void TestDayInTheLife::evening()
     QCOMPARE(readFile(file(AttendanceFile)), bytesOf(Entrata) + bytesOf(Uscita));
 
     // Closing the menu ends the program.
-    QTest::mouseClick(card.cmdEsci, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&card, "cmdEsci"), Qt::LeftButton);
     QVERIFY(menu.isVisible());
-    QTest::mouseClick(menu.imgEsci, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&menu, "imgEsci"), Qt::LeftButton);
     QVERIFY(run.forms.terminated());
 }
 

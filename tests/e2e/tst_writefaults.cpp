@@ -6,6 +6,7 @@
 // screen says it failed and never that it succeeded, and once the fault is gone
 // the same click succeeds. And when it succeeds, the screen said so only after
 // the file (and the folder, for a new file) was synced.
+#include "Controls.h"
 #include "TestFolder.h"
 #include "WriteFaults.h"
 #include "archives/ActivityList.h"
@@ -157,17 +158,20 @@ private slots:
         case Path::CardAppend:
         case Path::CardRewrite:
             target = fx.archivePath();
-            failure = CardMsg::ArchiveError;
+            failure =
+                QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                               "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
+                               "programma.");
             if (path == Path::CardRewrite) {
                 QVERIFY(fx.card->loadPosition(2));
                 writeAt = EmployeeRecord::Size;
-                success = CardMsg::Updated;
+                success = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
             } else {
                 writeAt = 3 * EmployeeRecord::Size;
-                success = CardMsg::Inserted;
+                success = QStringLiteral("La scheda corrente è stata inserita in archivio.");
             }
             fx.fillValid();
-            click = [&] { cardtest::CardFixture::click(fx.card->cmdSalva); };
+            click = [&] { cardtest::CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva")); };
             break;
         case Path::AttendanceAppend: {
             target = folder + CF + "_2025.rpd";
@@ -178,13 +182,11 @@ private slots:
             success = QStringLiteral("L'operazione corrente è stata inserita in archivio.");
             auto* e = new TfrmRilevazioni;
             screen.reset(e);
-            e->lblCognome->setText(u"ROSSI"_qs);
-            e->lblNome->setText(u"MARIO"_qs);
-            e->lblCodFisc->setText(CF);
+            e->setIdentity({u"ROSSI"_qs, u"MARIO"_qs, CF, {}, {}, {}});
             e->show();
-            e->lstRecords->setCurrentIndex(0);
-            e->txtNote->setText(u"Turno serale"_qs);
-            click = [e] { e->btnSalva->click(); };
+            child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+            child<QLineEdit>(e, "txtNote")->setText(u"Turno serale"_qs);
+            click = [e] { child<QPushButton>(e, "btnSalva")->click(); };
             break;
         }
         case Path::ActivityList: {
@@ -194,9 +196,9 @@ private slots:
             auto* w = new TfrmListaAttivita;
             screen.reset(w);
             w->show();
-            w->txtTrova->setText(u"Inventario"_qs);
-            w->btnTrova->click();
-            click = [w] { w->btnChiudi->click(); };
+            child<QLineEdit>(w, "txtTrova")->setText(u"Inventario"_qs);
+            child<QPushButton>(w, "btnTrova")->click();
+            click = [w] { child<QPushButton>(w, "btnChiudi")->click(); };
             succeeded = [w] { return w->result() == QDialog::Accepted; };
             break;
         }
@@ -209,10 +211,10 @@ private slots:
             screen.reset(w);
             w->show();
             click = [w] {
-                w->txtPasswordOld->setText(u"vecchia"_qs);
-                w->txtPasswordNew->setText(u"Nuova€"_qs);
-                w->txtConferma->setText(u"Nuova€"_qs);
-                w->cmdOK->click();
+                child<QLineEdit>(w, "txtPasswordOld")->setText(u"vecchia"_qs);
+                child<QLineEdit>(w, "txtPasswordNew")->setText(u"Nuova€"_qs);
+                child<QLineEdit>(w, "txtConferma")->setText(u"Nuova€"_qs);
+                child<QPushButton>(w, "cmdOK")->click();
             };
             break;
         }
@@ -223,20 +225,21 @@ private slots:
             auto* w = new TfrmExpDipendenti;
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(w->cmdEsporta, Qt::LeftButton); };
+            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
             break;
         }
         case Path::AttendanceExport: {
             target = folder + "Presenze.xls";
             failure = ExportFailed;
-            success = QString::fromUtf16(ExportText::Apri);
+            success = QStringLiteral(
+                "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
             request = std::make_unique<TfrmMenuRiepilogo>(forms);
-            request->txtTipologia->setText(CF);
-            request->txtAnno->setText(u"2025"_qs);
+            child<QLineEdit>(request, "txtTipologia")->setText(CF);
+            child<QLineEdit>(request, "txtAnno")->setText(u"2025"_qs);
             auto* w = new TfrmExpPresenze(request.get(), CF, u"2025"_qs);
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(w->cmdEsporta, Qt::LeftButton); };
+            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
             break;
         }
         }
@@ -363,14 +366,14 @@ private slots:
         QVERIFY(QDir(pf.path()).mkdir(CF + "_2025.rpd")); // a folder where the file should be
         Forms forms;
         TfrmMenuRiepilogo request(forms);
-        request.txtTipologia->setText(CF);
-        request.txtAnno->setText(u"2025"_qs);
+        child<QLineEdit>(&request, "txtTipologia")->setText(CF);
+        child<QLineEdit>(&request, "txtAnno")->setText(u"2025"_qs);
         auto* w = new TfrmExpPresenze(&request, CF, u"2025"_qs);
         w->show();
-        const QString unreadable = QString::fromUtf16(SummaryText::FileNonAccessibile);
+        const QString unreadable = QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
         QCOMPARE(dialogs.texts(), QStringList{unreadable});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Error);
-        QTest::mouseClick(w->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), (QStringList{unreadable, unreadable})); // no question, no success
         QCOMPARE(bytesOf(pf.file("Presenze.xls")), QByteArray("export precedente"));
         QVERIFY(opener.targets.isEmpty());

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace orv;
@@ -21,6 +22,7 @@ private slots:
     void scriptedDialogsNestAndRestore();
     void modalRunnerDrivesLiveDialog();
     void modalRunnerClosesAbandonedDialogAndNests();
+    void perOpeningWindowIsChildFilledRunAndGone();
     void fileDialogAnswersQueueThenCancels();
     void fixedClockFreezesAndMoves();
     void helpWithoutWindowIsRecordedOnly();
@@ -121,6 +123,39 @@ void TestSeams::modalRunnerClosesAbandonedDialogAndNests()
     QCOMPARE(runModal(&outer), int(QDialog::Rejected));
     QVERIFY(!outer.isVisible() && !inner.isVisible());
     QCOMPARE(runner.objectNames, QStringList({"outer", "inner"}));
+}
+
+namespace {
+
+// A per-opening window with a constructor argument, as the screens have.
+class Probe : public QDialog {
+public:
+    Probe(QWidget* parent, QString title) : QDialog(parent) { setWindowTitle(title); }
+};
+
+} // namespace
+
+void TestSeams::perOpeningWindowIsChildFilledRunAndGone()
+{
+    QWidget opener;
+    QPointer<QDialog> seen;
+    QStringList steps;
+    ScriptedModalRunner runner([&](QDialog* d) {
+        seen = d;
+        steps << QStringLiteral("run, parent is the opener: %1").arg(d->parentWidget() == &opener);
+        d->accept();
+    });
+    const int result = runModal<Probe>(
+        &opener, [&](Probe& p) { steps << QStringLiteral("fill, not yet shown: %1").arg(!p.isVisible()); },
+        QStringLiteral(" Finestra"));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(steps, QStringList({"fill, not yet shown: 1", "run, parent is the opener: 1"}));
+    QCOMPARE(runner.titles, QStringList{" Finestra"});
+    QVERIFY(seen.isNull()); // destroyed when the run returned
+    QVERIFY(opener.findChildren<QDialog*>().isEmpty());
+
+    QCOMPARE(runModal<QDialog>(&opener), int(QDialog::Accepted)); // nothing to fill
+    QCOMPARE(runner.classNames.size(), 2);
 }
 
 void TestSeams::fileDialogAnswersQueueThenCancels()

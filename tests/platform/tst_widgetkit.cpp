@@ -4,6 +4,8 @@
 #include "platform/PreRendered.h"
 #include "platform/WidgetKit.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -63,6 +65,7 @@ private slots:
     void noTypingDiscardsTypedKeys();
     void statusHintsShowAndBackgroundClears();
     void clickableImageClicksOnlyInside();
+    void clickableImageByKeyboardAndScreenReader();
     void preRenderedArtIsTheSvgDrawnNow();
     void linkColoursFollowButton();
     void gradientAndDesignPanel();
@@ -159,16 +162,29 @@ void TestWidgetKit::digitsOnlyHoldsForPaste()
     QCOMPARE(win.a->text(), QStringLiteral("124"));
     QTest::keyClick(win.a, Qt::Key_Delete);
     QCOMPARE(win.a->text(), QStringLiteral("12"));
-    // Home and Ctrl+V are keys outside the list: discarded.
+    // The editing keys work as in any field: Home, then Ctrl+V pastes there.
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
     QTest::keyClick(win.a, Qt::Key_Home);
     QTest::keyClick(win.a, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(win.a->text(), QStringLiteral("12"));
+    QCOMPARE(win.a->text(), QStringLiteral("9912"));
     QCOMPARE(win.a->cursorPosition(), 2);
-    // A paste from the context menu keeps only the digits.
+    // Shift+End selects, Ctrl+C copies, Ctrl+A and Delete empty it, Ctrl+Z brings it back.
+    QTest::keyClick(win.a, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(win.a->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(win.a, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    QTest::keyClick(win.a, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(win.a, Qt::Key_Delete);
+    QCOMPARE(win.a->text(), QString());
+    QTest::keyClick(win.a, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(win.a->text(), QStringLiteral("9912"));
+    // A paste, by key or from the context menu, keeps only the digits.
     QGuiApplication::clipboard()->setText(QStringLiteral("IT 20-24\n05"));
+    QTest::keyClick(win.a, Qt::Key_End);
+    QTest::keyClick(win.a, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(win.a->text(), QStringLiteral("9912202405"));
     win.a->paste();
-    QCOMPARE(win.a->text(), QStringLiteral("12202405"));
+    QCOMPARE(win.a->text(), QStringLiteral("9912202405202405"));
 }
 
 void TestWidgetKit::noTypingDiscardsTypedKeys()
@@ -238,6 +254,50 @@ void TestWidgetKit::clickableImageClicksOnlyInside()
 }
 
 // The pictures drawn at build time must be what their SVG draws today.
+// A picture that acts as a button: Tab reaches it, Enter and Space click it,
+// its Alt+letter clicks it from anywhere in the window and is named in the
+// hint, and a screen reader sees a button named by the hint that it can press.
+void TestWidgetKit::clickableImageByKeyboardAndScreenReader()
+{
+    Window win;
+    auto* status = new QLabel(&win.w);
+    auto* save = makeImage(&win.w, QStringLiteral(":/shell/chiave.svg"), QStringLiteral("cmdSalva"), {130, 20, 32, 32});
+    auto* logo = makeImage(&win.w, QStringLiteral(":/shell/chiave.svg"), QStringLiteral("imgLogo"), {170, 20, 32, 32});
+    logo->setClickable(false);
+    save->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    auto* hints = new StatusHints(status);
+    hints->add(save, QStringLiteral("Salva la scheda corrente in archivio."));
+    save->show();
+    logo->show();
+    int clicks = 0;
+    connect(save, &ClickableImage::clicked, [&] { ++clicks; });
+
+    win.a->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), save); // after the three fields; the logo is never reached
+    QTest::keyClick(save, Qt::Key_Return);
+    QTest::keyClick(save, Qt::Key_Space);
+    QCOMPARE(clicks, 2);
+    QVERIFY(!save->grab().toImage().isNull()); // the focus frame paints
+    win.b->setFocus();
+    QTest::keyClick(win.b, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(clicks, 3);
+    QCOMPARE(QApplication::focusWidget(), win.b);
+
+    QTest::mouseMove(save);
+    QTRY_COMPARE(status->text(), QStringLiteral("Salva la scheda corrente in archivio. (Alt+S)"));
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(save);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Button);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Salva la scheda corrente in archivio."));
+    QVERIFY(a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks, 4);
+    QVERIFY(QAccessible::queryAccessibleInterface(logo)->role() != QAccessible::Button);
+}
+
 void TestWidgetKit::preRenderedArtIsTheSvgDrawnNow()
 {
     QVERIFY(preRenderedArtCount > 0);
@@ -337,23 +397,26 @@ void TestWidgetKit::formsSwitchShowsTargetFirstAndOwns()
         void showEvent(QShowEvent*) override { *log << name + QStringLiteral(" shown"); }
         void hideEvent(QHideEvent*) override { *log << name + QStringLiteral(" hidden"); }
     };
+    // The program's table is the shell's business: any enum names a place.
+    enum class Place { Menu, Card, Clock };
     QPointer<Probe> menu;
     {
         Navigator forms;
-        menu = forms.own(Form::Avvio, new Probe(&events, QStringLiteral("menu")));
+        forms.setHome(Place::Menu);
+        menu = forms.own(Place::Menu, new Probe(&events, QStringLiteral("menu")));
         Probe card(&events, QStringLiteral("card"));
-        forms.adopt(Form::Anagrafica, &card, false);
+        forms.adopt(Place::Card, &card, false);
         card.show();
         events.clear();
-        QVERIFY(forms.switchTo(Form::Avvio, &card));
+        QVERIFY(forms.goHome(&card));
         QCOMPARE(events, QStringList({"menu shown", "card hidden"}));
-        QVERIFY(!forms.switchTo(Form::Accesso, menu)); // nothing there: the menu stays
+        QVERIFY(!forms.switchTo(Place::Clock, menu)); // nothing there: the menu stays
         QVERIFY(menu->isVisible());
         QCOMPARE(forms.windows(), QList<QWidget*>{menu.data()});
         QVERIFY(!forms.terminated());
         forms.terminate();
         QVERIFY(forms.terminated());
-        forms.adopt(Form::Anagrafica, nullptr, false); // the stand-in dies first
+        forms.adopt(Place::Card, nullptr, false); // the stand-in dies first
     }
     QVERIFY(menu.isNull()); // owned windows go with the Navigator
 }

@@ -1,5 +1,6 @@
 #pragma once
 // A card screen on a temporary program folder, with every seam recorded.
+#include "Controls.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
@@ -71,12 +72,12 @@ struct CardFixture {
     // A card that passes every save check.
     void fillValid()
     {
-        card->txtCognome->setText(QStringLiteral("ROSSI"));
-        card->txtNome->setText(QStringLiteral("MARIO"));
-        card->txtCodFisc->setText(QStringLiteral("RSSMRA80A01H501U"));
-        card->txtRecapito->setText(QStringLiteral("333 1234567"));
-        card->txtAssunzione->setText(QStringLiteral("01/03/2014"));
-        card->txtScadenza->setText(QStringLiteral("01/03/2014"));
+        child<QLineEdit>(card, "txtCognome")->setText(QStringLiteral("ROSSI"));
+        child<QLineEdit>(card, "txtNome")->setText(QStringLiteral("MARIO"));
+        child<QLineEdit>(card, "txtCodFisc")->setText(QStringLiteral("RSSMRA80A01H501U"));
+        child<QLineEdit>(card, "txtRecapito")->setText(QStringLiteral("333 1234567"));
+        child<QLineEdit>(card, "txtAssunzione")->setText(QStringLiteral("01/03/2014"));
+        child<QLineEdit>(card, "txtScadenza")->setText(QStringLiteral("01/03/2014"));
     }
 
     static void click(orv::ClickableImage* image);

@@ -1,6 +1,7 @@
 // The card screen on real archives: navigation, new card, key handling,
 // saving and its checks, password change, printout and failure paths.
 #include "CardFixture.h"
+#include "Controls.h"
 
 #include "archives/RecordFile.h"
 #include "platform/Clock.h"
@@ -42,36 +43,89 @@ private slots:
         CardFixture fx;
         int edits = 0;
         for (int f = 0; f < Emp::FieldCount; ++f) {
-            QWidget* c = fx.card->fieldControl(Emp::Field(f));
-            QVERIFY(c);
-            QCOMPARE(fx.card->findChild<QWidget*>(c->objectName()), c);
-            if (f < Emp::File01) {
+            const QString name = QLatin1String(EmployeeView::def(Emp::Field(f)).name);
+            const bool attachment = f >= Emp::File01;
+            auto* c = child<QWidget>(fx.card, qPrintable((attachment ? "lbl" : "txt") + name));
+            if (!attachment) {
                 ++edits;
                 QCOMPARE(c->height(), 22);
-                QCOMPARE(c->objectName(), QString("txt") + EmployeeView::def(Emp::Field(f)).name);
             } else {
                 QVERIFY(c->isHidden());
             }
         }
         QCOMPARE(edits, 40);
-        QCOMPARE(fx.card->txtFamiliari->maxLength(), 250);
-        QCOMPARE(fx.card->txtCodFisc->maxLength(), 16);
-        QCOMPARE(fx.card->txtProvNasc->lineEdit()->maxLength(), 2);
-        QCOMPARE(fx.card->txtProvRes->count(), 112);
-        QCOMPARE(fx.card->txtProvRes->itemText(0), QString("AG"));
-        QCOMPARE(fx.card->txtProvRes->itemText(111), QString("VV"));
-        QVERIFY(fx.card->txtPassword->isReadOnly());
-        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QLineEdit>(fx.card, "txtFamiliari")->maxLength(), 250);
+        QCOMPARE(child<QLineEdit>(fx.card, "txtCodFisc")->maxLength(), 16);
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvNasc")->lineEdit()->maxLength(), 2);
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvRes")->count(), 112);
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvRes")->itemText(0), QString("AG"));
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvRes")->itemText(111), QString("VV"));
+        QVERIFY(child<QLineEdit>(fx.card, "txtPassword")->isReadOnly());
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->echoMode(), QLineEdit::Password);
         QVERIFY(fx.card->findChild<QWidget*>("effCognome"));
         QVERIFY(fx.card->findChild<QWidget*>("effProvRes"));
         QVERIFY(!fx.card->findChild<QWidget*>("effPassword"));
         QCOMPARE(fx.card->windowTitle(), QString(" Orvalis - Anagrafica Dipendenti"));
-        QCOMPARE(fx.card->panInfo->text(), QString("Pronto per salvare una nuova scheda..."));
-        QCOMPARE(fx.card->hints->hintOf(fx.card->cmdSalva), QString("Salva la scheda corrente in archivio."));
-        QCOMPARE(fx.card->hints->hintOf(fx.card->btnSblocca), QString("Mostra / Nascondi la password."));
-        for (auto* w : fx.card->findChildren<ClickableImage*>())
-            if (w->objectName().startsWith("cmd") || w->objectName().startsWith("btn"))
-                QVERIFY2(!fx.card->hints->hintOf(w).isEmpty(), qPrintable(w->objectName()));
+        QCOMPARE(child<QLabel>(fx.card, "panInfo")->text(), QString("Pronto per salvare una nuova scheda..."));
+    }
+
+    void hintsWhenPointedAt_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("hint");
+        // clang-format off
+        const char* const rows[][2] = {
+            {"cmdNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
+            {"cmdSalva", "Salva la scheda corrente in archivio."},
+            {"cmdTrova", "Trova una scheda in archivio."},
+            {"cmdCartella", "Gestisci la cartella abbinata alla scheda corrente."},
+            {"cmdFile", "Allega file alla scheda corrente."},
+            {"cmdStampa", "Stampa la scheda corrente."},
+            {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+            {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+            {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+            {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+            {"cmdScaduti", "Visualizza il riepilogo dei contratti scaduti."},
+            {"cmdGuida", "Visualizza la guida in linea."},
+            {"cmdEsci", "Esci da questa schermata di lavoro."},
+            {"btnCodFisc", "Controlla il codice fiscale."},
+            {"btnIva", "Controlla il numero di partita IVA."},
+            {"btnEmail", "Invia una e-mail all'indirizzo indicato."},
+            {"btnIban", "Controlla l'IBAN."},
+            {"btnCarta", "Controlla il numero di carta di credito."},
+            {"btnAttivita", "Gestisci l'elenco personalizzato delle attività svolte dai dipendenti da richiamare "
+                            "all'atto della registrazione delle presenze."},
+            {"btnSblocca", "Mostra / Nascondi la password."},
+            {"btnPassword", "Cambia la password assegnata al dipendente corrente."},
+        };
+        // clang-format on
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
+    }
+    void hintsWhenPointedAt()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, hint);
+        CardFixture fx;
+        QVERIFY(showWhole(fx.card, {TfrmAnagrafica::ClientWidth, TfrmAnagrafica::ClientHeight}));
+        const auto* status = child<QLabel>(fx.card, "panInfo");
+        QCOMPARE(status->text(), QString("Pronto per salvare una nuova scheda..."));
+        QCOMPARE(hover(child<QWidget>(fx.card, qPrintable(command)), status), hint);
+        QCOMPARE(hover(child<QWidget>(fx.card, "lblCognome"), status), QString()); // a caption: background
+    }
+
+    void everyPictureCommandHasAHint()
+    {
+        CardFixture fx;
+        QVERIFY(showWhole(fx.card, {TfrmAnagrafica::ClientWidth, TfrmAnagrafica::ClientHeight}));
+        const auto* status = child<QLabel>(fx.card, "panInfo");
+        for (auto* w : fx.card->findChildren<ClickableImage*>()) {
+            if (!w->objectName().startsWith("cmd") && !w->objectName().startsWith("btn"))
+                continue;
+            hover(child<QWidget>(fx.card, "lblCognome"), status);
+            QVERIFY2(!hover(w, status).isEmpty(), qPrintable(w->objectName()));
+        }
     }
 
     void navigationThroughTheWindow_data()
@@ -109,14 +163,14 @@ private slots:
         if (!start.isEmpty())
             QVERIFY(fx.card->loadPosition(start.toInt()));
         else
-            fx.card->txtCognome->setText("UNSAVED");
+            child<QLineEdit>(fx.card, "txtCognome")->setText("UNSAVED");
         CardFixture::click(fx.card->findChild<ClickableImage*>(command));
-        QCOMPARE(fx.card->lblPosizione->text(), label);
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), label);
         QCOMPARE(fx.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (!label.isEmpty()) {
-            QCOMPARE(fx.card->txtCognome->text(), "CARD" + label);
-            QCOMPARE(fx.card->lblFile01->text(), "/doc/" + label + ".pdf");
-            QCOMPARE(fx.card->txtProvRes->currentText(), QString("RM"));
+            QCOMPARE(child<QLineEdit>(fx.card, "txtCognome")->text(), "CARD" + label);
+            QCOMPARE(child<QLabel>(fx.card, "lblFile01")->text(), "/doc/" + label + ".pdf");
+            QCOMPARE(child<QComboBox>(fx.card, "txtProvRes")->currentText(), QString("RM"));
         }
         QVERIFY(QFile::exists(fx.archivePath())); // created by a reader too
         if (cards == 0)
@@ -130,10 +184,10 @@ private slots:
         for (int f = 0; f < Emp::FieldCount; ++f)
             fx.card->setFieldText(Emp::Field(f), "OLD");
         QVERIFY(fx.card->loadPosition(2));
-        QCOMPARE(fx.card->txtNome->text(), QString("Nome 2"));
-        QCOMPARE(fx.card->txtNote->text(), QString());
-        QCOMPARE(fx.card->lblDesc03->text(), QString());
-        QCOMPARE(fx.card->txtProvNasc->currentText(), QString());
+        QCOMPARE(child<QLineEdit>(fx.card, "txtNome")->text(), QString("Nome 2"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtNote")->text(), QString());
+        QCOMPARE(child<QLabel>(fx.card, "lblDesc03")->text(), QString());
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvNasc")->currentText(), QString());
     }
 
     void newCardAndShowingEmptyEverything()
@@ -143,24 +197,24 @@ private slots:
         fx.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(fx.card));
         QVERIFY(fx.card->loadPosition(1));
-        fx.card->txtProvNasc->setCurrentIndex(3);
+        child<QComboBox>(fx.card, "txtProvNasc")->setCurrentIndex(3);
         fx.card->btnSbloccaClick();
-        CardFixture::click(fx.card->cmdNuovo);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdNuovo"));
         for (int f = 0; f < Emp::FieldCount; ++f)
             QVERIFY(fx.card->fieldText(Emp::Field(f)).isEmpty());
-        QCOMPARE(fx.card->lblPosizione->text(), QString());
-        QCOMPARE(fx.card->txtProvNasc->currentIndex(), -1);
-        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Normal); // masking is not touched
-        QVERIFY(fx.card->txtCognome->hasFocus());
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString());
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvNasc")->currentIndex(), -1);
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->echoMode(), QLineEdit::Normal); // masking is not touched
+        QVERIFY(child<QLineEdit>(fx.card, "txtCognome")->hasFocus());
 
         // Closing goes back to the menu and loses the edits; the next showing is empty.
-        fx.card->txtCognome->setText("UNSAVED");
-        CardFixture::click(fx.card->cmdEsci);
+        child<QLineEdit>(fx.card, "txtCognome")->setText("UNSAVED");
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdEsci"));
         QVERIFY(fx.menu.isVisible());
         QVERIFY(!fx.card->isVisible());
         QVERIFY(fx.archiveBytes().size() == EmployeeRecord::Size);
         QVERIFY(fx.forms.switchTo(Form::Anagrafica, &fx.menu));
-        QCOMPARE(fx.card->txtCognome->text(), QString());
+        QCOMPARE(child<QLineEdit>(fx.card, "txtCognome")->text(), QString());
     }
 
     void keyHandling()
@@ -168,22 +222,22 @@ private slots:
         CardFixture fx;
         fx.card->show();
         QVERIFY(QTest::qWaitForWindowExposed(fx.card));
-        QTest::keyClicks(fx.card->txtCodFisc, "rssmra ");
-        QCOMPARE(fx.card->txtCodFisc->text(), QString("RSSMRA"));
-        QTest::keyClicks(fx.card->txtIva, "12a3.4");
-        QCOMPARE(fx.card->txtIva->text(), QString("1234"));
-        QTest::keyClick(fx.card->txtIva, Qt::Key_Left);
-        QTest::keyClick(fx.card->txtIva, Qt::Key_Backspace);
-        QCOMPARE(fx.card->txtIva->text(), QString("124"));
-        QTest::keyClicks(fx.card->txtCarta, "4x1");
-        QCOMPARE(fx.card->txtCarta->text(), QString("41"));
-        QTest::keyClicks(fx.card->txtEmail, "Mario@Example.it ");
-        QCOMPARE(fx.card->txtEmail->text(), QString("Mario@Example.it"));
-        fx.card->txtProvNasc->setFocus();
-        QTest::keyClicks(fx.card->txtProvNasc->lineEdit(), "rm");
-        QCOMPARE(fx.card->txtProvNasc->currentText(), QString("RM"));
-        QTest::keyClicks(fx.card->txtSesso, "f");
-        QCOMPARE(fx.card->txtSesso->text(), QString("F"));
+        QTest::keyClicks(child<QLineEdit>(fx.card, "txtCodFisc"), "rssmra ");
+        QCOMPARE(child<QLineEdit>(fx.card, "txtCodFisc")->text(), QString("RSSMRA"));
+        QTest::keyClicks(child<QLineEdit>(fx.card, "txtIva"), "12a3.4");
+        QCOMPARE(child<QLineEdit>(fx.card, "txtIva")->text(), QString("1234"));
+        QTest::keyClick(child<QLineEdit>(fx.card, "txtIva"), Qt::Key_Left);
+        QTest::keyClick(child<QLineEdit>(fx.card, "txtIva"), Qt::Key_Backspace);
+        QCOMPARE(child<QLineEdit>(fx.card, "txtIva")->text(), QString("124"));
+        QTest::keyClicks(child<QLineEdit>(fx.card, "txtCarta"), "4x1");
+        QCOMPARE(child<QLineEdit>(fx.card, "txtCarta")->text(), QString("41"));
+        QTest::keyClicks(child<QLineEdit>(fx.card, "txtEmail"), "Mario@Example.it ");
+        QCOMPARE(child<QLineEdit>(fx.card, "txtEmail")->text(), QString("Mario@Example.it"));
+        child<QComboBox>(fx.card, "txtProvNasc")->setFocus();
+        QTest::keyClicks(child<QComboBox>(fx.card, "txtProvNasc")->lineEdit(), "rm");
+        QCOMPARE(child<QComboBox>(fx.card, "txtProvNasc")->currentText(), QString("RM"));
+        QTest::keyClicks(child<QLineEdit>(fx.card, "txtSesso"), "f");
+        QCOMPARE(child<QLineEdit>(fx.card, "txtSesso")->text(), QString("F"));
     }
 
     void provinceIsWhatWasTyped_data()
@@ -205,7 +259,8 @@ private slots:
         fx.card->show();
         QApplication::setActiveWindow(fx.card);
         QVERIFY(QTest::qWaitForWindowActive(fx.card));
-        for (QComboBox* province : {fx.card->txtProvNasc, fx.card->txtProvRes}) {
+        for (QComboBox* province :
+             {child<QComboBox>(fx.card, "txtProvNasc"), child<QComboBox>(fx.card, "txtProvRes")}) {
             province->setFocus();
             QTest::keyClicks(province->lineEdit(), typed);
             QTest::keyClick(province->lineEdit(), Qt::Key(leaveWith));
@@ -213,7 +268,7 @@ private slots:
             QCOMPARE(province->currentText(), stored);
         }
         fx.fillValid();
-        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.record(0).ProvNasc(), stored);
         QCOMPARE(fx.record(0).ProvRes(), stored);
     }
@@ -225,7 +280,7 @@ private slots:
         QApplication::setActiveWindow(fx.card);
         QVERIFY(QTest::qWaitForWindowActive(fx.card));
         QStringList visited{"txtCognome"};
-        fx.card->txtCognome->setFocus();
+        child<QLineEdit>(fx.card, "txtCognome")->setFocus();
         for (int i = 0; i < 39; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QWidget* w = QApplication::focusWidget();
@@ -305,15 +360,15 @@ private slots:
         fx.fillValid();
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
             fx.card->findChild<QLineEdit*>(it.key())->setText(it.value().toString());
-        fx.card->txtIban->setFocus(); // where the focus stays when no field is named
-        CardFixture::click(fx.card->cmdSalva);
+        child<QLineEdit>(fx.card, "txtIban")->setFocus(); // where the focus stays when no field is named
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.shown.size(), 1);
         QCOMPARE(int(fx.dialogs.shown.first().kind), kind);
         QCOMPARE(fx.dialogs.shown.first().text, text);
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
         QCOMPARE(fx.archiveBytes().size(), 0);
-        QCOMPARE(fx.card->txtPassword->text(), QString());
-        QCOMPARE(fx.card->lblPosizione->text(), QString());
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString());
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString());
     }
 
     void appendThenRewrite()
@@ -323,13 +378,13 @@ private slots:
         const QByteArray first = fx.archiveBytes();
         FixedClock clock(QDateTime(QDate(2014, 3, 1), QTime(9, 30, 5)));
         fx.fillValid();
-        fx.card->txtProvNasc->setEditText("RM");
-        fx.card->lblDesc02->setText("  descrizione  ");
-        CardFixture::click(fx.card->cmdSalva);
+        child<QComboBox>(fx.card, "txtProvNasc")->setEditText("RM");
+        fx.card->setFieldText(Emp::Desc02, "  descrizione  ");
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.texts(), QStringList{Inserted});
         QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Information));
-        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
-        QCOMPARE(fx.card->txtPassword->text(), QString("20140301093005"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("2"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString("20140301093005"));
         QByteArray bytes = fx.archiveBytes();
         QCOMPARE(bytes.size(), 2 * EmployeeRecord::Size);
         QCOMPARE(bytes.left(EmployeeRecord::Size), first);
@@ -342,10 +397,10 @@ private slots:
         // Saving again rewrites the same record and keeps the password.
         fx.dialogs.clear();
         clock.advanceSecs(3600);
-        fx.card->txtNome->setText("GIUSEPPE");
-        CardFixture::click(fx.card->cmdSalva);
+        child<QLineEdit>(fx.card, "txtNome")->setText("GIUSEPPE");
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
-        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("2"));
         bytes = fx.archiveBytes();
         QCOMPARE(bytes.size(), 2 * EmployeeRecord::Size);
         QCOMPARE(bytes.left(EmployeeRecord::Size), first);
@@ -354,12 +409,12 @@ private slots:
 
         // Two cards may share a fiscal code.
         fx.dialogs.clear();
-        CardFixture::click(fx.card->cmdNuovo);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdNuovo"));
         fx.fillValid();
-        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.texts(), QStringList{Inserted});
-        QCOMPARE(fx.card->lblPosizione->text(), QString("3"));
-        QCOMPARE(fx.card->txtPassword->text(), QString("20140301103005"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("3"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString("20140301103005"));
     }
 
     void loadedCardWithoutPasswordGetsOne()
@@ -376,7 +431,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
         QVERIFY(fx.card->loadPosition(1));
         fx.fillValid();
-        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
         QCOMPARE(fx.record(0).Password(), QString("20200102030405"));
     }
@@ -387,31 +442,31 @@ private slots:
         fx.seed(2);
         FixedClock clock(QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
 
-        fx.card->btnPassword->click(); // a new card has no password to change
+        child<QPushButton>(fx.card, "btnPassword")->click(); // a new card has no password to change
         QCOMPARE(
             fx.dialogs.texts(),
             QStringList{"Attenzione: per creare la password è necessario salvare prima la scheda del dipendente."});
-        QCOMPARE(fx.card->txtPassword->text(), QString());
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString());
 
         fx.dialogs.clear();
         QVERIFY(fx.card->loadPosition(1));
-        fx.card->btnPassword->click();
+        child<QPushButton>(fx.card, "btnPassword")->click();
         QCOMPARE(fx.dialogs.texts(),
                  QStringList{"Password modificata con successo.\r\n\r\nPer completare l'operazione bisogna aggiornare "
                              "la scheda facendo clic sul pulsante di salvataggio."});
         QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Warning));
-        QCOMPARE(fx.card->txtPassword->text(), QString("20210607080910"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString("20210607080910"));
         QCOMPARE(fx.record(0).Password(), QString("20140301093001"));
 
-        CardFixture::click(fx.card->cmdAvanti);
-        CardFixture::click(fx.card->cmdIndietro);
-        QCOMPARE(fx.card->txtPassword->text(), QString("20140301093001")); // discarded
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdAvanti"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdIndietro"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->text(), QString("20140301093001")); // discarded
 
-        fx.card->btnPassword->click();
-        fx.card->txtAssunzione->setText("01/01/2020");
-        fx.card->txtScadenza->setText("01/01/2030");
-        fx.card->txtRecapito->setText("1");
-        CardFixture::click(fx.card->cmdSalva);
+        child<QPushButton>(fx.card, "btnPassword")->click();
+        child<QLineEdit>(fx.card, "txtAssunzione")->setText("01/01/2020");
+        child<QLineEdit>(fx.card, "txtScadenza")->setText("01/01/2030");
+        child<QLineEdit>(fx.card, "txtRecapito")->setText("1");
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.record(0).Password(), QString("20210607080910"));
         QCOMPARE(fx.record(1).Password(), QString("20140301093002"));
     }
@@ -423,7 +478,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2016, 5, 4), QTime(14, 3, 2)));
         report::RecordingPrinter printer;
 
-        CardFixture::click(fx.card->cmdStampa); // an empty new card
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdStampa")); // an empty new card
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].name, QString("Scheda informativa"));
         const report::PreparedPage& blank = printer.printed[0].pages.first();
@@ -434,10 +489,10 @@ private slots:
         QCOMPARE(blank.find("txtCalce")->text, QString("Stampa eseguita in data 04/05/2016 alle ore 14:03:02"));
 
         QVERIFY(fx.card->loadPosition(1));
-        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
-        fx.card->txtNome->setText("Non salvato");
-        fx.card->txtNote->setText("Consegnare badge [DATE] [TIME]");
-        CardFixture::click(fx.card->cmdStampa);
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->echoMode(), QLineEdit::Password);
+        child<QLineEdit>(fx.card, "txtNome")->setText("Non salvato");
+        child<QLineEdit>(fx.card, "txtNote")->setText("Consegnare badge [DATE] [TIME]");
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdStampa"));
         const report::PreparedPage& page = printer.printed[1].pages.first();
         QCOMPARE(page.find("txtCampo24")->text, QString("Consegnare badge [DATE] [TIME]"));
         QCOMPARE(page.find("txtCampo08")->text, QString("20140301093001")); // in clear
@@ -453,21 +508,21 @@ private slots:
     {
         CardFixture fx;
         RecordingOpener opener;
-        fx.card->txtEmail->setText(" mario@example.it ");
-        CardFixture::click(fx.card->btnEmail);
-        fx.card->txtEmail->clear();
-        CardFixture::click(fx.card->btnEmail);
+        child<QLineEdit>(fx.card, "txtEmail")->setText(" mario@example.it ");
+        CardFixture::click(child<ClickableImage>(fx.card, "btnEmail"));
+        child<QLineEdit>(fx.card, "txtEmail")->clear();
+        CardFixture::click(child<ClickableImage>(fx.card, "btnEmail"));
         QCOMPARE(opener.targets, (QStringList{"\"mailto:mario@example.it\"", "\"mailto:\""}));
 
-        CardFixture::click(fx.card->cmdCartella); // not saved yet: no folder
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella")); // not saved yet: no folder
         QCOMPARE(fx.dialogs.texts(),
                  QStringList{"Attenzione: l'abbinamento di una cartella ad un dipendente può avvenire soltanto dopo "
                              "che la scheda è stata inserita in archivio."});
 
-        CardFixture::click(fx.card->btnSblocca);
-        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Normal);
-        CardFixture::click(fx.card->btnSblocca);
-        QCOMPARE(fx.card->txtPassword->echoMode(), QLineEdit::Password);
+        CardFixture::click(child<ClickableImage>(fx.card, "btnSblocca"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->echoMode(), QLineEdit::Normal);
+        CardFixture::click(child<ClickableImage>(fx.card, "btnSblocca"));
+        QCOMPARE(child<QLineEdit>(fx.card, "txtPassword")->echoMode(), QLineEdit::Password);
     }
 
     void archiveFailuresLeaveTheScreenUsable()
@@ -481,9 +536,9 @@ private slots:
             QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
             QCOMPARE(int(fx.dialogs.shown.first().kind), int(DialogKind::Error));
         }
-        QCOMPARE(fx.card->txtCognome->text(), QString("ROSSI"));
-        QCOMPARE(fx.card->lblPosizione->text(), QString()); // still a new card
-        QVERIFY(!fx.card->txtPassword->text().isEmpty());   // kept for the next save
+        QCOMPARE(child<QLineEdit>(fx.card, "txtCognome")->text(), QString("ROSSI"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString());  // still a new card
+        QVERIFY(!child<QLineEdit>(fx.card, "txtPassword")->text().isEmpty()); // kept for the next save
         fx.dialogs.clear();
         QVERIFY(!fx.card->loadPosition(1));
         QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
@@ -496,11 +551,11 @@ private slots:
         CardFixture fx;
         QVERIFY(QFile::setPermissions(fx.dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         fx.fillValid();
-        CardFixture::click(fx.card->cmdSalva);
-        CardFixture::click(fx.card->cmdPrimo);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdPrimo"));
         QFile::setPermissions(fx.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(fx.dialogs.texts(), (QStringList{ArchiveError, ArchiveError}));
-        QCOMPARE(fx.card->lblPosizione->text(), QString());
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString());
         QVERIFY(!QFile::exists(fx.archivePath()));
     }
 
@@ -514,12 +569,12 @@ private slots:
             QVERIFY(f.open(QIODevice::Append));
             f.write(QByteArray(100, 'x')); // a partial third record
         }
-        CardFixture::click(fx.card->cmdUltimo);
-        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
-        CardFixture::click(fx.card->cmdNuovo);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdUltimo"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("2"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdNuovo"));
         fx.fillValid();
-        CardFixture::click(fx.card->cmdSalva);
-        QCOMPARE(fx.card->lblPosizione->text(), QString("3"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("3"));
         const QByteArray bytes = fx.archiveBytes();
         QCOMPARE(bytes.size(), 3 * EmployeeRecord::Size);
         QCOMPARE(bytes.left(2 * EmployeeRecord::Size), two);
@@ -532,15 +587,15 @@ private slots:
         fx.seed(2);
         const QByteArray before = fx.archiveBytes();
         QVERIFY(fx.card->loadPosition(2));
-        fx.card->txtNome->setText("CAMBIATO");
-        fx.card->txtRecapito->setText("1");
-        fx.card->txtAssunzione->setText("01/01/2020");
-        fx.card->txtScadenza->setText("01/01/2021");
+        child<QLineEdit>(fx.card, "txtNome")->setText("CAMBIATO");
+        child<QLineEdit>(fx.card, "txtRecapito")->setText("1");
+        child<QLineEdit>(fx.card, "txtAssunzione")->setText("01/01/2020");
+        child<QLineEdit>(fx.card, "txtScadenza")->setText("01/01/2021");
         int ready[2];
         QVERIFY(::pipe(ready) == 0);
         const QByteArray path = QFile::encodeName(fx.archivePath());
-        const pid_t child = ::fork();
-        if (child == 0) { // another program holding a write lock on the whole file
+        const pid_t locker = ::fork();
+        if (locker == 0) { // another program holding a write lock on the whole file
             const int fd = ::open(path.constData(), O_RDWR);
             struct flock fl {};
             fl.l_type = F_WRLCK;
@@ -554,18 +609,18 @@ private slots:
         QVERIFY(::read(ready[0], &got, 1) == 1);
         RecordFile::setLockTimeoutMs(50);
         const auto restore = qScopeGuard([] { RecordFile::setLockTimeoutMs(5000); }); // even if a check fails
-        CardFixture::click(fx.card->cmdSalva);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
+        ::kill(locker, SIGKILL);
+        ::waitpid(locker, nullptr, 0);
         ::close(ready[0]);
         ::close(ready[1]);
         QCOMPARE(got, '1');
         QCOMPARE(fx.dialogs.texts(), QStringList{ArchiveError});
         QCOMPARE(fx.archiveBytes(), before);
-        QCOMPARE(fx.card->lblPosizione->text(), QString("2"));
+        QCOMPARE(child<QLabel>(fx.card, "lblPosizione")->text(), QString("2"));
 
         fx.dialogs.clear(); // the lock is gone: the same card saves now
-        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.dialogs.texts(), QStringList{Updated});
         QCOMPARE(fx.record(1).Nome(), QString("CAMBIATO"));
         QCOMPARE(fx.archiveBytes().left(EmployeeRecord::Size), before.left(EmployeeRecord::Size));

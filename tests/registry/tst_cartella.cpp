@@ -1,5 +1,6 @@
 // The employee folder and the attached files, driven from the card screen.
 #include "CardFixture.h"
+#include "Controls.h"
 
 #include "platform/FileDialog.h"
 #include "platform/Misc.h"
@@ -25,12 +26,12 @@ private slots:
         ScriptedModalRunner runner([&](QDialog* d) {
             auto* w = qobject_cast<TfrmCartella*>(d);
             QVERIFY(w);
-            memory << w->lblMemory->text();
-            w->btnApriCartella->click();
+            memory << child<QLabel>(w, "lblMemory")->text();
+            child<QPushButton>(w, "btnApriCartella")->click();
         });
         QVERIFY(fx.card->loadPosition(5));
-        CardFixture::click(fx.card->cmdCartella);
-        CardFixture::click(fx.card->cmdCartella); // the second time the folder exists already
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella")); // the second time the folder exists already
         const QString folder = fx.dir.path() + "/Dipendente_5";
         QVERIFY(QFileInfo(folder).isDir());
         QCOMPARE(memory, (QStringList{"5", "5"}));
@@ -48,16 +49,19 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         RecordingOpener opener;
-        ScriptedModalRunner runner([](QDialog* d) { qobject_cast<TfrmCartella*>(d)->btnApriCartella->click(); });
+        ScriptedModalRunner runner([](QDialog* d) { child<QPushButton>(d, "btnApriCartella")->click(); });
         QVERIFY(fx.card->loadPosition(2));
-        CardFixture::click(fx.card->cmdCartella);
-        QCOMPARE(fx.dialogs.texts(), QStringList{TfrmCartella::FolderNotCreated});
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{QStringLiteral(
+                     "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
+                     "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.")});
         QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
         QVERIFY(opener.targets.isEmpty());               // nothing to open
         QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
 
         QVERIFY(blocker.remove());
-        CardFixture::click(fx.card->cmdCartella);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
         QCOMPARE(opener.targets, QStringList{'"' + fx.dir.path() + "/Dipendente_2\""});
     }
 
@@ -66,9 +70,9 @@ private slots:
         CardFixture fx;
         fx.seed(1);
         RecordingOpener opener;
-        ScriptedModalRunner runner([](QDialog* d) { qobject_cast<TfrmCartella*>(d)->btnChiudi->click(); });
+        ScriptedModalRunner runner([](QDialog* d) { child<QPushButton>(d, "btnChiudi")->click(); });
         QVERIFY(fx.card->loadPosition(1));
-        CardFixture::click(fx.card->cmdCartella);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
         QVERIFY(opener.targets.isEmpty());
         QVERIFY(!QFileInfo::exists(fx.dir.path() + "/Dipendente_1"));
     }
@@ -81,25 +85,25 @@ private slots:
         ScriptedModalRunner runner([&](QDialog* d) {
             auto* w = qobject_cast<TfrmAllegaCartella*>(d);
             QVERIFY(w);
-            QCOMPARE(w->lblMemory->text(), QString("dipendenti"));
-            QVERIFY(!w->btnApri01->isEnabled());
-            w->btnSfoglia01->click();
-            QCOMPARE(w->txtFile01->text(), QString("/srv/doc/contratto firmato.pdf"));
-            QVERIFY(w->btnApri01->isEnabled());
-            w->txtDesc01->setText("  Contratto  ");
-            w->txtDesc03->setText("solo descrizione");
-            w->btnApplica->click();
+            QCOMPARE(child<QLabel>(w, "lblMemory")->text(), QString("dipendenti"));
+            QVERIFY(!child<QPushButton>(w, "btnApri01")->isEnabled());
+            child<QPushButton>(w, "btnSfoglia01")->click();
+            QCOMPARE(child<QLineEdit>(w, "txtFile01")->text(), QString("/srv/doc/contratto firmato.pdf"));
+            QVERIFY(child<QPushButton>(w, "btnApri01")->isEnabled());
+            child<QLineEdit>(w, "txtDesc01")->setText("  Contratto  ");
+            child<QLineEdit>(w, "txtDesc03")->setText("solo descrizione");
+            child<QPushButton>(w, "btnApplica")->click();
         });
         fx.fillValid(); // a new card can take attachments before its first save
-        CardFixture::click(fx.card->cmdFile);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdFile"));
         QCOMPARE(files.asked.size(), 1);
         QCOMPARE(files.asked.first().title, QString("Selezionare il file da allegare:"));
-        QCOMPARE(fx.card->lblFile01->text(), QString("/srv/doc/contratto firmato.pdf"));
-        QCOMPARE(fx.card->lblDesc01->text(), QString("Contratto"));
-        QCOMPARE(fx.card->lblFile03->text(), QString());
-        QCOMPARE(fx.card->lblDesc03->text(), QString("solo descrizione"));
+        QCOMPARE(child<QLabel>(fx.card, "lblFile01")->text(), QString("/srv/doc/contratto firmato.pdf"));
+        QCOMPARE(child<QLabel>(fx.card, "lblDesc01")->text(), QString("Contratto"));
+        QCOMPARE(child<QLabel>(fx.card, "lblFile03")->text(), QString());
+        QCOMPARE(child<QLabel>(fx.card, "lblDesc03")->text(), QString("solo descrizione"));
 
-        CardFixture::click(fx.card->cmdSalva);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         const EmployeeRecord saved = fx.record(0);
         QCOMPARE(saved.File01(), QString("/srv/doc/contratto firmato.pdf"));
         QCOMPARE(saved.Desc01(), QString("Contratto"));
@@ -107,43 +111,45 @@ private slots:
         QCOMPARE(saved.Desc03(), QString("solo descrizione"));
 
         // Reloaded, the window is filled from the card again.
-        CardFixture::click(fx.card->cmdNuovo);
-        CardFixture::click(fx.card->cmdPrimo);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdNuovo"));
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdPrimo"));
         QStringList seen;
         runner.script = [&](QDialog* d) {
             auto* w = qobject_cast<TfrmAllegaCartella*>(d);
-            seen << w->txtFile01->text() << w->txtDesc01->text() << w->txtDesc03->text();
-            QVERIFY(w->btnApri01->isEnabled());
-            QVERIFY(!w->btnApri03->isEnabled());
-            w->btnAnnulla->click();
+            seen << child<QLineEdit>(w, "txtFile01")->text() << child<QLineEdit>(w, "txtDesc01")->text()
+                 << child<QLineEdit>(w, "txtDesc03")->text();
+            QVERIFY(child<QPushButton>(w, "btnApri01")->isEnabled());
+            QVERIFY(!child<QPushButton>(w, "btnApri03")->isEnabled());
+            child<QPushButton>(w, "btnAnnulla")->click();
         };
-        CardFixture::click(fx.card->cmdFile);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdFile"));
         QCOMPARE(seen, (QStringList{"/srv/doc/contratto firmato.pdf", "Contratto", "solo descrizione"}));
     }
 
     void slotEditing()
     {
         CardFixture fx;
-        fx.card->lblFile02->setText("/a/primo.odt");
-        fx.card->lblDesc02->setText("Primo");
+        fx.card->setFieldText(Emp::File02, "/a/primo.odt");
+        fx.card->setFieldText(Emp::Desc02, "Primo");
         ScriptedFileDialog files;
         RecordingOpener opener;
         files.answers = {"/a/secondo.odt", ""};
         ScriptedModalRunner runner([&](QDialog* d) {
             auto* w = qobject_cast<TfrmAllegaCartella*>(d);
-            w->btnApri02->click();
-            w->btnSfoglia02->click();
-            w->btnSfoglia02->click(); // cancelled: the chosen path stays
-            QCOMPARE(w->txtFile02->text(), QString("/a/secondo.odt"));
-            emit w->imgCancella02->clicked();
-            QCOMPARE(w->txtFile02->text(), QString());
-            QVERIFY(!w->btnApri02->isEnabled());
-            QCOMPARE(w->txtDesc02->text(), QString("Primo"));
-            w->btnAnnulla->click();
+            child<QPushButton>(w, "btnApri02")->click();
+            child<QPushButton>(w, "btnSfoglia02")->click();
+            child<QPushButton>(w, "btnSfoglia02")->click(); // cancelled: the chosen path stays
+            QCOMPARE(child<QLineEdit>(w, "txtFile02")->text(), QString("/a/secondo.odt"));
+            emit child<ClickableImage>(w, "imgCancella02")->clicked();
+            QCOMPARE(child<QLineEdit>(w, "txtFile02")->text(), QString());
+            QVERIFY(!child<QPushButton>(w, "btnApri02")->isEnabled());
+            QCOMPARE(child<QLineEdit>(w, "txtDesc02")->text(), QString("Primo"));
+            child<QPushButton>(w, "btnAnnulla")->click();
         });
-        CardFixture::click(fx.card->cmdFile);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdFile"));
         QCOMPARE(opener.targets, QStringList{"\"/a/primo.odt\""});
-        QCOMPARE(fx.card->lblFile02->text(), QString("/a/primo.odt")); // cancelled: nothing copied back
+        QCOMPARE(child<QLabel>(fx.card, "lblFile02")->text(),
+                 QString("/a/primo.odt")); // cancelled: nothing copied back
         QCOMPARE(files.asked.size(), 2);
     }
 
@@ -162,44 +168,50 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, bad);
         CardFixture fx;
-        fx.card->lblFile01->setText("/a/primo.odt");
+        fx.card->setFieldText(Emp::File01, "/a/primo.odt");
         ScriptedFileDialog files;
         files.answers = {chosen};
         QString shown;
         ScriptedModalRunner runner([&](QDialog* d) {
             auto* w = qobject_cast<TfrmAllegaCartella*>(d);
-            w->btnSfoglia01->click();
-            shown = w->txtFile01->text();
-            w->btnApplica->click();
+            child<QPushButton>(w, "btnSfoglia01")->click();
+            shown = child<QLineEdit>(w, "txtFile01")->text();
+            child<QPushButton>(w, "btnApplica")->click();
         });
-        CardFixture::click(fx.card->cmdFile);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdFile"));
         if (bad.isEmpty()) {
             QVERIFY(fx.dialogs.shown.isEmpty());
             QCOMPARE(shown, chosen);
         } else {
-            QCOMPARE(fx.dialogs.texts(), QStringList{TfrmAllegaCartella::PathNotStorable.arg(bad)});
+            QCOMPARE(fx.dialogs.texts(),
+                     QStringList{QStringLiteral("Attenzione: il percorso del file scelto contiene il carattere \"%1\", "
+                                                "che non può essere memorizzato "
+                                                "nella scheda.\n\r\n\rRinominare il file (o la cartella che lo "
+                                                "contiene) e selezionarlo di nuovo.")
+                                     .arg(bad)});
             QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
             QCOMPARE(shown, QString("/a/primo.odt")); // the earlier path stays
         }
-        QCOMPARE(fx.card->lblFile01->text(), shown);
+        QCOMPARE(child<QLabel>(fx.card, "lblFile01")->text(), shown);
     }
 
     void applyActsOnlyForTheCardTag()
     {
         CardFixture fx;
         TfrmAllegaCartella w(fx.card);
-        connect(&w, &TfrmAllegaCartella::applied, fx.card,
-                [&](const QStringList& files, const QStringList&) { fx.card->lblFile01->setText(files.value(0)); });
-        w.txtFile01->setText("/x");
+        connect(&w, &TfrmAllegaCartella::applied, fx.card, [&](const QStringList& files, const QStringList&) {
+            fx.card->setFieldText(Emp::File01, files.value(0));
+        });
+        child<QLineEdit>(&w, "txtFile01")->setText("/x");
         w.show();
-        w.btnApplica->click();
+        child<QPushButton>(&w, "btnApplica")->click();
         QVERIFY(w.isVisible());
-        QCOMPARE(fx.card->lblFile01->text(), QString());
+        QCOMPARE(child<QLabel>(fx.card, "lblFile01")->text(), QString());
         w.setMode(TfrmAllegaCartella::Mode::Card);
-        QCOMPARE(w.lblMemory->text(), QString("dipendenti"));
-        w.btnApplica->click();
+        QCOMPARE(child<QLabel>(&w, "lblMemory")->text(), QString("dipendenti"));
+        child<QPushButton>(&w, "btnApplica")->click();
         QVERIFY(!w.isVisible());
-        QCOMPARE(fx.card->lblFile01->text(), QString("/x"));
+        QCOMPARE(child<QLabel>(fx.card, "lblFile01")->text(), QString("/x"));
     }
 
     void controlsDoNotOverlap()
@@ -224,8 +236,8 @@ private slots:
         CardFixture fx;
         fx.fillValid();
         const QString longPath = "/" + QString(300, QLatin1Char('p'));
-        fx.card->lblFile01->setText(longPath);
-        CardFixture::click(fx.card->cmdSalva);
+        fx.card->setFieldText(Emp::File01, longPath);
+        CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
         QCOMPARE(fx.record(0).File01(), longPath.left(250));
     }
 };

@@ -1,5 +1,6 @@
 // The archive export screen on a real window: the grid, the two questions, the
 // file written byte for byte, the opener, the failure message, hints and help.
+#include "Controls.h"
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
@@ -22,6 +23,12 @@ using namespace orv;
 using fixture::Card;
 
 namespace {
+
+// The grid's rows as the window's table shows them.
+ExportGridModel* modelOf(TfrmExpDipendenti* w)
+{
+    return qobject_cast<ExportGridModel*>(child<QTableView>(w, "grdRecords")->model());
+}
 
 const QString AskExport = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
@@ -88,24 +95,24 @@ private slots:
         fixture::writeArchive(folder(), threeCards());
         TfrmExpDipendenti w;
         w.show();
-        QCOMPARE(w.grid->rowCount(), 3);
-        QCOMPARE(w.grid->columnCount(), 26);
+        QCOMPARE(modelOf(&w)->rowCount(), 3);
+        QCOMPARE(modelOf(&w)->columnCount(), 26);
         for (int r = 0; r < 3; ++r)
-            QCOMPARE(w.grid->index(r, 0).data().toString(), QString::number(r + 1));
-        QCOMPARE(w.grid->index(0, 1).data().toString(), QStringLiteral("ROSSI MARIO"));
-        QCOMPARE(w.grid->index(1, 7).data().toString(), QStringLiteral("FORLÌ"));
-        QCOMPARE(w.grid->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QCOMPARE(modelOf(&w)->index(r, 0).data().toString(), QString::number(r + 1));
+        QCOMPARE(modelOf(&w)->index(0, 1).data().toString(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(modelOf(&w)->index(1, 7).data().toString(), QStringLiteral("FORLÌ"));
+        QCOMPARE(modelOf(&w)->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Comune / Stato estero di nascita"));
-        QCOMPARE(w.grdRecords->horizontalHeader()->sectionSize(0), 60);
-        QCOMPARE(w.grdRecords->horizontalHeader()->sectionSize(17), 300);
-        QCOMPARE(w.grdRecords->verticalHeader()->sectionSize(0), 21);
+        QCOMPARE(child<QTableView>(&w, "grdRecords")->horizontalHeader()->sectionSize(0), 60);
+        QCOMPARE(child<QTableView>(&w, "grdRecords")->horizontalHeader()->sectionSize(17), 300);
+        QCOMPARE(child<QTableView>(&w, "grdRecords")->verticalHeader()->sectionSize(0), 21);
         // The grid's texts are the file's cells.
         EmployeeArchive a(folder());
         QVERIFY(a.open().ok());
         for (int r = 0; r < 3; ++r) {
             EmployeeRecord rec;
             QVERIFY(a.read(r, rec).ok());
-            QCOMPARE(w.grid->exportRow(r), employeeExportRow(rec.view()));
+            QCOMPARE(modelOf(&w)->exportRow(r), employeeExportRow(rec.view()));
         }
     }
 
@@ -117,7 +124,7 @@ private slots:
         RecordingOpener opener;
         TfrmExpDipendenti w;
         w.show();
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
 
         QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Confirmation);
@@ -151,9 +158,9 @@ private slots:
         RecordingOpener opener;
         TfrmExpDipendenti w;
         w.show();
-        QCOMPARE(w.grid->rowCount(), 10);
-        QCOMPARE(w.grid->index(0, 0).data().toString(), QString());
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QCOMPARE(modelOf(&w)->rowCount(), 10);
+        QCOMPARE(modelOf(&w)->index(0, 0).data().toString(), QString());
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         QVERIFY(opener.targets.isEmpty()); // No to the second question
         const std::vector<QStringList> rows(10, QStringList(25));
         QCOMPARE(readXls(), spreadsheetDocument(u"Riepilogo Dipendenti", EmployeeExportColumns, rows));
@@ -168,7 +175,7 @@ private slots:
         RecordingOpener opener;
         TfrmExpDipendenti w;
         w.show();
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{AskExport});
         QVERIFY(!QFile::exists(xls()));
         QVERIFY(opener.targets.isEmpty());
@@ -182,13 +189,13 @@ private slots:
         {
             TfrmExpDipendenti w;
             w.show();
-            QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+            QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         }
         QVERIFY(readXls().contains("ROSSI MARIO"));
         fixture::writeArchive(folder(), {Card{"NERI", "PIA"}.record()});
         TfrmExpDipendenti w;
         w.show();
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         const std::vector<QStringList> rows = {expectedRow("NERI PIA", "RSSMRA80A01H501U", "ROMA", "06 1234567")};
         QCOMPARE(readXls(), spreadsheetDocument(u"Riepilogo Dipendenti", EmployeeExportColumns, rows));
     }
@@ -201,7 +208,7 @@ private slots:
         RecordingOpener opener;
         TfrmExpDipendenti w;
         w.show();
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList({AskExport, Failure}));
         QCOMPARE(dialogs.shown[1].kind, DialogKind::Message);
         QVERIFY(opener.targets.isEmpty());
@@ -209,7 +216,7 @@ private slots:
 
         QVERIFY(QDir().rmdir(xls()));
         dialogs.clear();
-        QTest::mouseClick(w.cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
         QVERIFY(readXls().contains("VERDI LUCA"));
     }
@@ -221,7 +228,7 @@ private slots:
         ScriptedDialogs dialogs;
         TfrmExpDipendenti w;
         w.show();
-        QCOMPARE(w.grid->rowCount(), 10);
+        QCOMPARE(modelOf(&w)->rowCount(), 10);
         QTRY_COMPARE(dialogs.texts(),
                      QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                                 "Accertarsi di possedere i privilegi di scrittura nella cartella di "
@@ -235,32 +242,36 @@ private slots:
         RecordingHelp help;
         TfrmExpDipendenti w;
         w.show();
-        QCOMPARE(w.panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
-        auto* hints = w.panInfo->findChild<StatusHints*>();
+        QCOMPARE(child<QLabel>(&w, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        auto* hints = child<QLabel>(&w, "panInfo")->findChild<StatusHints*>();
         QVERIFY(hints);
-        QCOMPARE(hints->hintOf(w.cmdEsporta), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        QCOMPARE(hints->hintOf(w.cmdGuida), QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        QCOMPARE(hints->hintOf(w.cmdEsci), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdEsporta")),
+                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdGuida")),
+                 QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+        QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdEsci")),
+                 QStringLiteral("Esci da questo ambiente di lavoro."));
         QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(w.cmdGuida, &enter);
-        QCOMPARE(w.panInfo->text(), hints->hintOf(w.cmdGuida));
+        QApplication::sendEvent(child<ClickableImage>(&w, "cmdGuida"), &enter);
+        QCOMPARE(child<QLabel>(&w, "panInfo")->text(), hints->hintOf(child<ClickableImage>(&w, "cmdGuida")));
         QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
-        QApplication::sendEvent(w.panTop, &move);
-        QCOMPARE(w.panInfo->text(), QString());
+        QApplication::sendEvent(child<QWidget>(&w, "panTop"), &move);
+        QCOMPARE(child<QLabel>(&w, "panInfo")->text(), QString());
         // Every part of the grid is background, the column headers too.
-        for (QWidget* part :
-             {static_cast<QWidget*>(w.grdRecords->horizontalHeader()), w.grdRecords->horizontalHeader()->viewport(),
-              w.grdRecords->viewport(), static_cast<QWidget*>(w.grdRecords->horizontalScrollBar())}) {
-            QApplication::sendEvent(w.cmdEsporta, &enter);
-            QVERIFY(!w.panInfo->text().isEmpty());
+        for (QWidget* part : {static_cast<QWidget*>(child<QTableView>(&w, "grdRecords")->horizontalHeader()),
+                              child<QTableView>(&w, "grdRecords")->horizontalHeader()->viewport(),
+                              child<QTableView>(&w, "grdRecords")->viewport(),
+                              static_cast<QWidget*>(child<QTableView>(&w, "grdRecords")->horizontalScrollBar())}) {
+            QApplication::sendEvent(child<ClickableImage>(&w, "cmdEsporta"), &enter);
+            QVERIFY(!child<QLabel>(&w, "panInfo")->text().isEmpty());
             QApplication::sendEvent(part, &move);
-            QCOMPARE(w.panInfo->text(), QString());
+            QCOMPARE(child<QLabel>(&w, "panInfo")->text(), QString());
         }
 
-        QTest::mouseClick(w.cmdGuida, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdGuida"), Qt::LeftButton);
         QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::ExpDipendenti});
-        QTest::mouseClick(w.cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsci"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
     }
 };

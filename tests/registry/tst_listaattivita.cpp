@@ -1,5 +1,6 @@
 // The activity list screen on a real window: loading, adding, removing,
 // printing, saving (and failing to), closing without saving.
+#include "Controls.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportPrinter.h"
@@ -44,8 +45,8 @@ class TestListaAttivita : public QObject {
     }
     void add(TfrmListaAttivita& w, const QString& text)
     {
-        w.txtTrova->setText(text);
-        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
+        child<QLineEdit>(&w, "txtTrova")->setText(text);
+        QTest::mouseClick(child<QPushButton>(&w, "btnTrova"), Qt::LeftButton);
     }
 
 private slots:
@@ -61,7 +62,8 @@ private slots:
         writeFile("  Magazzino \t\r\n\r\nConsegne a domicilio\nPulizia locali");
         TfrmListaAttivita w;
         w.show();
-        QCOMPARE(w.lstRecords->lines(), QStringList({"Magazzino", "", "Consegne a domicilio", "Pulizia locali"}));
+        QCOMPARE(child<LineList>(&w, "lstRecords")->lines(),
+                 QStringList({"Magazzino", "", "Consegne a domicilio", "Pulizia locali"}));
     }
 
     void add_data()
@@ -82,21 +84,21 @@ private slots:
         TfrmListaAttivita w;
         w.show();
         add(w, typed);
-        QCOMPARE(w.lstRecords->lines(), list);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->lines(), list);
         QCOMPARE(dialogs.texts(), warnings);
         for (const auto& s : dialogs.shown)
             QCOMPARE(s.kind, DialogKind::Warning);
-        QCOMPARE(w.txtTrova->text(), warnings.isEmpty() ? QString() : typed);
-        QCOMPARE(w.lstRecords->selectedRow(), -1); // a new entry is not selected
+        QCOMPARE(child<QLineEdit>(&w, "txtTrova")->text(), warnings.isEmpty() ? QString() : typed);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->selectedRow(), -1); // a new entry is not selected
     }
 
     void fiftyCharactersAtMost()
     {
         TfrmListaAttivita w;
         w.show();
-        w.txtTrova->setFocus();
-        QTest::keyClicks(w.txtTrova, QString(51, u'a'));
-        QCOMPARE(w.txtTrova->text().size(), 50);
+        child<QLineEdit>(&w, "txtTrova")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(&w, "txtTrova"), QString(51, u'a'));
+        QCOMPARE(child<QLineEdit>(&w, "txtTrova")->text().size(), 50);
     }
 
     void duplicatesAreSavedBoth()
@@ -106,7 +108,7 @@ private slots:
         add(w, QStringLiteral("Attività esterna"));
         add(w, QStringLiteral("Attività esterna"));
         add(w, QStringLiteral("Magazzino"));
-        QTest::mouseClick(w.btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.isVisible());
         QCOMPARE(readFile(), QByteArray("Attivit\xE0 esterna\nAttivit\xE0 esterna\nMagazzino\n"));
@@ -118,21 +120,21 @@ private slots:
         ScriptedDialogs dialogs;
         TfrmListaAttivita w;
         w.show();
-        QTest::mouseClick(w.btnElimina, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnElimina"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{NoSelectionWarning});
-        QCOMPARE(w.lstRecords->count(), 3);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 3);
 
-        w.lstRecords->selectRow(1);
-        QTest::mouseClick(w.btnElimina, Qt::LeftButton);
-        QCOMPARE(w.lstRecords->lines(), QStringList({"Uno", "Tre"}));
+        child<LineList>(&w, "lstRecords")->selectRow(1);
+        QTest::mouseClick(child<QPushButton>(&w, "btnElimina"), Qt::LeftButton);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->lines(), QStringList({"Uno", "Tre"}));
         QCOMPARE(dialogs.shown.size(), 1); // no confirmation asked
 
         // Every entry removed and saved: a zero-byte file.
         for (int i = 0; i < 2; ++i) {
-            w.lstRecords->selectRow(0);
-            QTest::mouseClick(w.btnElimina, Qt::LeftButton);
+            child<LineList>(&w, "lstRecords")->selectRow(0);
+            QTest::mouseClick(child<QPushButton>(&w, "btnElimina"), Qt::LeftButton);
         }
-        QTest::mouseClick(w.btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
         QCOMPARE(readFile(), QByteArray());
     }
 
@@ -144,13 +146,13 @@ private slots:
             w.show();
             add(w, QStringLiteral("Consegne"));
             add(w, QStringLiteral("Pulizia"));
-            QTest::mouseClick(w.btnAnnulla, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(&w, "btnAnnulla"), Qt::LeftButton);
             QVERIFY(!w.isVisible());
         }
         QCOMPARE(readFile(), QByteArray("Magazzino\n"));
         TfrmListaAttivita again;
         again.show();
-        QCOMPARE(again.lstRecords->lines(), QStringList{"Magazzino"});
+        QCOMPARE(child<LineList>(&again, "lstRecords")->lines(), QStringList{"Magazzino"});
     }
 
     void saveFailureKeepsTheScreenOpen()
@@ -164,15 +166,15 @@ private slots:
         QVERIFY(QFile::remove(file()));
         QVERIFY(QDir().mkdir(file()));
         ScriptedDialogs dialogs;
-        QTest::mouseClick(w.btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(), QStringList{SaveFailure});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
         QVERIFY(w.isVisible());
-        QCOMPARE(w.lstRecords->lines(), QStringList({"Magazzino", "Consegne"}));
+        QCOMPARE(child<LineList>(&w, "lstRecords")->lines(), QStringList({"Magazzino", "Consegne"}));
 
         // Once the way is free again, the same screen saves.
         QVERIFY(QDir().rmdir(file()));
-        QTest::mouseClick(w.btnChiudi, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(readFile(), QByteArray("Magazzino\nConsegne\n"));
     }
@@ -184,8 +186,8 @@ private slots:
         TfrmListaAttivita w;
         w.show();
         add(w, QStringLiteral("Assistenza clienti"));
-        QTest::mouseClick(w.btnStampa, Qt::LeftButton);
-        QTest::mouseClick(w.btnStampa, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnStampa"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnStampa"), Qt::LeftButton);
         QCOMPARE(printer.printed.size(), 2);
         for (const auto& rep : printer.printed) {
             QCOMPARE(rep.linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo attività dei dipendenti"});

@@ -1,4 +1,5 @@
 // The expired-contracts screen on a real window, at a fixed date.
+#include "Controls.h"
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Clock.h"
@@ -67,10 +68,10 @@ private slots:
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
-        QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
-        QVERIFY(w.lstRecords->lines()[0].endsWith(QStringLiteral("  A: 15/05/2025")));
+        QCOMPARE(surnames(child<LineList>(&w, "lstRecords")), QStringList({"BRUNO", "RICCI", "VITALI"}));
+        QVERIFY(child<LineList>(&w, "lstRecords")->lines()[0].endsWith(QStringLiteral("  A: 15/05/2025")));
         QVERIFY(dialogs.shown.isEmpty());
-        QCOMPARE(w.focusWidget(), w.txtTrova);
+        QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, "txtTrova"));
     }
 
     void unreadableDateIsSkippedAndReported()
@@ -83,7 +84,7 @@ private slots:
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
         // The cards after the unreadable ones are still examined.
-        QCOMPARE(surnames(w.lstRecords), QStringList({"BRUNO", "RICCI", "VITALI"}));
+        QCOMPARE(surnames(child<LineList>(&w, "lstRecords")), QStringList({"BRUNO", "RICCI", "VITALI"}));
         QTRY_COMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
         QVERIFY(dialogs.shown[0].overShownWindow); // over the list, not over the card screen
@@ -98,12 +99,12 @@ private slots:
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
-        QCOMPARE(w.lstRecords->count(), 0);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 0);
         QVERIFY(QFile::exists(folder() + QStringLiteral("Dipendenti.pro"))); // created by the first reader
-        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnTrova"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
-        QTest::mouseClick(w.btnStampa, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnStampa"), Qt::LeftButton);
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")), QStringList{"Riepilogo contratti scaduti"});
         QCOMPARE(printer.printed[0].name, QString("Contratti scaduti"));
@@ -117,7 +118,7 @@ private slots:
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
-        QCOMPARE(w.lstRecords->count(), 0);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 0);
         QTRY_COMPARE(dialogs.texts(),
                      QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                                 "Accertarsi di possedere i privilegi di scrittura nella cartella di "
@@ -132,17 +133,18 @@ private slots:
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
-        QTest::keyClicks(w.txtTrova, QStringLiteral("ricci"));
-        QTest::mouseClick(w.btnTrova, Qt::LeftButton);
-        QCOMPARE(w.lstRecords->selectedRow(), 1);
+        QTest::keyClicks(child<QLineEdit>(&w, "txtTrova"), QStringLiteral("ricci"));
+        QTest::mouseClick(child<QPushButton>(&w, "btnTrova"), Qt::LeftButton);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->selectedRow(), 1);
 
-        const QRect r = w.lstRecords->visualRect(w.lstRecords->model()->index(1, 0));
-        QTest::mouseClick(w.lstRecords->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(w.lstRecords->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r =
+            child<LineList>(&w, "lstRecords")->visualRect(child<LineList>(&w, "lstRecords")->model()->index(1, 0));
+        QTest::mouseClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
         QVERIFY(!w.isVisible());
-        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QStringLiteral("3"));
-        QCOMPARE(forms_->frmAnagrafica->txtCognome->text(), QStringLiteral("RICCI"));
-        QCOMPARE(forms_->frmAnagrafica->txtScadenza->text(), QStringLiteral("01/01/2020"));
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLineEdit>(forms_->frmAnagrafica, "txtCognome")->text(), QStringLiteral("RICCI"));
+        QCOMPARE(child<QLineEdit>(forms_->frmAnagrafica, "txtScadenza")->text(), QStringLiteral("01/01/2020"));
     }
 
     void doubleClickBelowTheEntries_data()
@@ -160,13 +162,13 @@ private slots:
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
         w.show();
-        QCOMPARE(w.lstRecords->count(), 2);
-        w.lstRecords->selectRow(selected);
-        const QPoint below = w.lstRecords->viewport()->rect().bottomLeft() + QPoint(20, -10);
-        QVERIFY(!w.lstRecords->indexAt(below).isValid());
-        QTest::mouseDClick(w.lstRecords->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 2);
+        child<LineList>(&w, "lstRecords")->selectRow(selected);
+        const QPoint below = child<LineList>(&w, "lstRecords")->viewport()->rect().bottomLeft() + QPoint(20, -10);
+        QVERIFY(!child<LineList>(&w, "lstRecords")->indexAt(below).isValid());
+        QTest::mouseDClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!w.isVisible());
-        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), position);
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), position);
     }
 };
 

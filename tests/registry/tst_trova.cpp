@@ -1,4 +1,5 @@
 // The employee search on a real window, with a real card screen to land on.
+#include "Controls.h"
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
@@ -84,7 +85,7 @@ class TestTrova : public QObject {
             else
                 field->setText(text); // the test keyboard types ASCII only
         }
-        QTest::mouseClick(w.btnCerca, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btnCerca"), Qt::LeftButton);
     }
 
 private slots:
@@ -126,23 +127,24 @@ private slots:
         QFETCH(QStringList, names);
         auto w = open();
         search(*w, criteria);
-        QVERIFY(w->panContainer->isVisible());
-        QVERIFY(!w->panAvvio->isVisible());
-        QCOMPARE(w->lblConta->text(), QString::number(criteria.size()));
+        QVERIFY(child<QWidget>(w, "panContainer")->isVisible());
+        QVERIFY(!child<QWidget>(w, "panAvvio")->isVisible());
+        QCOMPARE(child<QLabel>(w, "lblConta")->text(), QString::number(criteria.size()));
         QStringList got;
-        for (const QString& l : w->lstRecords->lines())
+        for (const QString& l : child<LineList>(w, "lstRecords")->lines())
             got.append(l.left(12));
         QCOMPARE(got, names);
-        QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
-        QCOMPARE(w->focusWidget(), w->txtTrova);
+        QCOMPARE(child<QLabel>(w, "lblTrovate")->text(),
+                 QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
+        QCOMPARE(w->focusWidget(), child<QLineEdit>(w, "txtTrova"));
     }
 
     void longSurnameIsCutAtColumn30()
     {
         auto w = open();
         search(*w, {{"txtNome", "luca"}});
-        QCOMPARE(w->lstRecords->count(), 1);
-        const QString line = w->lstRecords->lines().first();
+        QCOMPARE(child<LineList>(w, "lstRecords")->count(), 1);
+        const QString line = child<LineList>(w, "lstRecords")->lines().first();
         QCOMPARE(line.left(37), LongSurname.left(30) + QStringLiteral("  C.F. "));
         QVERIFY(line.contains(QStringLiteral("  Tel. ") + QString(20, u' ') + QStringLiteral("  Da: ")));
     }
@@ -151,13 +153,13 @@ private slots:
     {
         auto w = open();
         search(*w, {{"txtCognome", "rossi"}, {"txtNome", "mario"}});
-        QCOMPARE(w->lstRecords->count(), 2);
-        doubleClick(w->lstRecords, 0);
+        QCOMPARE(child<LineList>(w, "lstRecords")->count(), 2);
+        doubleClick(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
         auto* card = forms_->frmAnagrafica;
-        QCOMPARE(card->lblPosizione->text(), QStringLiteral("5"));
-        QCOMPARE(card->txtCognome->text(), QStringLiteral("ROSSI"));
-        QCOMPARE(card->txtNote->text(), QStringLiteral("la scheda più recente"));
+        QCOMPARE(child<QLabel>(card, "lblPosizione")->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>(card, "txtCognome")->text(), QStringLiteral("ROSSI"));
+        QCOMPARE(child<QLineEdit>(card, "txtNote")->text(), QStringLiteral("la scheda più recente"));
     }
 
     void doubleClickBelowTheEntries_data()
@@ -173,12 +175,12 @@ private slots:
         QFETCH(QString, position);
         auto w = open();
         search(*w, {{"txtCognome", "bianchi"}});
-        w->lstRecords->selectRow(selected);
-        const QPoint below = w->lstRecords->viewport()->rect().bottomLeft() + QPoint(20, -10);
-        QVERIFY(!w->lstRecords->indexAt(below).isValid());
-        QTest::mouseDClick(w->lstRecords->viewport(), Qt::LeftButton, {}, below);
+        child<LineList>(w, "lstRecords")->selectRow(selected);
+        const QPoint below = child<LineList>(w, "lstRecords")->viewport()->rect().bottomLeft() + QPoint(20, -10);
+        QVERIFY(!child<LineList>(w, "lstRecords")->indexAt(below).isValid());
+        QTest::mouseDClick(child<LineList>(w, "lstRecords")->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!w->isVisible());
-        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), position);
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), position);
     }
 
     void summaryModeFillsTheFiscalCode()
@@ -193,11 +195,11 @@ private slots:
         fixture::writeArchive(folder(), {Card{"ROSSI", "MARIO"}.record(), verdi.record()});
         auto w = open(Mode::Riepilogo);
         search(*w, {{"txtNome", "anna"}});
-        doubleClick(w->lstRecords, 0);
+        doubleClick(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(field->text(), QStringLiteral("VRDNNA90E41C745Z"));
-        QCOMPARE(w->lblMemory->text(), QStringLiteral("riepilogo"));
-        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QString());
+        QCOMPARE(child<QLabel>(w, "lblMemory")->text(), QStringLiteral("riepilogo"));
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QString());
         requestField_ = nullptr;
     }
 
@@ -205,9 +207,9 @@ private slots:
     {
         auto w = open(Mode::Free);
         search(*w, {{"txtCognome", "bianchi"}});
-        doubleClick(w->lstRecords, 0);
+        doubleClick(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
-        QCOMPARE(forms_->frmAnagrafica->lblPosizione->text(), QString());
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QString());
     }
 
     void findNextCycles()
@@ -216,20 +218,20 @@ private slots:
         auto w = open();
         search(*w, {});
         // List: BIANCHI, DELLA ROVERE, ROSSI, ROSSI, rossini, VERDI.
-        QTest::keyClicks(w->txtTrova, QStringLiteral("RoS"));
+        QTest::keyClicks(child<QLineEdit>(w, "txtTrova"), QStringLiteral("RoS"));
         QList<int> seen;
         for (int i = 0; i < 5; ++i) {
-            QTest::mouseClick(w->btnTrova, Qt::LeftButton);
-            seen.append(w->lstRecords->selectedRow());
+            QTest::mouseClick(child<QPushButton>(w, "btnTrova"), Qt::LeftButton);
+            seen.append(child<LineList>(w, "lstRecords")->selectedRow());
         }
         QCOMPARE(seen, (QList<int>{2, 3, 4, 2, 3}));
         // A new word starts again from the top; a word found nowhere leaves the selection.
-        w->txtTrova->setText(QStringLiteral("anna"));
-        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
-        QCOMPARE(w->lstRecords->selectedRow(), 4);
-        w->txtTrova->setText(QStringLiteral("zzz"));
-        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
-        QCOMPARE(w->lstRecords->selectedRow(), 4);
+        child<QLineEdit>(w, "txtTrova")->setText(QStringLiteral("anna"));
+        QTest::mouseClick(child<QPushButton>(w, "btnTrova"), Qt::LeftButton);
+        QCOMPARE(child<LineList>(w, "lstRecords")->selectedRow(), 4);
+        child<QLineEdit>(w, "txtTrova")->setText(QStringLiteral("zzz"));
+        QTest::mouseClick(child<QPushButton>(w, "btnTrova"), Qt::LeftButton);
+        QCOMPARE(child<LineList>(w, "lstRecords")->selectedRow(), 4);
         QVERIFY(dialogs.shown.isEmpty());
     }
 
@@ -238,8 +240,8 @@ private slots:
         ScriptedDialogs dialogs;
         auto w = open();
         search(*w, {{"txtCognome", "nessuno"}});
-        QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
-        QTest::mouseClick(w->btnTrova, Qt::LeftButton);
+        QCOMPARE(child<QLabel>(w, "lblTrovate")->text(), QStringLiteral("Il presente riepilogo contiene 0 schede."));
+        QTest::mouseClick(child<QPushButton>(w, "btnTrova"), Qt::LeftButton);
         QCOMPARE(dialogs.texts(),
                  QStringList{QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Message);
@@ -256,8 +258,8 @@ private slots:
                  QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                             "installazione del programma.")});
-        QVERIFY(w->panAvvio->isVisible());
-        QVERIFY(w->lblAttendere->isVisible());
+        QVERIFY(child<QWidget>(w, "panAvvio")->isVisible());
+        QVERIFY(child<QLabel>(w, "lblAttendere")->isVisible());
     }
 
     void printsTheList()
@@ -265,24 +267,24 @@ private slots:
         report::RecordingPrinter printer;
         auto w = open();
         search(*w, {{"txtCognome", "ross"}});
-        QTest::mouseClick(w->btnStampa, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "btnStampa"), Qt::LeftButton);
         QCOMPARE(printer.printed.size(), 1);
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtTitolo")),
                  QStringList{"Riepilogo dipendenti in archivio"});
-        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), w->lstRecords->lines());
+        QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), child<LineList>(w, "lstRecords")->lines());
         QCOMPARE(printer.printed[0].name, QString("Elenco dipendenti"));
     }
 
     void enterMovesAlongTheCriteria()
     {
         auto w = open();
-        QCOMPARE(w->focusWidget(), w->txtCognome);
+        QCOMPARE(w->focusWidget(), child<QLineEdit>(w, "txtCognome"));
         const QList<QLineEdit*> order = w->criteria();
         for (int i = 0; i < order.size(); ++i) {
             QTest::keyClick(order[i], Qt::Key_Return);
             QCOMPARE(w->focusWidget(), order[(i + 1) % order.size()]);
         }
-        QVERIFY(w->panAvvio->isVisible()); // Enter never searches
+        QVERIFY(child<QWidget>(w, "panAvvio")->isVisible()); // Enter never searches
     }
 };
 

@@ -1,5 +1,6 @@
 // Where the data go: the portable folder, --cartella, the per-user folder of
 // a system install; and that a folder the program cannot use changes nothing.
+#include "Controls.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
@@ -205,8 +206,8 @@ void TestDataFolder::cartellaOnAnEmptyFolderHoldsEverything()
     {
         Forms forms;
         startUp(forms);
-        QTest::keyClicks(forms.frmPassword->txtPassword, QStringLiteral("orvalis"));
-        QTest::mouseClick(forms.frmPassword->cmdOK, Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(forms.frmPassword, "txtPassword"), QStringLiteral("orvalis"));
+        QTest::mouseClick(child<QPushButton>(forms.frmPassword, "cmdOK"), Qt::LeftButton);
         QVERIFY(forms.frmAvvio->isVisible());
         EmployeeArchive archive;
         QVERIFY(archive.open().ok());

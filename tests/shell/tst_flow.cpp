@@ -1,5 +1,6 @@
 // Start-up and the main menu: window order, what is shown, where each area
 // leads, and how the program ends.
+#include "Controls.h"
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
 #include "platform/Dialogs.h"
@@ -90,7 +91,7 @@ void TestFlow::loginUsedBeforeTheRestExistCreatesThem()
         startProgram(forms); // no event processed: nothing painted yet
         QVERIFY(!forms.frmAvvio);
         if (unlock) {
-            forms.frmPassword->txtPassword->setText(QStringLiteral("orvalis"));
+            child<QLineEdit>(forms.frmPassword, "txtPassword")->setText(QStringLiteral("orvalis"));
             forms.frmPassword->cmdOKClick();
             QVERIFY(forms.frmAvvio && forms.frmAvvio->isVisible());
         } else {
@@ -113,7 +114,7 @@ void TestFlow::menuWindow()
     QCOMPARE(m.windowTitle(), QStringLiteral(" Orvalis"));
     QVERIFY(m.windowState() & Qt::WindowMaximized);
     QCOMPARE(m.minimumSize(), QSize(1016, 713));
-    QCOMPARE(m.panMenu->size(), QSize(995, 692));
+    QCOMPARE(child<DesignPanel>(&m, "panMenu")->size(), QSize(995, 692));
     struct Place {
         const char* name;
         QRect rect;
@@ -128,14 +129,14 @@ void TestFlow::menuWindow()
         {"imgSito", {257, 647, 476, 31}},        {"imgEsci", {960, 653, 17, 18}},
     };
     for (const Place& p : places) {
-        auto* img = m.panMenu->findChild<ClickableImage*>(QString::fromLatin1(p.name));
+        auto* img = child<DesignPanel>(&m, "panMenu")->findChild<ClickableImage*>(QString::fromLatin1(p.name));
         QVERIFY2(img, p.name);
         QCOMPARE(img->geometry(), p.rect);
         QCOMPARE(img->cursor().shape(), Qt::PointingHandCursor);
     }
     m.show();
     m.resize(1400, 900);
-    QCOMPARE(m.panMenu->geometry().center(), m.rect().center());
+    QCOMPARE(child<DesignPanel>(&m, "panMenu")->geometry().center(), m.rect().center());
 }
 
 void TestFlow::areasOpenTheirWindow_data()
@@ -191,15 +192,15 @@ void TestFlow::menuCommandsOpenTheirWindows()
     RecordingOpener opener;
     RecordingHelp help;
     ScriptedModalRunner runner;
-    QTest::mouseClick(m.imgInfo, Qt::LeftButton);
-    QTest::mouseClick(m.imgCopyright, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&m, "imgInfo"), Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&m, "imgCopyright"), Qt::LeftButton);
     QCOMPARE(runner.classNames, QStringList({"orv::TfrmInfo", "orv::TfrmSplash"}));
-    QTest::mouseClick(m.imgGuida, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&m, "imgGuida"), Qt::LeftButton);
     QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::Avvio});
     QCOMPARE(help.owners, QList<QWidget*>{&m});
-    QTest::mouseClick(m.imgSito, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&m, "imgSito"), Qt::LeftButton);
     QCOMPARE(opener.targets, QStringList{"https://www.orvalis.example/"});
-    QCOMPARE(m.imgSito->text(), QStringLiteral("https://www.orvalis.example/"));
+    QCOMPARE(child<ClickableImage>(&m, "imgSito")->text(), QStringLiteral("https://www.orvalis.example/"));
     QVERIFY(m.isVisible());
     QVERIFY(!forms.terminated());
 }
@@ -220,7 +221,7 @@ void TestFlow::closingTheMenuEndsTheProgram()
     forms.switchTo(Form::Avvio, forms.frmPassword);
     QVERIFY(!forms.frmPassword->isVisible()); // the login exists, hidden
     if (byExitPicture)
-        QTest::mouseClick(forms.frmAvvio->imgEsci, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(forms.frmAvvio, "imgEsci"), Qt::LeftButton);
     else
         forms.frmAvvio->close();
     QVERIFY(forms.terminated());
@@ -232,7 +233,7 @@ void TestFlow::esciOnLoginEndsTheProgram()
     orvtest::ProgramFolderFixture folder;
     Forms forms;
     startUp(forms);
-    QTest::mouseClick(forms.frmPassword->cmdEsci, Qt::LeftButton);
+    QTest::mouseClick(child<QWidget>(forms.frmPassword, "cmdEsci"), Qt::LeftButton);
     QVERIFY(forms.terminated());
     QVERIFY(!forms.frmPassword->isVisible());
     QVERIFY(!forms.frmAvvio->isVisible());

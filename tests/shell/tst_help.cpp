@@ -1,4 +1,5 @@
 // Help, about and credits: the topics, the windows and where their links lead.
+#include "Controls.h"
 #include "TestFolder.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
@@ -23,6 +24,8 @@ private slots:
     void topics_data();
     void topics();
     void firstAccessWordIsInTheMenuTopic();
+    void backupAdviceNamesTheDataFolder_data();
+    void backupAdviceNamesTheDataFolder();
     void helpWindowShowsTheTopic();
     void guideLinkOpensTheDocumentBesideTheExecutable();
     void aboutMailIsPercentEncoded();
@@ -80,6 +83,42 @@ void TestHelp::firstAccessWordIsInTheMenuTopic()
     QVERIFY(text.contains(QStringLiteral("almeno otto caratteri")));
 }
 
+void TestHelp::backupAdviceNamesTheDataFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("portable");
+    QTest::addColumn<QStringList>("says");
+    // clang-format off
+    QTest::newRow("portable folder, as always") << "/media/chiavetta/Orvalis" << true << QStringList{
+        "Tutti i dati restano in semplici file nella cartella del programma: non c'è nessun",
+        "Per una copia di sicurezza basta copiare l'intera cartella del programma, che contiene l'eseguibile e "
+        "tutti i dati;",
+        "basta collocare la cartella del programma in una cartella condivisa"};
+    QTest::newRow("installed package") << "/home/mario/.local/share/Orvalis" << false << QStringList{
+        "Tutti i dati restano in semplici file nella cartella dei dati, /home/mario/.local/share/Orvalis: non c'è",
+        "Per una copia di sicurezza basta copiare l'intera cartella dei dati, /home/mario/.local/share/Orvalis, che "
+        "contiene tutti i dati;",
+        "La cartella in cui è installato il programma non contiene dati.",
+        "con --cartella seguito dalla stessa cartella condivisa"};
+    QTest::newRow("printed guide") << "" << false << QStringList{
+        "nella cartella dei dati (la cartella del programma quando è portatile, altrimenti quella indicata "
+        "all'avvio con --cartella oppure la cartella dell'utente ~/.local/share/Orvalis): non c'è",
+        "copiare l'intera cartella dei dati indicata sopra, che contiene tutti i dati;"};
+    // clang-format on
+}
+
+void TestHelp::backupAdviceNamesTheDataFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, portable);
+    QFETCH(QStringList, says);
+    setHelpDataFolder(folder, portable);
+    const QString text = helpText(HelpTopic::Avvio).text();
+    setHelpDataFolder({}, false);
+    for (const QString& s : says)
+        QVERIFY2(text.contains(s), qPrintable(s));
+}
+
 void TestHelp::helpWindowShowsTheTopic()
 {
     installGuida();
@@ -90,13 +129,13 @@ void TestHelp::helpWindowShowsTheTopic()
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* g = qobject_cast<TfrmGuida*>(d);
         QVERIFY(g);
-        title = g->lblTitolo->text();
-        text = g->txtGuida->toPlainText();
+        title = child<QLabel>(g, "lblTitolo")->text();
+        text = child<QPlainTextEdit>(g, "txtGuida")->toPlainText();
         caption = g->windowTitle();
         size = g->size();
         parent = g->parentWidget();
-        QVERIFY(g->txtGuida->isReadOnly());
-        QTest::mouseClick(g->btnChiudi, Qt::LeftButton);
+        QVERIFY(child<QPlainTextEdit>(g, "txtGuida")->isReadOnly());
+        QTest::mouseClick(child<QPushButton>(g, "btnChiudi"), Qt::LeftButton);
     });
     showHelp(&owner, HelpTopic::Riepilogo);
     QCOMPARE(caption, QStringLiteral(" Guida all'utilizzo del software"));
@@ -117,8 +156,8 @@ void TestHelp::guideLinkOpensTheDocumentBesideTheExecutable()
     RecordingOpener opener;
     {
         TfrmGuida g;
-        QTest::mouseClick(g.lnkWeb, Qt::LeftButton);
-        QTest::mouseClick(g.imgPDF, Qt::LeftButton);
+        QTest::mouseClick(child<LinkLabel>(&g, "lnkWeb"), Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(&g, "imgPDF"), Qt::LeftButton);
     }
     ProgramFolder::setOverride(QString());
     InstallFolder::setOverride(QString());
@@ -133,8 +172,8 @@ void TestHelp::aboutMailIsPercentEncoded()
     TfrmInfo info;
     QCOMPARE(info.windowTitle(), QStringLiteral(" Informazioni su Orvalis"));
     QCOMPARE(info.size(), QSize(473, 579));
-    QCOMPARE(info.lnkWeb->text(), QStringLiteral("info@orvalis.example"));
-    QTest::mouseClick(info.imgEmail, Qt::LeftButton);
+    QCOMPARE(child<LinkLabel>(&info, "lnkWeb")->text(), QStringLiteral("info@orvalis.example"));
+    QTest::mouseClick(child<ClickableImage>(&info, "imgEmail"), Qt::LeftButton);
     QCOMPARE(opener.targets.size(), 1);
     QCOMPARE(opener.targets[0],
              QStringLiteral("\"mailto:info@orvalis.example?subject=Software%20Orvalis&body=Salve%2C%20desidererei%20"
@@ -155,11 +194,11 @@ void TestHelp::creditsLinkOpensTheWebPage()
     TfrmSplash splash(&owner);
     QCOMPARE(splash.windowTitle(), QStringLiteral(" Orvalis - © 2026 Orvalis. Tutti i diritti riservati."));
     QCOMPARE(splash.size(), QSize(661, 467));
-    QCOMPARE(splash.imgLogo->size(), QSize(625, 380));
-    QTest::mouseClick(splash.lnkWeb, Qt::LeftButton);
-    QTest::mouseClick(splash.imgWeb, Qt::LeftButton);
+    QCOMPARE(child<ClickableImage>(&splash, "imgLogo")->size(), QSize(625, 380));
+    QTest::mouseClick(child<LinkLabel>(&splash, "lnkWeb"), Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(&splash, "imgWeb"), Qt::LeftButton);
     QCOMPARE(opener.targets, QStringList({"https://www.orvalis.example/", "https://www.orvalis.example/"}));
-    QTest::mouseClick(splash.btnChiudi, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&splash, "btnChiudi"), Qt::LeftButton);
     QCOMPARE(splash.result(), int(QDialog::Accepted));
 }
 

@@ -1,5 +1,6 @@
 // The administrator login and the password change, driven by object name
 // through the seams, on a store in a fresh program folder.
+#include "Controls.h"
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
 #include "archives/Text.h"
@@ -52,25 +53,25 @@ struct Program {
     }
     void tryLogin(const QString& text)
     {
-        login().txtPassword->clear();
-        type(login().txtPassword, text);
-        QTest::mouseClick(login().cmdOK, Qt::LeftButton);
+        child<QLineEdit>(&login(), "txtPassword")->clear();
+        type(child<QLineEdit>(&login(), "txtPassword"), text);
+        QTest::mouseClick(child<QPushButton>(&login(), "cmdOK"), Qt::LeftButton);
     }
     void openChange()
     {
-        QTest::mouseClick(login().btnCambiaPassword, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&login(), "btnCambiaPassword"), Qt::LeftButton);
         QVERIFY(change().isVisible());
     }
     void tryChange(const QString& old, const QString& fresh, const QString& again)
     {
-        change().txtPasswordOld->clear();
-        change().txtPasswordNew->clear();
-        change().txtConferma->clear();
-        type(change().txtPasswordOld, old);
-        type(change().txtPasswordNew, fresh);
-        type(change().txtConferma, again);
-        QVERIFY(change().cmdOK->isEnabled());
-        QTest::mouseClick(change().cmdOK, Qt::LeftButton);
+        child<QLineEdit>(&change(), "txtPasswordOld")->clear();
+        child<QLineEdit>(&change(), "txtPasswordNew")->clear();
+        child<QLineEdit>(&change(), "txtConferma")->clear();
+        type(child<QLineEdit>(&change(), "txtPasswordOld"), old);
+        type(child<QLineEdit>(&change(), "txtPasswordNew"), fresh);
+        type(child<QLineEdit>(&change(), "txtConferma"), again);
+        QVERIFY(child<QPushButton>(&change(), "cmdOK")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(&change(), "cmdOK"), Qt::LeftButton);
     }
     bool unlocked() { return forms.frmAvvio->isVisible() && !login().isVisible(); }
 };
@@ -105,14 +106,16 @@ void TestLogin::loginWindow()
     QCOMPARE(l.windowTitle(), QStringLiteral(" Orvalis - Autenticazione"));
     QCOMPARE(l.size(), QSize(434, 419));
     QVERIFY(!(l.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(l.lblRigo01->text(), QStringLiteral("E' possibile proteggere l'accesso al programma"));
-    QCOMPARE(l.lblRigo02->text(), QStringLiteral("con una password di propria scelta."));
-    QCOMPARE(l.lblRigo03->text(), QStringLiteral("Per il primo accesso dopo ogni installazione del software,"));
-    QCOMPARE(l.lblRigo04->text(), QStringLiteral("utilizzare la password \"orvalis\" (senza le virgolette)."));
-    QCOMPARE(l.lblRigo05->text(), QStringLiteral("Immettere la password e premere OK."));
-    QCOMPARE(l.txtPassword->echoMode(), QLineEdit::Password);
-    QVERIFY(!l.cmdOK->isEnabled());
-    QCOMPARE(l.findChild<QWidget*>(QStringLiteral("effPassword")), l.effPassword);
+    QCOMPARE(child<QLabel>(&l, "lblRigo01")->text(), QStringLiteral("E' possibile proteggere l'accesso al programma"));
+    QCOMPARE(child<QLabel>(&l, "lblRigo02")->text(), QStringLiteral("con una password di propria scelta."));
+    QCOMPARE(child<QLabel>(&l, "lblRigo03")->text(),
+             QStringLiteral("Per il primo accesso dopo ogni installazione del software,"));
+    QCOMPARE(child<QLabel>(&l, "lblRigo04")->text(),
+             QStringLiteral("utilizzare la password \"orvalis\" (senza le virgolette)."));
+    QCOMPARE(child<QLabel>(&l, "lblRigo05")->text(), QStringLiteral("Immettere la password e premere OK."));
+    QCOMPARE(child<QLineEdit>(&l, "txtPassword")->echoMode(), QLineEdit::Password);
+    QVERIFY(!child<QPushButton>(&l, "cmdOK")->isEnabled());
+    QVERIFY(l.findChild<QWidget*>(QStringLiteral("effPassword")));
     // The close box is gone and a close request from elsewhere is refused.
     l.close();
     QVERIFY(l.isVisible());
@@ -135,7 +138,7 @@ void TestLogin::typedPasswordUnlocks()
     p.tryLogin(typed);
     QVERIFY(p.unlocked());
     QVERIFY(p.dialogs.shown.isEmpty());
-    QCOMPARE(p.login().txtPassword->text(), typed); // the hidden login keeps its text
+    QCOMPARE(child<QLineEdit>(&p.login(), "txtPassword")->text(), typed); // the hidden login keeps its text
 }
 
 void TestLogin::wrongPasswordEmptiesField()
@@ -145,25 +148,25 @@ void TestLogin::wrongPasswordEmptiesField()
     QCOMPARE(p.dialogs.shown.size(), 1);
     QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Warning));
     QCOMPARE(p.dialogs.shown[0].text, WrongPassword);
-    QVERIFY(p.login().txtPassword->text().isEmpty());
-    QVERIFY(!p.login().cmdOK->isEnabled());
+    QVERIFY(child<QLineEdit>(&p.login(), "txtPassword")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
     QVERIFY(p.login().isVisible() && !p.forms.frmAvvio->isVisible());
-    p.type(p.login().txtPassword, QStringLiteral("x"));
-    QVERIFY(p.login().cmdOK->isEnabled());
+    p.type(child<QLineEdit>(&p.login(), "txtPassword"), QStringLiteral("x"));
+    QVERIFY(child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
 }
 
 void TestLogin::blankFieldKeepsOkDisabled()
 {
     Program p;
-    p.type(p.login().txtPassword, QStringLiteral("   "));
-    QVERIFY(!p.login().cmdOK->isEnabled());
-    QTest::keyClick(p.login().txtPassword, Qt::Key_Return);
+    p.type(child<QLineEdit>(&p.login(), "txtPassword"), QStringLiteral("   "));
+    QVERIFY(!child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
+    QTest::keyClick(child<QLineEdit>(&p.login(), "txtPassword"), Qt::Key_Return);
     QVERIFY(p.dialogs.shown.isEmpty());
     QVERIFY(p.login().isVisible());
     // Enter in a filled field acts as OK.
-    p.type(p.login().txtPassword, QStringLiteral("orvalis"));
-    QVERIFY(p.login().cmdOK->isEnabled());
-    QTest::keyClick(p.login().txtPassword, Qt::Key_Return);
+    p.type(child<QLineEdit>(&p.login(), "txtPassword"), QStringLiteral("orvalis"));
+    QVERIFY(child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
+    QTest::keyClick(child<QLineEdit>(&p.login(), "txtPassword"), Qt::Key_Return);
     QVERIFY(p.unlocked());
 }
 
@@ -188,7 +191,7 @@ void TestLogin::unreadableStoreKeepsTheField()
     QCOMPARE(p.dialogs.shown.size(), 1);
     QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
     QCOMPARE(p.dialogs.shown[0].text, ReadFailed);
-    QCOMPARE(p.login().txtPassword->text(), QStringLiteral("orvalis"));
+    QCOMPARE(child<QLineEdit>(&p.login(), "txtPassword")->text(), QStringLiteral("orvalis"));
     QVERIFY(!p.unlocked());
 }
 
@@ -247,10 +250,10 @@ void TestLogin::changeRefusals()
     p.tryChange(old, fresh, again);
     QCOMPARE(p.dialogs.texts(), QStringList{text});
     QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
-    QCOMPARE(p.change().txtPasswordOld->text(), oldAfter);
-    QCOMPARE(p.change().txtPasswordNew->text(), freshAfter);
-    QCOMPARE(p.change().txtConferma->text(), freshAfter);
-    QVERIFY(!p.change().cmdOK->isEnabled());
+    QCOMPARE(child<QLineEdit>(&p.change(), "txtPasswordOld")->text(), oldAfter);
+    QCOMPARE(child<QLineEdit>(&p.change(), "txtPasswordNew")->text(), freshAfter);
+    QCOMPARE(child<QLineEdit>(&p.change(), "txtConferma")->text(), freshAfter);
+    QVERIFY(!child<QPushButton>(&p.change(), "cmdOK")->isEnabled());
     QVERIFY(p.change().isVisible());
     QString stored;
     QVERIFY(PasswordStore::readPassword(p.store(), stored));
@@ -278,10 +281,10 @@ void TestLogin::passwordCharacters()
     QFETCH(QString, refused);
     Program p;
     p.openChange();
-    p.change().txtPasswordOld->setText(QStringLiteral("orvalis"));
-    p.change().txtPasswordNew->setText(fresh);
-    p.change().txtConferma->setText(fresh);
-    QTest::mouseClick(p.change().cmdOK, Qt::LeftButton);
+    child<QLineEdit>(&p.change(), "txtPasswordOld")->setText(QStringLiteral("orvalis"));
+    child<QLineEdit>(&p.change(), "txtPasswordNew")->setText(fresh);
+    child<QLineEdit>(&p.change(), "txtConferma")->setText(fresh);
+    QTest::mouseClick(child<QPushButton>(&p.change(), "cmdOK"), Qt::LeftButton);
     QString stored;
     QVERIFY(PasswordStore::readPassword(p.store(), stored));
     if (!refused.isEmpty()) {
@@ -292,14 +295,15 @@ void TestLogin::passwordCharacters()
         QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
         QCOMPARE(stored, QStringLiteral("ORVALIS"));
         QVERIFY(p.change().isVisible());
-        QCOMPARE(p.change().txtPasswordOld->text(), QStringLiteral("orvalis"));
-        QVERIFY(p.change().txtPasswordNew->text().isEmpty() && p.change().txtConferma->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(&p.change(), "txtPasswordOld")->text(), QStringLiteral("orvalis"));
+        QVERIFY(child<QLineEdit>(&p.change(), "txtPasswordNew")->text().isEmpty() &&
+                child<QLineEdit>(&p.change(), "txtConferma")->text().isEmpty());
         return;
     }
     QCOMPARE(p.dialogs.texts(), QStringList{Changed});
     QCOMPARE(stored, asciiUpper(fresh));
-    p.login().txtPassword->setText(fresh);
-    QTest::mouseClick(p.login().cmdOK, Qt::LeftButton);
+    child<QLineEdit>(&p.login(), "txtPassword")->setText(fresh);
+    QTest::mouseClick(child<QPushButton>(&p.login(), "cmdOK"), Qt::LeftButton);
     QVERIFY(p.unlocked());
 }
 
@@ -317,8 +321,8 @@ void TestLogin::storesWrittenBeforeStillOpen()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Accesso]\r\nValore=") + hex + "\r\n");
         f.close();
-        p.login().txtPassword->setText(typed);
-        QTest::mouseClick(p.login().cmdOK, Qt::LeftButton);
+        child<QLineEdit>(&p.login(), "txtPassword")->setText(typed);
+        QTest::mouseClick(child<QPushButton>(&p.login(), "cmdOK"), Qt::LeftButton);
         QVERIFY2(p.unlocked(), hex);
     }
 }
@@ -344,7 +348,7 @@ void TestLogin::changeWithMissingOrBrokenStore()
                  QStringList{QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                             "della password. Si consiglia di reinstallare il software.")});
         QVERIFY(p.change().isVisible());
-        QCOMPARE(p.change().txtPasswordNew->text(), QStringLiteral("a"));
+        QCOMPARE(child<QLineEdit>(&p.change(), "txtPasswordNew")->text(), QStringLiteral("a"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("Valore=XYZW"));
     }
@@ -356,42 +360,42 @@ void TestLogin::changeEnterChainNeverSaves()
     p.openChange();
     TfrmCambiaPassword& c = p.change();
     QVERIFY(QTest::qWaitForWindowActive(&c));
-    QVERIFY(c.txtPasswordOld->hasFocus());
-    QTest::keyClicks(c.txtPasswordOld, QStringLiteral("orvalis"));
-    QVERIFY(!c.cmdOK->isEnabled());
-    QTest::keyClick(c.txtPasswordOld, Qt::Key_Return);
-    QVERIFY(c.txtPasswordNew->hasFocus());
-    QVERIFY(c.effPasswordNew->isVisible() && !c.effPasswordOld->isVisible());
-    QTest::keyClicks(c.txtPasswordNew, QStringLiteral("abc"));
-    QTest::keyClick(c.txtPasswordNew, Qt::Key_Return);
-    QVERIFY(c.txtConferma->hasFocus());
-    QTest::keyClicks(c.txtConferma, QStringLiteral("abc"));
-    QVERIFY(c.cmdOK->isEnabled());
-    QTest::keyClick(c.txtConferma, Qt::Key_Return);
-    QVERIFY(c.txtPasswordOld->hasFocus());
+    QVERIFY(child<QLineEdit>(&c, "txtPasswordOld")->hasFocus());
+    QTest::keyClicks(child<QLineEdit>(&c, "txtPasswordOld"), QStringLiteral("orvalis"));
+    QVERIFY(!child<QPushButton>(&c, "cmdOK")->isEnabled());
+    QTest::keyClick(child<QLineEdit>(&c, "txtPasswordOld"), Qt::Key_Return);
+    QVERIFY(child<QLineEdit>(&c, "txtPasswordNew")->hasFocus());
+    QVERIFY(child<QWidget>(&c, "effPasswordNew")->isVisible() && !child<QWidget>(&c, "effPasswordOld")->isVisible());
+    QTest::keyClicks(child<QLineEdit>(&c, "txtPasswordNew"), QStringLiteral("abc"));
+    QTest::keyClick(child<QLineEdit>(&c, "txtPasswordNew"), Qt::Key_Return);
+    QVERIFY(child<QLineEdit>(&c, "txtConferma")->hasFocus());
+    QTest::keyClicks(child<QLineEdit>(&c, "txtConferma"), QStringLiteral("abc"));
+    QVERIFY(child<QPushButton>(&c, "cmdOK")->isEnabled());
+    QTest::keyClick(child<QLineEdit>(&c, "txtConferma"), Qt::Key_Return);
+    QVERIFY(child<QLineEdit>(&c, "txtPasswordOld")->hasFocus());
     QVERIFY(p.dialogs.shown.isEmpty());
     QString stored;
     QVERIFY(PasswordStore::readPassword(p.store(), stored));
     QCOMPARE(stored, QStringLiteral("ORVALIS"));
     // Blanking any one field disables OK again.
-    c.txtPasswordNew->setText(QStringLiteral("  "));
-    QVERIFY(!c.cmdOK->isEnabled());
+    child<QLineEdit>(&c, "txtPasswordNew")->setText(QStringLiteral("  "));
+    QVERIFY(!child<QPushButton>(&c, "cmdOK")->isEnabled());
 }
 
 void TestLogin::closingChangeBringsLoginBackEmpty()
 {
     Program p;
-    p.type(p.login().txtPassword, QStringLiteral("qualcosa"));
+    p.type(child<QLineEdit>(&p.login(), "txtPassword"), QStringLiteral("qualcosa"));
     p.openChange();
-    p.type(p.change().txtPasswordOld, QStringLiteral("vecchia"));
-    QTest::mouseClick(p.change().cmdEsci, Qt::LeftButton);
+    p.type(child<QLineEdit>(&p.change(), "txtPasswordOld"), QStringLiteral("vecchia"));
+    QTest::mouseClick(child<QWidget>(&p.change(), "cmdEsci"), Qt::LeftButton);
     QVERIFY(!p.change().isVisible());
     QVERIFY(p.login().isVisible());
-    QVERIFY(p.login().txtPassword->text().isEmpty());
-    QVERIFY(!p.login().cmdOK->isEnabled());
+    QVERIFY(child<QLineEdit>(&p.login(), "txtPassword")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
     // Opened again, the change screen starts empty.
     p.openChange();
-    QVERIFY(p.change().txtPasswordOld->text().isEmpty());
+    QVERIFY(child<QLineEdit>(&p.change(), "txtPasswordOld")->text().isEmpty());
     QVERIFY(p.dialogs.shown.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // The worked-hours windows opened from the summary request, driven through
 // their controls with the dialogs, modal runs, file dialog and printer scripted.
+#include "Controls.h"
 #include "SummaryFixture.h"
 #include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
@@ -121,11 +122,11 @@ void TestHoursWindows::init()
             "07/03/2024 08:00:00 INGRESSO", "08/03/2024 08:05:00 INGRESSO", "08/03/2024 16:05:00 USCITA",
             "20/03/2024 08:00:00 INGRESSO"});
     record(Verdi, u"Verdi"_qs, {"20/03/2024 07:30:00 INGRESSO", "20/03/2024 09:30:00 USCITA"});
-    menu_->txtTipologia->setText(CF);
-    choose(menu_->txtGiornoInizio, u"01"_qs);
-    choose(menu_->txtMeseInizio, u"Marzo"_qs);
-    choose(menu_->txtGiornoFine, u"31"_qs);
-    choose(menu_->txtMeseFine, u"Marzo"_qs);
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
+    choose(child<QComboBox>(menu_, "txtGiornoInizio"), u"01"_qs);
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), u"Marzo"_qs);
+    choose(child<QComboBox>(menu_, "txtGiornoFine"), u"31"_qs);
+    choose(child<QComboBox>(menu_, "txtMeseFine"), u"Marzo"_qs);
 }
 
 void TestHoursWindows::cleanup()
@@ -157,10 +158,10 @@ void TestHoursWindows::open(QPushButton* button, const std::function<void(W*)>& 
 
 void TestHoursWindows::timecardRefusedLikeTheSummary()
 {
-    choose(menu_->txtGiornoInizio, u"30"_qs);
-    choose(menu_->txtMeseInizio, u"Febbraio"_qs);
+    choose(child<QComboBox>(menu_, "txtGiornoInizio"), u"30"_qs);
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), u"Febbraio"_qs);
     ScriptedModalRunner runner;
-    QTest::mouseClick(menu_->btnOreLavorate, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(menu_, "btnOreLavorate"), Qt::LeftButton);
     QVERIFY(runner.classNames.isEmpty());
     QCOMPARE(dialogs_->texts(),
              QStringList{u"Attenzione: la data 30/02/2024 di inizio intervallo non esiste.\n\nPer poter visualizzare "
@@ -169,34 +170,35 @@ void TestHoursWindows::timecardRefusedLikeTheSummary()
 
 void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
 {
-    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
-        QCOMPARE(w->grdGiorni->rowCount(), 32); // the days, then the totals
-        QCOMPARE(w->titTipologia->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
+    open<TfrmOreLavorate>(child<QPushButton>(menu_, "btnOreLavorate"), [&](TfrmOreLavorate* w) {
+        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->rowCount(), 32); // the days, then the totals
+        QCOMPARE(child<QLabel>(w, "titTipologia")->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
         const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs,
                                  u"8:00"_qs,       u"8:00"_qs,   QString(),
                                  QString(),        QString(),    u"1"_qs,
                                  QString()};
         for (int c = 0; c < monday.size(); ++c)
-            QCOMPARE(cell(w->grdGiorni, 3, c), monday[c]);
-        QCOMPARE(cell(w->grdGiorni, 4, 2), u"22:00-06:00"_qs); // the night shift counts on its entry's day
-        QCOMPARE(cell(w->grdGiorni, 4, 6), u"8:00"_qs);        // and all of it at night
-        QCOMPARE(cell(w->grdGiorni, 6, 9), u"Uscita mancante"_qs);
-        QCOMPARE(cell(w->grdGiorni, 19, 9), u"In servizio"_qs);
-        QCOMPARE(hoursRowTexts(w->grdGiorni).last(),
+            QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 3, c), monday[c]);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 2),
+                 u"22:00-06:00"_qs); // the night shift counts on its entry's day
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 6), u"8:00"_qs); // and all of it at night
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 6, 9), u"Uscita mancante"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 19, 9), u"In servizio"_qs);
+        QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdGiorni")).last(),
                  u"TOTALE    Giorni lavorati: 3  24:00  24:00  0:00  8:00  0:00  1  Giorni con anomalie: 1"_qs);
-        QCOMPARE(w->lblGiorni->text(), u"3"_qs);
-        QCOMPARE(w->lblOre->text(), u"24:00"_qs);
-        QCOMPARE(w->lblPasti->text(), u"1"_qs);
-        QCOMPARE(w->lblAnomalie->text(), u"1"_qs);
+        QCOMPARE(child<QLabel>(w, "lblGiorni")->text(), u"3"_qs);
+        QCOMPARE(child<QLabel>(w, "lblOre")->text(), u"24:00"_qs);
+        QCOMPARE(child<QLabel>(w, "lblPasti")->text(), u"1"_qs);
+        QCOMPARE(child<QLabel>(w, "lblAnomalie")->text(), u"1"_qs);
 
-        w->txtTrova->setText(u"mancante"_qs);
+        child<QLineEdit>(w, "txtTrova")->setText(u"mancante"_qs);
         w->btnTrovaClick();
-        QCOMPARE(w->grdGiorni->currentRow(), 6);
-        w->txtTrova->setText(u"venerdì"_qs);
+        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->currentRow(), 6);
+        child<QLineEdit>(w, "txtTrova")->setText(u"venerdì"_qs);
         w->btnTrovaClick();
-        QCOMPARE(w->grdGiorni->currentRow(), 0);
+        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->currentRow(), 0);
         w->btnTrovaClick();
-        QCOMPARE(w->grdGiorni->currentRow(), 7);
+        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->currentRow(), 7);
         w->imgGuidaClick();
     });
     QCOMPARE(help_->topics, QList<HelpTopic>{HelpTopic::OreLavorate});
@@ -208,7 +210,7 @@ void TestHoursWindows::timecardPrintsOnePageWithSignatures()
     report::RecordingPrinter printer;
     printer.pdfPath = dir_->file(u"cartellino.pdf"_qs);
     dialogs_->answers = {false, true};
-    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
+    open<TfrmOreLavorate>(child<QPushButton>(menu_, "btnOreLavorate"), [&](TfrmOreLavorate* w) {
         w->btnStampaClick(); // "No"
         QVERIFY(printer.printed.isEmpty());
         w->btnStampaClick();
@@ -256,16 +258,21 @@ void TestHoursWindows::timecardExports()
     files.answers = {proposed, dir_->path() + u"cartella."_qs + ext};
     QVERIFY(QDir().mkpath(dir_->path() + u"cartella."_qs + ext));
     dialogs_->answers = {true};
-    open<TfrmOreLavorate>(menu_->btnOreLavorate, [&](TfrmOreLavorate* w) {
-        QTest::mouseClick(xlsx ? w->btnEsportaXlsx : w->btnEsportaCsv, Qt::LeftButton);
-        QTest::mouseClick(xlsx ? w->btnEsportaXlsx : w->btnEsportaCsv, Qt::LeftButton);
+    open<TfrmOreLavorate>(child<QPushButton>(menu_, "btnOreLavorate"), [&](TfrmOreLavorate* w) {
+        QTest::mouseClick(xlsx ? child<QPushButton>(w, "btnEsportaXlsx") : child<QPushButton>(w, "btnEsportaCsv"),
+                          Qt::LeftButton);
+        QTest::mouseClick(xlsx ? child<QPushButton>(w, "btnEsportaXlsx") : child<QPushButton>(w, "btnEsportaCsv"),
+                          Qt::LeftButton);
     });
     QCOMPARE(files.asked.size(), 2);
     QCOMPARE(files.asked[0].proposed, proposed);
     QVERIFY(QFile::exists(proposed));
     QCOMPARE(opener.targets, QStringList{u'"' + proposed + u'"'});
-    QCOMPARE(dialogs_->texts(), (QStringList{QString::fromUtf16(HoursText::EsportazioneRiuscita),
-                                             QString::fromUtf16(HoursText::EsportazioneFallita)}));
+    QCOMPARE(dialogs_->texts(),
+             (QStringList{QStringLiteral("I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?"),
+                          QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
+                                         "che il file non sia già aperto e "
+                                         "che la cartella scelta permetta la scrittura.")}));
     QCOMPARE(dialogs_->shown[1].kind, DialogKind::Error);
     if (!xlsx) {
         QFile f(proposed);
@@ -283,22 +290,22 @@ void TestHoursWindows::monthlySummary()
 {
     report::RecordingPrinter printer;
     ScriptedFileDialog files;
-    open<TfrmRiepilogoMensile>(menu_->btnRiepilogoMensile, [&](TfrmRiepilogoMensile* w) {
-        QCOMPARE(w->cboMese->currentText(), u"Marzo"_qs);
+    open<TfrmRiepilogoMensile>(child<QPushButton>(menu_, "btnRiepilogoMensile"), [&](TfrmRiepilogoMensile* w) {
+        QCOMPARE(child<QComboBox>(w, "cboMese")->currentText(), u"Marzo"_qs);
         // Read off the window's thread, with the busy cursor and a word on how far it is.
         auto* progress = w->findChild<QLabel*>(u"lblProgresso"_qs);
         QVERIFY(progress);
         QTRY_VERIFY(!w->busy());
         QCOMPARE(progress->text(), QString());
         QVERIFY(!w->findChild<QPushButton*>(u"btnAnnulla"_qs)->isVisible());
-        QCOMPARE(hoursRowTexts(w->grdDipendenti),
+        QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdDipendenti")),
                  (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  24:00  0:00  8:00  0:00  1  1"_qs,
                               u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  2:00  0:00  0:00  0:00  0  0"_qs,
                               u"TOTALE      4  26:00  26:00  0:00  8:00  0:00  1  1"_qs}));
-        QCOMPARE(w->lblTotale->text(), u"2"_qs);
-        choose(w->cboMese, u"Aprile"_qs);
+        QCOMPARE(child<QLabel>(w, "lblTotale")->text(), u"2"_qs);
+        choose(child<QComboBox>(w, "cboMese"), u"Aprile"_qs);
         QTRY_VERIFY(!w->busy());
-        QCOMPARE(cell(w->grdDipendenti, 0, 4), u"0:00"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdDipendenti"), 0, 4), u"0:00"_qs);
         w->btnStampaClick();
         w->btnEsportaCsvClick(); // cancelled in the dialog
     });
@@ -312,9 +319,10 @@ void TestHoursWindows::monthlySummary()
 void TestHoursWindows::presentNow()
 {
     report::RecordingPrinter printer;
-    open<TfrmPresentiOra>(menu_->btnPresentiOra, [&](TfrmPresentiOra* w) {
-        QCOMPARE(hoursRowTexts(w->grdPresenti), QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  08:00"_qs});
-        QCOMPARE(w->lblTotale->text(), u"1"_qs);
+    open<TfrmPresentiOra>(child<QPushButton>(menu_, "btnPresentiOra"), [&](TfrmPresentiOra* w) {
+        QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdPresenti")),
+                 QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  08:00"_qs});
+        QCOMPARE(child<QLabel>(w, "lblTotale")->text(), u"1"_qs);
         w->btnStampaClick();
     });
     QCOMPARE(printer.printed.size(), 1);
@@ -352,7 +360,7 @@ void TestHoursWindows::settings()
         QVERIFY(QDir().mkpath(TfrmImpostazioni::path()));
     else
         QVERIFY(PayrollSettings::save(TfrmImpostazioni::path(), before));
-    open<TfrmImpostazioni>(menu_->btnImpostazioni, [&](TfrmImpostazioni* w) {
+    open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
         const auto field = [&](const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
         QCOMPARE(field("txtRagioneSociale")->text(), folderInPlace ? QString() : u"OLD SRL"_qs);
         QCOMPARE(field("txtOreSettimanali")->text(), u"40"_qs);

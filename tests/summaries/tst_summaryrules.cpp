@@ -81,7 +81,7 @@ void TestSummaryRules::summaryRequest_data()
                                 << "Attenzione: indicare il codice fiscale del dipendente utilizzando sedici cifre.";
     QTest::newRow("code with path") << "2024" << "../../ETC/PASSWD" << "01" << "Marzo" << "31" << "Marzo"
                                     << K::Warning << F::Tipologia
-                                    << QString::fromUtf16(SummaryText::CodFiscCaratteri);
+                                    << QStringLiteral("Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.");
     QTest::newRow("no start day") << "2024" << CF << " " << "Marzo" << "31" << "Marzo" << K::Warning
                                   << F::GiornoInizio
                                   << "Attenzione: indicare il giorno di inizio intervallo selezionandolo dall'elenco "
@@ -139,7 +139,7 @@ void TestSummaryRules::exportRequest()
     QCOMPARE(checkExportRequest(QStringLiteral("202"), CF).focus, RequestField::Anno);
     QCOMPARE(checkExportRequest(QStringLiteral("2024"), CF.left(10)).focus, RequestField::Tipologia);
     QCOMPARE(checkExportRequest(QStringLiteral("2024"), QStringLiteral("rssmra80a01h501u")).text,
-             QString::fromUtf16(SummaryText::CodFiscCaratteri));
+             QStringLiteral("Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre."));
     QVERIFY(checkExportRequest(QStringLiteral("2024"), CF).ok());
 }
 

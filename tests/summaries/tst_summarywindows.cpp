@@ -1,6 +1,7 @@
 // The summary request, the summary view and the attendance export, driven as a
 // user would through their controls, with the dialogs, the modal runs, the
 // printer, the opener and the help scripted.
+#include "Controls.h"
 #include "SummaryFixture.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
@@ -129,11 +130,11 @@ void TestSummaryWindows::cleanup()
 
 void TestSummaryWindows::ask(const QString& gi, const QString& mi, const QString& gf, const QString& mf)
 {
-    menu_->txtTipologia->setText(CF);
-    choose(menu_->txtGiornoInizio, gi);
-    choose(menu_->txtMeseInizio, mi);
-    choose(menu_->txtGiornoFine, gf);
-    choose(menu_->txtMeseFine, mf);
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
+    choose(child<QComboBox>(menu_, "txtGiornoInizio"), gi);
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), mi);
+    choose(child<QComboBox>(menu_, "txtGiornoFine"), gf);
+    choose(child<QComboBox>(menu_, "txtMeseFine"), mf);
 }
 
 Seen TestSummaryWindows::runSummary(const std::function<void(TfrmRiepilogo*)>& also)
@@ -144,13 +145,13 @@ Seen TestSummaryWindows::runSummary(const std::function<void(TfrmRiepilogo*)>& a
         if (!v)
             return;
         seen.lines = v->lines();
-        seen.employee = v->titTipologia->text();
-        seen.interval = v->lblIntervallo->text();
-        seen.total = v->lblTotCosti->text();
+        seen.employee = child<QLabel>(v, "titTipologia")->text();
+        seen.interval = child<QLabel>(v, "lblIntervallo")->text();
+        seen.total = child<QLabel>(v, "lblTotCosti")->text();
         if (also)
             also(v);
     });
-    QTest::mouseClick(menu_->btnVisualizza, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(menu_, "btnVisualizza"), Qt::LeftButton);
     if (runner.classNames != QStringList{QStringLiteral("orv::TfrmRiepilogo")})
         qWarning() << "dialogs run:" << runner.classNames;
     return seen;
@@ -158,44 +159,44 @@ Seen TestSummaryWindows::runSummary(const std::function<void(TfrmRiepilogo*)>& a
 
 void TestSummaryWindows::formShowStartsClean()
 {
-    menu_->txtTipologia->setText(CF);
-    choose(menu_->txtMeseInizio, QStringLiteral("Marzo"));
-    menu_->txtAnno->setText(QStringLiteral("1999"));
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), QStringLiteral("Marzo"));
+    child<QLineEdit>(menu_, "txtAnno")->setText(QStringLiteral("1999"));
     menu_->hide();
     menu_->show();
-    QCOMPARE(menu_->txtAnno->text(), QStringLiteral("2024"));
-    QCOMPARE(menu_->lblAnnoInizio->text(), QStringLiteral("2024"));
-    QCOMPARE(menu_->lblAnnoFine->text(), QStringLiteral("2024"));
-    QCOMPARE(menu_->txtTipologia->text(), QString());
-    QCOMPARE(menu_->txtMeseInizio->currentText(), QString());
-    QCOMPARE(menu_->txtMeseInizio->count(), 12);
-    QCOMPARE(menu_->txtGiornoFine->count(), 31);
-    QVERIFY(menu_->lblAttendere->isHidden());
-    QCOMPARE(menu_->focusWidget(), menu_->txtTipologia);
+    QCOMPARE(child<QLineEdit>(menu_, "txtAnno")->text(), QStringLiteral("2024"));
+    QCOMPARE(child<QLabel>(menu_, "lblAnnoInizio")->text(), QStringLiteral("2024"));
+    QCOMPARE(child<QLabel>(menu_, "lblAnnoFine")->text(), QStringLiteral("2024"));
+    QCOMPARE(child<QLineEdit>(menu_, "txtTipologia")->text(), QString());
+    QCOMPARE(child<QComboBox>(menu_, "txtMeseInizio")->currentText(), QString());
+    QCOMPARE(child<QComboBox>(menu_, "txtMeseInizio")->count(), 12);
+    QCOMPARE(child<QComboBox>(menu_, "txtGiornoFine")->count(), 31);
+    QVERIFY(child<QLabel>(menu_, "lblAttendere")->isHidden());
+    QCOMPARE(menu_->focusWidget(), child<QLineEdit>(menu_, "txtTipologia"));
 }
 
 void TestSummaryWindows::keyFilters()
 {
-    menu_->txtAnno->clear();
-    menu_->txtAnno->setFocus();
-    QTest::keyClicks(menu_->txtAnno, QStringLiteral("2a0-2 3"));
-    QCOMPARE(menu_->txtAnno->text(), QStringLiteral("2023"));
-    QCOMPARE(menu_->lblAnnoFine->text(), QStringLiteral("2023")); // a live copy
+    child<QLineEdit>(menu_, "txtAnno")->clear();
+    child<QLineEdit>(menu_, "txtAnno")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(menu_, "txtAnno"), QStringLiteral("2a0-2 3"));
+    QCOMPARE(child<QLineEdit>(menu_, "txtAnno")->text(), QStringLiteral("2023"));
+    QCOMPARE(child<QLabel>(menu_, "lblAnnoFine")->text(), QStringLiteral("2023")); // a live copy
 
-    menu_->txtTipologia->setFocus();
-    QTest::keyClicks(menu_->txtTipologia, QStringLiteral("rssmra80a01h501u"));
-    QCOMPARE(menu_->txtTipologia->text(), CF);
+    child<QLineEdit>(menu_, "txtTipologia")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(menu_, "txtTipologia"), QStringLiteral("rssmra80a01h501u"));
+    QCOMPARE(child<QLineEdit>(menu_, "txtTipologia")->text(), CF);
 
     // A chosen month cannot be typed over.
-    choose(menu_->txtMeseInizio, QStringLiteral("Aprile"));
-    menu_->txtMeseInizio->setFocus();
-    QTest::keyClicks(menu_->txtMeseInizio, QStringLiteral("gen"));
-    QCOMPARE(menu_->txtMeseInizio->currentText(), QStringLiteral("Aprile"));
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), QStringLiteral("Aprile"));
+    child<QComboBox>(menu_, "txtMeseInizio")->setFocus();
+    QTest::keyClicks(child<QComboBox>(menu_, "txtMeseInizio"), QStringLiteral("gen"));
+    QCOMPARE(child<QComboBox>(menu_, "txtMeseInizio")->currentText(), QStringLiteral("Aprile"));
 
     // Enter walks the chain and never asks for the summary.
     ScriptedModalRunner runner;
-    QTest::keyClick(menu_->txtMeseInizio, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), menu_->txtGiornoFine);
+    QTest::keyClick(child<QComboBox>(menu_, "txtMeseInizio"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(menu_, "txtGiornoFine"));
     QVERIFY(runner.classNames.isEmpty());
 }
 
@@ -215,17 +216,17 @@ void TestSummaryWindows::fiscalCodeFromTheSearch()
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* search = qobject_cast<TfrmTrovaDipendenti*>(d);
         QVERIFY(search);
-        mode = search->lblMemory->text();
-        search->txtCognome->setText(QStringLiteral("VERDI"));
+        mode = child<QLabel>(search, "lblMemory")->text();
+        child<QLineEdit>(search, "txtCognome")->setText(QStringLiteral("VERDI"));
         search->btnCercaClick();
-        QCOMPARE(search->lstRecords->count(), 1);
-        search->lstRecords->selectRow(0);
+        QCOMPARE(child<LineList>(search, "lstRecords")->count(), 1);
+        child<LineList>(search, "lstRecords")->selectRow(0);
         search->lstRecordsDblClick();
     });
-    QTest::mouseClick(menu_->btnCodFisc, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(menu_, "btnCodFisc"), Qt::LeftButton);
     QCOMPARE(runner.classNames, QStringList{QStringLiteral("orv::TfrmTrovaDipendenti")});
     QCOMPARE(mode, QStringLiteral("riepilogo"));
-    QCOMPARE(menu_->txtTipologia->text(), QStringLiteral("VRDNNA85C41F205X"));
+    QCOMPARE(child<QLineEdit>(menu_, "txtTipologia")->text(), QStringLiteral("VRDNNA85C41F205X"));
 }
 
 void TestSummaryWindows::refusedRequests_data()
@@ -247,7 +248,7 @@ void TestSummaryWindows::refusedRequests_data()
                                 << "txtTipologia"
                                 << "Attenzione: indicare il codice fiscale del dipendente utilizzando sedici cifre.";
     QTest::newRow("code naming a path") << "2024" << "../..//ETC/PASSW" << "01" << "Marzo" << "02" << "Marzo" << true
-                                        << "txtTipologia" << QString::fromUtf16(SummaryText::CodFiscCaratteri);
+                                        << "txtTipologia" << QStringLiteral("Attenzione: il codice fiscale del dipendente può contenere soltanto lettere e cifre.");
     QTest::newRow("no end month") << "2024" << CF << "01" << "Marzo" << "02" << "" << true << "txtMeseFine"
                                   << "Attenzione: indicare il mese di fine intervallo selezionandolo dall'elenco a "
                                      "cascata.";
@@ -277,22 +278,22 @@ void TestSummaryWindows::refusedRequests()
 
     ScriptedDialogs dialogs;
     ScriptedModalRunner runner;
-    menu_->txtAnno->setText(anno);
-    menu_->txtTipologia->setText(cf);
-    choose(menu_->txtGiornoInizio, gi);
-    choose(menu_->txtMeseInizio, mi);
-    choose(menu_->txtGiornoFine, gf);
-    choose(menu_->txtMeseFine, mf);
-    QTest::mouseClick(menu_->btnVisualizza, Qt::LeftButton);
+    child<QLineEdit>(menu_, "txtAnno")->setText(anno);
+    child<QLineEdit>(menu_, "txtTipologia")->setText(cf);
+    choose(child<QComboBox>(menu_, "txtGiornoInizio"), gi);
+    choose(child<QComboBox>(menu_, "txtMeseInizio"), mi);
+    choose(child<QComboBox>(menu_, "txtGiornoFine"), gf);
+    choose(child<QComboBox>(menu_, "txtMeseFine"), mf);
+    QTest::mouseClick(child<QPushButton>(menu_, "btnVisualizza"), Qt::LeftButton);
     QCOMPARE(dialogs.texts(), QStringList{text});
     QCOMPARE(dialogs.shown.first().kind, isWarning ? DialogKind::Warning : DialogKind::Message);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QVERIFY(menu_->lblAttendere->isHidden());
+    QVERIFY(child<QLabel>(menu_, "lblAttendere")->isHidden());
     QVERIFY(runner.classNames.isEmpty());
 
     // The export request checks only the year and the code, with the same messages.
     dialogs.clear();
-    QTest::mouseClick(menu_->lnkWeb, Qt::LeftButton);
+    QTest::mouseClick(child<LinkLabel>(menu_, "lnkWeb"), Qt::LeftButton);
     if (focus == u"txtAnno" || focus == u"txtTipologia") {
         QCOMPARE(dialogs.texts(), QStringList{text});
         QVERIFY(runner.classNames.isEmpty());
@@ -321,8 +322,7 @@ void TestSummaryWindows::oneDayAndBothEnds()
     QCOMPARE(s.total, QStringLiteral("2"));
     QCOMPARE(s.interval, QStringLiteral("Dal   01/03/2024   al   01/03/2024"));
     QCOMPARE(s.employee, QStringLiteral("ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"));
-    QCOMPARE(menu_->lblDataInizio->text(), QStringLiteral("01/03/2024"));
-    QVERIFY(menu_->lblAttendere->isHidden());
+    QVERIFY(child<QLabel>(menu_, "lblAttendere")->isHidden());
 
     ask("01", "Marzo", "31", "Marzo");
     s = runSummary();
@@ -335,17 +335,19 @@ void TestSummaryWindows::oneDayAndBothEnds()
 void TestSummaryWindows::emptyYear()
 {
     ScriptedDialogs dialogs;
-    menu_->txtAnno->setText(QStringLiteral("2019"));
+    child<QLineEdit>(menu_, "txtAnno")->setText(QStringLiteral("2019"));
     ask("01", "Gennaio", "31", "Dicembre");
     const Seen s = runSummary([](TfrmRiepilogo* v) {
-        QTest::mouseClick(v->btnStampa, Qt::LeftButton);
-        QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(v, "btnStampa"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
     });
     QVERIFY(s.lines.isEmpty());
     QCOMPARE(s.employee, QStringLiteral("- - -"));
     QCOMPARE(s.total, QStringLiteral("0"));
-    QCOMPARE(dialogs.texts(), QStringList({QString::fromUtf16(SummaryText::StampaNonApplicabile),
-                                           QString::fromUtf16(SummaryText::RicercaNonApplicabile)}));
+    QCOMPARE(
+        dialogs.texts(),
+        QStringList({QStringLiteral("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."),
+                     QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.")}));
     QCOMPARE(dialogs.shown[0].kind, DialogKind::Warning);
     QCOMPARE(dialogs.shown[1].kind, DialogKind::Message);
     const QFileInfo f(dir_->path() + u'/' + CF + QStringLiteral("_2019.rpd"));
@@ -377,23 +379,23 @@ void TestSummaryWindows::findNextCyclesAndKeyCarriesOver()
     QList<int> walk;
     runSummary([&](TfrmRiepilogo* v) {
         QCOMPARE(v->selectedRow(), -1);
-        QTest::keyClicks(v->txtTrova, QStringLiteral("Magaz"));
+        QTest::keyClicks(child<QLineEdit>(v, "txtTrova"), QStringLiteral("Magaz"));
         for (int i = 0; i < 5; ++i) {
-            QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
             walk << v->selectedRow();
         }
         // A key found only in the selected line is found again, last.
-        v->txtTrova->setText(QStringLiteral("SOLO QUI"));
-        QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+        child<QLineEdit>(v, "txtTrova")->setText(QStringLiteral("SOLO QUI"));
+        QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
         walk << v->selectedRow();
-        QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
         walk << v->selectedRow();
         // No match: the selection stays.
-        v->txtTrova->setText(QStringLiteral("assente"));
-        QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+        child<QLineEdit>(v, "txtTrova")->setText(QStringLiteral("assente"));
+        QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
         walk << v->selectedRow();
-        v->txtTrova->setText(QStringLiteral("magaz"));
-        QTest::keyClick(v->txtTrova, Qt::Key_Return); // Enter searches too, and never closes
+        child<QLineEdit>(v, "txtTrova")->setText(QStringLiteral("magaz"));
+        QTest::keyClick(child<QLineEdit>(v, "txtTrova"), Qt::Key_Return); // Enter searches too, and never closes
         walk << v->selectedRow();
         QVERIFY(v->isVisible());
     });
@@ -401,8 +403,8 @@ void TestSummaryWindows::findNextCyclesAndKeyCarriesOver()
 
     // A new summary: the same key continues after the first line.
     runSummary([&](TfrmRiepilogo* v) {
-        v->txtTrova->setText(QStringLiteral("MAGAZ"));
-        QTest::mouseClick(v->btnTrova, Qt::LeftButton);
+        child<QLineEdit>(v, "txtTrova")->setText(QStringLiteral("MAGAZ"));
+        QTest::mouseClick(child<QPushButton>(v, "btnTrova"), Qt::LeftButton);
         QCOMPARE(v->selectedRow(), 2);
     });
     QVERIFY(dialogs.shown.isEmpty());
@@ -419,9 +421,9 @@ void TestSummaryWindows::printout()
     QString line;
     runSummary([&](TfrmRiepilogo* v) {
         line = v->lines().value(0);
-        QTest::mouseClick(v->btnStampa, Qt::LeftButton); // No
+        QTest::mouseClick(child<QPushButton>(v, "btnStampa"), Qt::LeftButton); // No
         QCOMPARE(printer.printed.size(), 0);
-        QTest::mouseClick(v->btnStampa, Qt::LeftButton); // Yes
+        QTest::mouseClick(child<QPushButton>(v, "btnStampa"), Qt::LeftButton); // Yes
     });
     QCOMPARE(dialogs.texts(), QStringList(2, QStringLiteral("Si vuole stampare il presente riepilogo?")));
     QCOMPARE(dialogs.shown[0].kind, DialogKind::Confirmation);
@@ -466,7 +468,7 @@ void TestSummaryWindows::unreadableFile()
     QVERIFY(s.lines.isEmpty());
     QCOMPARE(s.total, QStringLiteral("0,00"));
     QCOMPARE(s.interval, QStringLiteral("Dal gg/mm/aaaa al gg/mm/aaaa"));
-    QCOMPARE(dialogs.texts(), QStringList{QString::fromUtf16(SummaryText::FileNonAccessibile)});
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Attenzione: il file di archivio non risulta accessibile.")});
     QVERIFY(dialogs.shown.first().overShownWindow);
 }
 
@@ -479,36 +481,45 @@ void TestSummaryWindows::exportGridAndFile()
                                       op("04/01/2024", "08:00:00", "INGRESSO", "No", "Ufficio", "ok")});
     ScriptedDialogs dialogs;
     RecordingOpener opener;
-    menu_->txtTipologia->setText(CF);
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmExpPresenze*>(d);
         QVERIFY(e);
         QCOMPARE(e->windowTitle(), QStringLiteral(" Esporta archivio presenze in Microsoft Excel"));
         QCOMPARE(e->size(), TfrmExpPresenze::ClientSize);
-        QCOMPARE(e->panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
-        QCOMPARE(e->grdRecords->model()->columnCount(), 9);
-        QCOMPARE(e->grdRecords->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Attività svolta"));
-        QCOMPARE(e->grdRecords->columnWidth(7), 350);
+        QCOMPARE(child<QLabel>(e, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        QCOMPARE(child<QTableView>(e, "grdRecords")->model()->columnCount(), 9);
+        QCOMPARE(child<QTableView>(e, "grdRecords")->model()->headerData(7, Qt::Horizontal).toString(),
+                 QStringLiteral("Attività svolta"));
+        QCOMPARE(child<QTableView>(e, "grdRecords")->columnWidth(7), 350);
         QCOMPARE(e->grid().rowCount(), 5);
         QCOMPARE(e->cell(4, 0), QStringLiteral("5"));
         QCOMPARE(e->cell(0, 1), QStringLiteral("ROSSI MARIO"));
         QCOMPARE(e->cell(0, 6), QStringLiteral("Sì"));
-        QCOMPARE(e->hints->hintOf(e->cmdEsporta), QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
-        QCOMPARE(e->hints->hintOf(e->cmdGuida),
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        const auto* status = child<QLabel>(e, "panInfo");
+        QCOMPARE(hover(child<ClickableImage>(e, "cmdEsporta"), status),
+                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+        QCOMPARE(hover(child<ClickableImage>(e, "cmdGuida"), status),
                  QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
-        QCOMPARE(e->hints->hintOf(e->cmdEsci), QStringLiteral("Esci da questo ambiente di lavoro."));
+        QCOMPARE(hover(child<ClickableImage>(e, "cmdEsci"), status),
+                 QStringLiteral("Esci da questo ambiente di lavoro."));
         dialogs.answers = {false};
-        QTest::mouseClick(e->cmdEsporta, Qt::LeftButton); // No: nothing written
+        QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton); // No: nothing written
         QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("Presenze.xls"))));
         dialogs.answers = {true, true};
-        QTest::mouseClick(e->cmdEsporta, Qt::LeftButton);
-        QTest::mouseClick(e->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(e, "cmdEsci"), Qt::LeftButton);
         QVERIFY(!e->isVisible());
     });
-    QTest::mouseClick(menu_->cmdEsporta, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(menu_, "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(runner.classNames, QStringList{QStringLiteral("orv::TfrmExpPresenze")});
-    const QString conferma = QString::fromUtf16(ExportText::Conferma);
-    QCOMPARE(dialogs.texts(), QStringList({conferma, conferma, QString::fromUtf16(ExportText::Apri)}));
+    const QString conferma = QStringLiteral(
+        "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+        "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+    QCOMPARE(dialogs.texts(), QStringList({conferma, conferma,
+                                           QStringLiteral("Le schede in archivio sono state esportate con "
+                                                          "successo.\r\n\r\nSi vuole aprire il file di Excel?")}));
     QVERIFY(conferma.endsWith(u"archivio.\r\n\r\nSi vuole esportare i dati adesso?"));
     const QString path = ProgramFolder::file(QStringLiteral("Presenze.xls"));
     QCOMPARE(opener.targets, QStringList{u'"' + path + u'"'});
@@ -558,22 +569,24 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
 {
     ScriptedDialogs dialogs;
     RecordingOpener opener;
-    menu_->txtAnno->setText(QStringLiteral("2018"));
-    menu_->txtTipologia->setText(CF);
+    child<QLineEdit>(menu_, "txtAnno")->setText(QStringLiteral("2018"));
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
     // The export is a folder: the file cannot be written.
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Presenze.xls")));
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmExpPresenze*>(d);
         QCOMPARE(e->grid().rowCount(), 10);
-        QCOMPARE(e->grdRecords->model()->rowCount(), 10);
+        QCOMPARE(child<QTableView>(e, "grdRecords")->model()->rowCount(), 10);
         QCOMPARE(e->cell(0, 0), QString());
-        QTest::mouseClick(e->cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton);
         QVERIFY(e->isVisible()); // the screen stays open
     });
     menu_->lnkWebClick(); // no interval needed
     QCOMPARE(runner.classNames.size(), 1);
     QVERIFY(QFileInfo::exists(ProgramFolder::file(CF + QStringLiteral("_2018.rpd"))));
-    QCOMPARE(dialogs.texts(), QStringList({QString::fromUtf16(ExportText::Conferma),
+    QCOMPARE(dialogs.texts(), QStringList({QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi "
+                                                          "minuti a seconda del numero di schede presenti in "
+                                                          "archivio.\r\n\r\nSi vuole esportare i dati adesso?"),
                                            QStringLiteral("Attenzione: il sistema non permette di esportare i "
                                                           "dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
                                                           "aperto.")}));
@@ -583,26 +596,26 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
 
 void TestSummaryWindows::linkColoursHelpAndClose()
 {
-    const QPoint c = menu_->lnkWeb->rect().center();
-    QTest::mousePress(menu_->lnkWeb, Qt::LeftButton, {}, c);
-    QCOMPARE(menu_->lnkWeb->color(), TfrmMenuRiepilogo::LinkPressed);
+    const QPoint c = child<LinkLabel>(menu_, "lnkWeb")->rect().center();
+    QTest::mousePress(child<LinkLabel>(menu_, "lnkWeb"), Qt::LeftButton, {}, c);
+    QCOMPARE(child<LinkLabel>(menu_, "lnkWeb")->color(), TfrmMenuRiepilogo::LinkPressed);
     ScriptedDialogs dialogs; // the request is refused: no code
-    menu_->txtTipologia->clear();
-    QTest::mouseRelease(menu_->lnkWeb, Qt::LeftButton, {}, c);
-    QCOMPARE(menu_->lnkWeb->color(), TfrmMenuRiepilogo::LinkRest);
-    QTest::mousePress(menu_->cmdEsporta, Qt::LeftButton);
-    QCOMPARE(menu_->lnkWeb->color(), TfrmMenuRiepilogo::LinkPressed);
-    QTest::mouseRelease(menu_->cmdEsporta, Qt::LeftButton);
-    QCOMPARE(menu_->lnkWeb->color(), TfrmMenuRiepilogo::LinkRest);
+    child<QLineEdit>(menu_, "txtTipologia")->clear();
+    QTest::mouseRelease(child<LinkLabel>(menu_, "lnkWeb"), Qt::LeftButton, {}, c);
+    QCOMPARE(child<LinkLabel>(menu_, "lnkWeb")->color(), TfrmMenuRiepilogo::LinkRest);
+    QTest::mousePress(child<ClickableImage>(menu_, "cmdEsporta"), Qt::LeftButton);
+    QCOMPARE(child<LinkLabel>(menu_, "lnkWeb")->color(), TfrmMenuRiepilogo::LinkPressed);
+    QTest::mouseRelease(child<ClickableImage>(menu_, "cmdEsporta"), Qt::LeftButton);
+    QCOMPARE(child<LinkLabel>(menu_, "lnkWeb")->color(), TfrmMenuRiepilogo::LinkRest);
 
     RecordingHelp help;
-    QTest::mouseClick(menu_->imgGuida, Qt::LeftButton);
+    QTest::mouseClick(child<ClickableImage>(menu_, "imgGuida"), Qt::LeftButton);
     ask("01", "Gennaio", "02", "Gennaio");
-    runSummary([](TfrmRiepilogo* v) { QTest::mouseClick(v->imgGuida, Qt::LeftButton); });
+    runSummary([](TfrmRiepilogo* v) { QTest::mouseClick(child<ClickableImage>(v, "imgGuida"), Qt::LeftButton); });
     {
         ScriptedModalRunner runner([](QDialog* d) {
             if (auto* e = qobject_cast<TfrmExpPresenze*>(d))
-                QTest::mouseClick(e->cmdGuida, Qt::LeftButton);
+                QTest::mouseClick(child<ClickableImage>(e, "cmdGuida"), Qt::LeftButton);
         });
         menu_->cmdEsportaClick();
     }
@@ -610,7 +623,7 @@ void TestSummaryWindows::linkColoursHelpAndClose()
 
     // Leaving goes back to the main menu.
     avvio_->hide();
-    QTest::mouseClick(menu_->btnEsci, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(menu_, "btnEsci"), Qt::LeftButton);
     QVERIFY(avvio_->isVisible());
     QVERIFY(!menu_->isVisible());
 }

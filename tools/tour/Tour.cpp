@@ -44,6 +44,16 @@
 
 using namespace orv;
 
+// The windows keep their controls to themselves: the tour finds them by name.
+template <class T>
+T* child(const QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control \"%s\"", name);
+    return found;
+}
+
 namespace {
 
 // Saturday 15 March 2025, mid-morning: the week just ended is on file.
@@ -324,8 +334,8 @@ int main(int argc, char* argv[])
     // The login, with the first-access word typed (masked).
     TfrmPassword& login = *forms.frmPassword;
     login.move(0, 0);
-    login.txtPassword->setText(build::firstPassword());
-    login.cmdOK->setEnabled(true);
+    child<QLineEdit>(&login, "txtPassword")->setText(build::firstPassword());
+    child<QPushButton>(&login, "cmdOK")->setEnabled(true);
     ok &= save(&login, out + QStringLiteral("login.png"));
     login.cmdOKClick();
     if (!forms.frmAvvio->isVisible()) {
@@ -342,7 +352,7 @@ int main(int argc, char* argv[])
     TfrmAnagrafica& cards = *forms.frmAnagrafica;
     atDesignSize(&cards, {TfrmAnagrafica::ClientWidth, TfrmAnagrafica::ClientHeight});
     cards.loadPosition(1);
-    cards.txtCognome->setFocus();
+    child<QLineEdit>(&cards, "txtCognome")->setFocus();
     ok &= save(&cards, out + QStringLiteral("anagrafica.png"));
 
     // Its printout.
@@ -362,8 +372,8 @@ int main(int argc, char* argv[])
     menu.imgRilevazioneClick();
     TfrmAccesso& terminal = *forms.frmAccesso;
     atDesignSize(&terminal, TfrmAccesso::DesignSize);
-    terminal.txtPassword->setText(QStringLiteral("2019030108"));
-    terminal.txtPassword->setFocus();
+    child<QLineEdit>(&terminal, "txtPassword")->setText(QStringLiteral("2019030108"));
+    child<QLineEdit>(&terminal, "txtPassword")->setFocus();
     ok &= save(&terminal, out + QStringLiteral("accesso.png"));
     terminal.hide();
     menu.show();
@@ -372,19 +382,19 @@ int main(int argc, char* argv[])
     menu.imgRiepilogoClick();
     TfrmMenuRiepilogo& request = *forms.frmMenuRiepilogo;
     atDesignSize(&request, TfrmMenuRiepilogo::DesignSize);
-    request.txtTipologia->setText(QString::fromUtf16(People[0].codFisc));
+    child<QLineEdit>(&request, "txtTipologia")->setText(QString::fromUtf16(People[0].codFisc));
     auto choose = [](QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); };
-    choose(request.txtGiornoInizio, QStringLiteral("10"));
-    choose(request.txtMeseInizio, QStringLiteral("Marzo"));
-    choose(request.txtGiornoFine, QStringLiteral("14"));
-    choose(request.txtMeseFine, QStringLiteral("Marzo"));
+    choose(child<QComboBox>(&request, "txtGiornoInizio"), QStringLiteral("10"));
+    choose(child<QComboBox>(&request, "txtMeseInizio"), QStringLiteral("Marzo"));
+    choose(child<QComboBox>(&request, "txtGiornoFine"), QStringLiteral("14"));
+    choose(child<QComboBox>(&request, "txtMeseFine"), QStringLiteral("Marzo"));
     bool shown = false;
     runner.script = [&](QDialog* d) {
         auto* view = qobject_cast<TfrmRiepilogo*>(d);
         if (!view)
             return;
         atDesignSize(view, TfrmRiepilogo::DesignSize);
-        view->txtTrova->setText(QStringLiteral("inventario"));
+        child<QLineEdit>(view, "txtTrova")->setText(QStringLiteral("inventario"));
         view->btnTrovaClick();
         shown = save(view, out + QStringLiteral("riepilogo.png"));
     };
@@ -392,8 +402,8 @@ int main(int argc, char* argv[])
     ok &= shown;
 
     // The month's timecard of the same employee: the window, its printout and both exports.
-    choose(request.txtGiornoInizio, QStringLiteral("01"));
-    choose(request.txtGiornoFine, QStringLiteral("31"));
+    choose(child<QComboBox>(&request, "txtGiornoInizio"), QStringLiteral("01"));
+    choose(child<QComboBox>(&request, "txtGiornoFine"), QStringLiteral("31"));
     ScriptedFileDialog files;
     files.answers = {out + QStringLiteral("Cartellino.xlsx"), out + QStringLiteral("Cartellino.csv")};
     shown = false;
@@ -402,8 +412,8 @@ int main(int argc, char* argv[])
         if (!view)
             return;
         atDesignSize(view, TfrmOreLavorate::DesignSize);
-        view->grdGiorni->scrollToItem(view->grdGiorni->item(12, 0));
-        view->txtTrova->setText(QStringLiteral("mancante"));
+        child<QTableWidget>(view, "grdGiorni")->scrollToItem(child<QTableWidget>(view, "grdGiorni")->item(12, 0));
+        child<QLineEdit>(view, "txtTrova")->setText(QStringLiteral("mancante"));
         view->btnTrovaClick();
         shown = save(view, out + QStringLiteral("orelavorate.png"));
         printer.printed.clear();
