@@ -68,7 +68,16 @@ const RomeShifts& romeShifts()
 // in time, and in the second from then on.
 class RomeClock {
 public:
-    RomeClock() : t_(romeShifts()) {}
+    // Only the changes from `firstDay` to `lastDay` (Julian days) are looked at:
+    // a walk meets one or two a year.
+    RomeClock(qint64 firstDay, qint64 lastDay)
+    {
+        const RomeShifts& t = romeShifts();
+        const auto before = [](const Shift& s, qint64 at) { return s.at < at; };
+        begin_ = std::lower_bound(t.shifts.begin(), t.shifts.end(), (firstDay - 1) * Day, before);
+        end_ = std::lower_bound(begin_, t.shifts.end(), (lastDay + 2) * Day, before);
+        base_ = begin_ == t.shifts.begin() ? t.base : std::prev(begin_)->after;
+    }
 
     // A recorded time as it is read anywhere but inside a repeated hour's
     // operations: a skipped time as standard time, a repeated one in its first pass.
@@ -101,10 +110,11 @@ private:
     };
     Found find(qint64 wall) const
     {
-        const auto it = std::upper_bound(t_.shifts.begin(), t_.shifts.end(), wall,
-                                         [](qint64 w, const Shift& s) { return w < s.wallHigh(); });
-        Found f{it == t_.shifts.begin() ? t_.base : std::prev(it)->after};
-        if (it != t_.shifts.end() && it->wallLow() <= wall)
+        auto it = begin_;
+        while (it != end_ && it->wallHigh() <= wall)
+            ++it;
+        Found f{it == begin_ ? base_ : std::prev(it)->after};
+        if (it != end_ && it->wallLow() <= wall)
             f.shift = &*it;
         return f;
     }
@@ -112,7 +122,8 @@ private:
         bool second = false;
         qint64 lastWall = -1;
     };
-    const RomeShifts& t_;
+    std::vector<Shift>::const_iterator begin_, end_;
+    int base_ = 0;
     std::map<const Shift*, Pass> passes_; // one or two a year, touched only inside a repeated hour
 };
 
@@ -192,7 +203,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         festive[size_t(day - walkFirst)] = date.dayOfWeek() == 7 || isPublicHoliday(date, patron);
     }
 
-    RomeClock rome;
+    RomeClock rome(walkFirst, walkLast + 1);
     std::vector<Moment> moments;
     moments.reserve(ops.size());
     for (const ClockOp& op : ops) { // file order: it places a repeated hour's operations
