@@ -1,6 +1,7 @@
 #include "MenuRiepilogo.h"
 
 #include "ExpPresenze.h"
+#include "Impostazioni.h"
 #include "OreLavorate.h"
 #include "PresentiOra.h"
 #include "Riepilogo.h"
@@ -165,19 +166,24 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
         QPushButton** button;
         const char* name;
         const char* text;
-        int x, width;
+        QRect place;
         void (TfrmMenuRiepilogo::*click)();
     };
     const HoursButton hours[] = {
-        {&btnOreLavorate, "btnOreLavorate", "Ore lavorate", 40, 190, &TfrmMenuRiepilogo::btnOreLavorateClick},
-        {&btnRiepilogoMensile, "btnRiepilogoMensile", "Riepilogo mensile", 240, 220,
+        {&btnOreLavorate, "btnOreLavorate", "Ore lavorate", QRect(40, 620, 190, 50),
+         &TfrmMenuRiepilogo::btnOreLavorateClick},
+        {&btnRiepilogoMensile, "btnRiepilogoMensile", "Riepilogo mensile", QRect(240, 620, 220, 50),
          &TfrmMenuRiepilogo::btnRiepilogoMensileClick},
-        {&btnPresentiOra, "btnPresentiOra", "Presenti ora", 470, 170, &TfrmMenuRiepilogo::btnPresentiOraClick},
+        {&btnPresentiOra, "btnPresentiOra", "Presenti ora", QRect(470, 620, 170, 50),
+         &TfrmMenuRiepilogo::btnPresentiOraClick},
+        // The payroll settings the hours use, above "Esci".
+        {&btnImpostazioni, "btnImpostazioni", "Impostazioni", QRect(w - 520, 562, 180, 46),
+         &TfrmMenuRiepilogo::btnImpostazioniClick},
     };
     for (const HoursButton& h : hours) {
         auto* b = new QPushButton(QString::fromUtf8(h.text), pan);
         b->setObjectName(QString::fromLatin1(h.name));
-        b->setGeometry(h.x, 620, h.width, 50);
+        b->setGeometry(h.place);
         b->setFont(bold);
         connect(b, &QPushButton::clicked, this, h.click);
         *h.button = b;
@@ -357,6 +363,13 @@ void TfrmMenuRiepilogo::btnRiepilogoMensileClick()
 }
 
 void TfrmMenuRiepilogo::btnPresentiOraClick() { runModal<TfrmPresentiOra>(this); }
+
+void TfrmMenuRiepilogo::btnImpostazioniClick()
+{
+    auto* view = new TfrmImpostazioni(this);
+    runModal(view);
+    delete view;
+}
 
 void TfrmMenuRiepilogo::closeEvent(QCloseEvent* event)
 {

@@ -42,6 +42,7 @@ public slots:
     void btnOreLavorateClick();
     void btnRiepilogoMensileClick();
     void btnPresentiOraClick();
+    void btnImpostazioniClick();
     void imgGuidaClick();
 
 protected:
@@ -76,6 +77,7 @@ private:
     QPushButton* btnOreLavorate = nullptr;
     QPushButton* btnRiepilogoMensile = nullptr;
     QPushButton* btnPresentiOra = nullptr;
+    QPushButton* btnImpostazioni = nullptr;
     ClickableImage* imgGuida = nullptr;
 
     QWidget* fieldFor(RequestField f) const;

@@ -1,6 +1,7 @@
 #include "OreLavorate.h"
 
 #include "HoursWidgets.h"
+#include "Impostazioni.h"
 #include "SummaryRules.h"
 #include "SummaryWindow.h"
 #include "TimecardPrintout.h"
@@ -24,8 +25,11 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 // clang-format off
-const QList<HoursColumn> Columns = {{u"Data", 110},          {u"Giorno", 110},    {u"Orari", 330},
-                                    {u"Ore lavorate", 120, true}, {u"Pasti", 70, true}, {u"Anomalie", 300}};
+const QList<HoursColumn> Columns = {{u"Data", 100},           {u"Giorno", 180},         {u"Orari", 230},
+                                    {u"Ore lavorate", 105, true}, {u"Ordinarie", 90, true},  {u"Straordinarie", 115, true},
+                                    {u"Notturne", 85, true},   {u"Festive", 75, true},    {u"Pasti", 55, true},
+                                    {u"Anomalie", 200}};
+constexpr int AnomalyColumn = 9;
 // clang-format on
 
 // The last key searched, shared by every timecard for the rest of the run.
@@ -103,39 +107,63 @@ QString TfrmOreLavorate::employee() const
 
 void TfrmOreLavorate::FormShow()
 {
-    result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now());
+    const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay_);
+    result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now(), pay_);
     titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
     lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));
     QList<QStringList> rows;
-    for (const WorkDay& d : result_.card.days)
+    for (const WorkDay& d : result_.card.days) {
+        const PayMinutes& m = d.minutes;
         rows << QStringList{formatDate(d.date),
-                            italianWeekday(d.date),
+                            dayName(d),
                             daySpansText(result_.card, d),
-                            d.worked ? workedText(d.worked) : QString(),
-                            d.meals ? QString::number(d.meals) : QString(),
+                            dayMinutesText(m.worked),
+                            dayMinutesText(m.ordinary),
+                            dayMinutesText(m.overtime),
+                            dayMinutesText(m.night),
+                            dayMinutesText(m.festive),
+                            d.meal ? QStringLiteral("1") : QString(),
                             dayFlagsText(d.flags)};
+    }
+    const TimecardTotals& sum = result_.card.totals;
+    rows << QStringList{QStringLiteral("TOTALE"),
+                        QString(),
+                        QStringLiteral("Giorni lavorati: %1").arg(sum.daysWorked),
+                        minutesText(sum.minutes.worked),
+                        minutesText(sum.minutes.ordinary),
+                        minutesText(sum.minutes.overtime),
+                        minutesText(sum.minutes.night),
+                        minutesText(sum.minutes.festive),
+                        QString::number(sum.meals),
+                        QStringLiteral("Giorni con anomalie: %1").arg(sum.anomalyDays)};
     setHoursRows(grdGiorni, Columns, rows);
-    // Weekends in grey, anomalies in maroon: what the office looks for first.
-    for (int r = 0; r < grdGiorni->rowCount(); ++r) {
+    // Weekends and holidays in grey, anomalies in maroon: what the office looks for first.
+    for (int r = 0; r < int(result_.card.days.size()); ++r) {
         const WorkDay& d = result_.card.days[size_t(r)];
-        if (d.date.dayOfWeek() >= 6)
+        if (d.restDay())
             for (int c = 0; c < grdGiorni->columnCount(); ++c)
                 grdGiorni->item(r, c)->setBackground(QColor(0xE4, 0xE4, 0xE4));
         if (d.hasAnomaly())
-            grdGiorni->item(r, 5)->setForeground(Maroon);
+            grdGiorni->item(r, AnomalyColumn)->setForeground(Maroon);
     }
+    QFont bold = grdGiorni->font();
+    bold.setBold(true);
+    for (int c = 0; c < grdGiorni->columnCount(); ++c)
+        grdGiorni->item(grdGiorni->rowCount() - 1, c)->setFont(bold);
     const TimecardTotals& t = result_.card.totals;
     lblGiorni->setText(QString::number(t.daysWorked));
-    lblOre->setText(workedText(t.worked));
+    lblOre->setText(minutesText(t.minutes.worked));
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
     strip_.txtTrova->setFocus();
     // Said over the timecard, once it is on screen.
-    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable] {
+    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings] {
+        if (!settings)
+            warning(this, settings.detail);
         if (failed)
             error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
         else if (unreadable > 0)
-            warning(this, unreadableNotice(unreadable));
+            warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
     });
 }
 
@@ -145,13 +173,13 @@ void TfrmOreLavorate::btnStampaClick()
 {
     if (!confirm(this, QStringLiteral("Si vuole stampare il cartellino presenze?")))
         return;
-    TimecardPrintout::print(this, result_, employee(), codFisc_);
+    TimecardPrintout::print(this, result_, {pay_.employer, employee(), codFisc_});
 }
 
 void TfrmOreLavorate::exportTo(bool xlsx)
 {
     exportHours(this, timecardTable(result_, employee(), codFisc_),
-                timecardFileName(codFisc_, start_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
+                timecardFileName(codFisc_, start_, end_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
 }
 
 void TfrmOreLavorate::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }

@@ -64,6 +64,7 @@ private:
     QString codFisc_;
     QDate start_, end_;
     TimecardResult result_;
+    PayrollSettings pay_;
     bool built_ = false;
 };
 

@@ -84,11 +84,15 @@ void TfrmPresentiOra::FormShow()
                            at_.toString(QStringLiteral("hh:mm")));
     lblTotale->setText(QString::number(rows.size()));
     // Said over the list, once it is on screen.
-    whenShown(this, [this, failed = !result_.status, skipped = result_.skipped] {
-        if (failed)
+    whenShown(this, [this, failed = !result_.status, skipped = result_.skipped, shared = result_.shared] {
+        if (failed) {
             error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
-        else if (skipped > 0)
+            return;
+        }
+        if (skipped > 0)
             warning(this, skippedCardsNotice(skipped));
+        if (!shared.empty())
+            warning(this, sharedCodesNotice(shared));
     });
 }
 

@@ -1,10 +1,12 @@
 #include "RiepilogoMensile.h"
 
 #include "HoursWidgets.h"
+#include "Impostazioni.h"
 #include "SummaryRules.h"
 #include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/BusyCursor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 
 namespace orv {
 
@@ -25,10 +30,12 @@ namespace {
 const QColor Maroon(0x80, 0x00, 0x00);
 const QColor DarkBlue(0x00, 0x00, 0x8B);
 // clang-format off
-const QList<HoursColumn> Columns = {{u"Cognome", 230},           {u"Nome", 190},
-                                    {u"Codice fiscale", 190},    {u"Giorni lavorati", 140, true},
-                                    {u"Ore lavorate", 130, true}, {u"Pasti", 80, true},
-                                    {u"Giorni con anomalie", 160, true}};
+const QList<HoursColumn> Columns = {{u"Cognome", 170},          {u"Nome", 140},
+                                    {u"Codice fiscale", 170},   {u"Giorni", 70, true},
+                                    {u"Ore lavorate", 110, true}, {u"Ordinarie", 95, true},
+                                    {u"Straordinarie", 120, true}, {u"Notturne", 90, true},
+                                    {u"Festive", 75, true},     {u"Pasti", 60, true},
+                                    {u"Anomalie", 85, true}};
 // clang-format on
 
 QString fixed(const QString& s, int width, bool right = false)
@@ -36,7 +43,23 @@ QString fixed(const QString& s, int width, bool right = false)
     return right ? s.rightJustified(width, u' ', true) : s.leftJustified(width, u' ', true);
 }
 
+QStringList figures(const TimecardTotals& t)
+{
+    const PayMinutes& m = t.minutes;
+    return {QString::number(t.daysWorked), minutesText(m.worked),         minutesText(m.ordinary),
+            minutesText(m.overtime),       minutesText(m.night),          minutesText(m.festive),
+            QString::number(t.meals),      QString::number(t.anomalyDays)};
+}
+
 } // namespace
+
+// The summary being read off the window's thread: its progress, its stop and its result.
+struct TfrmRiepilogoMensile::Job {
+    std::atomic<int> phase{0};
+    std::atomic<qint64> done{0}, total{0};
+    std::atomic<bool> stop{false};
+    MonthlyResult result;
+};
 
 TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month) : QDialog(parent), year_(year)
 {
@@ -62,6 +85,14 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
 
     infTotale = makeLabel(pan, "infTotale", QStringLiteral("Dipendenti in elenco:"), QRect(20, 596, 260, 28), bold);
     lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(280, 596, 120, 28), bold, Maroon);
+    lblProgresso = makeLabel(pan, "lblProgresso", QString(), QRect(20, 640, 420, 28), text, DarkBlue);
+    btnAnnulla = makeButton(pan, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(450, 634, 160, 40));
+    btnAnnulla->setAutoDefault(false);
+    btnAnnulla->hide();
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &TfrmRiepilogoMensile::showProgress);
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmRiepilogoMensile::btnAnnullaClick);
 
     btnEsportaXlsx = makeButton(pan, QStringLiteral("btnEsportaXlsx"), QStringLiteral("Esporta in Excel"),
                                 QRect(w - 460, 588, 210, 40));
@@ -81,6 +112,15 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmRiepilogoMensile::imgGuidaClick);
 }
 
+TfrmRiepilogoMensile::~TfrmRiepilogoMensile()
+{
+    if (worker_) {
+        job_->stop = true;
+        worker_->wait();
+        delete worker_;
+    }
+}
+
 int TfrmRiepilogoMensile::month() const { return cboMese->currentIndex() + 1; }
 
 void TfrmRiepilogoMensile::showEvent(QShowEvent* event)
@@ -92,19 +132,7 @@ void TfrmRiepilogoMensile::showEvent(QShowEvent* event)
     }
 }
 
-void TfrmRiepilogoMensile::FormShow()
-{
-    build();
-    if (!result_.status)
-        return;
-    // Said over the list, once it is on screen.
-    whenShown(this, [this, skipped = result_.skipped, unreadable = result_.unreadable] {
-        if (skipped > 0)
-            warning(this, skippedCardsNotice(skipped));
-        if (unreadable > 0)
-            warning(this, unreadableNotice(unreadable));
-    });
-}
+void TfrmRiepilogoMensile::FormShow() { build(); }
 
 void TfrmRiepilogoMensile::cboMeseChange()
 {
@@ -112,22 +140,106 @@ void TfrmRiepilogoMensile::cboMeseChange()
         build();
 }
 
+// Read off the window's thread: the window stays live, shows how far it has
+// gone and can stop; a new month stops the one being read.
 void TfrmRiepilogoMensile::build()
 {
-    result_ = buildMonthlySummary(ProgramFolder::path(), year_, month(), Clock::now());
+    if (worker_) {
+        job_->stop = true;
+        worker_->wait();
+        delete worker_;
+        worker_ = nullptr;
+    }
+    PayrollSettings pay;
+    const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay);
+    if (!settings && firstRun_)
+        whenShown(this, [this, text = settings.detail] { warning(this, text); });
+    auto job = std::make_shared<Job>();
+    job_ = job;
+    setHoursRows(grdDipendenti, Columns, {});
+    lblTotale->setText(QStringLiteral("0"));
+    for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa})
+        b->setEnabled(false);
+    lblProgresso->setText(QStringLiteral("Lettura dell'archivio in corso..."));
+    btnAnnulla->show();
+    if (!busy_)
+        busy_ = std::make_unique<BusyCursor>();
+    worker_ =
+        QThread::create([job, folder = ProgramFolder::path(), year = year_, month = month(), now = Clock::now(), pay] {
+            job->result = buildMonthlySummary(folder, year, month, now, pay, [&job](const MonthlyProgress& p) {
+                job->phase = int(p.phase);
+                job->done = p.done;
+                job->total = p.total;
+                return !job->stop.load();
+            });
+        });
+    connect(worker_, &QThread::finished, this, [this, job] { finished(job); });
+    progressTimer_->start();
+    worker_->start();
+}
+
+void TfrmRiepilogoMensile::showProgress()
+{
+    if (!job_)
+        return;
+    const qint64 done = job_->done, total = std::max<qint64>(job_->total, 1);
+    lblProgresso->setText(job_->phase == int(MonthlyProgress::Phase::Cards)
+                              ? QStringLiteral("Lettura delle schede: %1%").arg(done * 100 / total)
+                              : QStringLiteral("Calcolo delle ore: %1 dipendenti su %2").arg(done).arg(total));
+}
+
+void TfrmRiepilogoMensile::btnAnnullaClick()
+{
+    if (job_)
+        job_->stop = true;
+}
+
+void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
+{
+    if (job != job_)
+        return; // a month left for another
+    worker_->wait();
+    worker_->deleteLater();
+    worker_ = nullptr;
+    progressTimer_->stop();
+    busy_.reset();
+    btnAnnulla->hide();
+    result_ = std::move(job->result);
+    job_.reset();
+    if (result_.cancelled) {
+        result_ = {};
+        lblProgresso->setText(QStringLiteral("Riepilogo annullato."));
+        return;
+    }
+    lblProgresso->clear();
     QList<QStringList> rows;
     for (const MonthlyRow& m : result_.rows)
-        rows << QStringList{m.cognome,
-                            m.nome,
-                            m.codFisc,
-                            QString::number(m.totals.daysWorked),
-                            workedText(m.totals.worked),
-                            QString::number(m.totals.meals),
-                            QString::number(m.totals.anomalyDays)};
+        rows << QStringList{m.cognome, m.nome, m.codFisc} + figures(m.totals);
+    if (!result_.rows.empty())
+        rows << QStringList{QStringLiteral("TOTALE"), QString(), QString()} + figures(result_.total);
     setHoursRows(grdDipendenti, Columns, rows);
-    lblTotale->setText(QString::number(rows.size()));
-    if (!result_.status)
-        whenShown(this, [this] { error(this, QString::fromUtf16(SummaryText::FileNonAccessibile)); });
+    if (!result_.rows.empty()) {
+        QFont bold = grdDipendenti->font();
+        bold.setBold(true);
+        for (int c = 0; c < grdDipendenti->columnCount(); ++c)
+            grdDipendenti->item(grdDipendenti->rowCount() - 1, c)->setFont(bold);
+    }
+    lblTotale->setText(QString::number(result_.rows.size()));
+    for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa})
+        b->setEnabled(true);
+    if (!result_.status) {
+        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        return;
+    }
+    // Said once, over the list, on the first reading.
+    if (!std::exchange(firstRun_, false))
+        return;
+    if (result_.skipped > 0)
+        warning(this, skippedCardsNotice(result_.skipped));
+    if (!result_.shared.empty())
+        warning(this, sharedCodesNotice(result_.shared));
+    if (result_.unreadable > 0)
+        warning(this, unreadableNotice(result_.unreadable, Unreadable::DateOrTime));
 }
 
 QString TfrmRiepilogoMensile::printTitle() const
@@ -138,17 +250,21 @@ QString TfrmRiepilogoMensile::printTitle() const
 
 QStringList TfrmRiepilogoMensile::printLines() const
 {
-    QStringList out{fixed(QStringLiteral("Cognome"), 30) + u' ' + fixed(QStringLiteral("Nome"), 25) + u' ' +
-                    fixed(QStringLiteral("Codice fiscale"), 16) + u' ' + fixed(QStringLiteral("Giorni"), 7, true) +
-                    u' ' + fixed(QStringLiteral("Ore"), 9, true) + u' ' + fixed(QStringLiteral("Pasti"), 6, true) +
-                    u' ' + fixed(QStringLiteral("Anomalie"), 9, true)};
+    const auto line = [](const QString& cognome, const QString& nome, const QString& cf, const QStringList& f) {
+        QString out = fixed(cognome, 22) + u' ' + fixed(nome, 16) + u' ' + fixed(cf, 16);
+        const int widths[] = {4, 7, 7, 7, 7, 7, 5, 5};
+        for (qsizetype i = 0; i < f.size(); ++i)
+            out += u' ' + fixed(f[i], widths[i], true);
+        return out;
+    };
+    QStringList out{
+        line(QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("Codice fiscale"),
+             {QStringLiteral("Gg"), QStringLiteral("Ore"), QStringLiteral("Ord."), QStringLiteral("Str."),
+              QStringLiteral("Nott."), QStringLiteral("Fest."), QStringLiteral("Pasti"), QStringLiteral("Anom.")})};
     for (const MonthlyRow& m : result_.rows)
-        out << fixed(m.cognome, 30) + u' ' + fixed(m.nome, 25) + u' ' + fixed(m.codFisc, 16) + u' ' +
-                   fixed(QString::number(m.totals.daysWorked), 7, true) + u' ' +
-                   fixed(workedText(m.totals.worked), 9, true) + u' ' +
-                   fixed(QString::number(m.totals.meals), 6, true) + u' ' +
-                   fixed(QString::number(m.totals.anomalyDays), 9, true);
+        out << line(m.cognome, m.nome, m.codFisc, figures(m.totals));
     out << QStringLiteral("- - - - - - - - - - - - - - - -")
+        << line(QStringLiteral("TOTALE"), QString(), QString(), figures(result_.total))
         << QStringLiteral("DIPENDENTI IN ELENCO:  ") + QString::number(result_.rows.size());
     return out;
 }

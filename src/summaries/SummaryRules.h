@@ -160,7 +160,9 @@ struct SummaryResult {
 SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringView year, QStringView start,
                            QStringView end);
 
-QString unreadableNotice(qint64 count);
+// What an operation skipped lacked: the summary reads only dates, the worked hours times too.
+enum class Unreadable { Date, DateOrTime };
+QString unreadableNotice(qint64 count, Unreadable what = Unreadable::Date);
 
 // ---- search ----------------------------------------------------------------
 

@@ -155,14 +155,17 @@ SummaryResult buildSummary(const QString& folder, QStringView codFisc, QStringVi
     return r;
 }
 
-QString unreadableNotice(qint64 count)
+QString unreadableNotice(qint64 count, Unreadable what)
 {
+    const QString part = what == Unreadable::Date ? QStringLiteral("data") : QStringLiteral("data o ora");
     if (count == 1)
         return QStringLiteral("Attenzione: un'operazione dell'archivio non è stata inclusa nel riepilogo perché "
-                              "la sua data non è leggibile.");
+                              "la sua %1 non è leggibile.")
+            .arg(part);
     return QStringLiteral("Attenzione: %1 operazioni dell'archivio non sono state incluse nel riepilogo perché "
-                          "la loro data non è leggibile.")
-        .arg(count);
+                          "la loro %2 non è leggibile.")
+        .arg(count)
+        .arg(part);
 }
 
 } // namespace orv

@@ -1,8 +1,10 @@
 #pragma once
-// The monthly timecard to sign: A4 portrait, "CARTELLINO PRESENZE", the
-// employee, fiscal code and period, one line per day, the totals, the two
-// signature lines and the print date at the foot of every sheet. A month
-// fits one page; longer periods continue on the next ones.
+// The timecard to sign: A4 portrait, one month at a time. Every month of the
+// interval starts a page of its own with the heading (title, employer,
+// employee, fiscal code, that month's period), one line per day with
+// weekends and holidays shaded, the month's totals and the two signature
+// lines; a month that does not fit continues on a page that repeats the
+// column heads. The print date is at the foot of every sheet.
 #include "Timecards.h"
 #include "platform/report/Report.h"
 
@@ -15,25 +17,32 @@ namespace orv {
 class TimecardPrintout {
 public:
     static constexpr const char* Title = "txtTitolo";
+    static constexpr const char* Employer = "txtDatore";
     static constexpr const char* Employee = "txtDipendente";
     static constexpr const char* FiscalCode = "txtCodFisc";
     static constexpr const char* Period = "txtPeriodo";
+    static constexpr const char* Continued = "txtSegue"; // heads a page that continues a month
     static constexpr const char* Header = "txtIntestazione";
-    static constexpr const char* Days = "txtGiorni";
+    static constexpr const char* Days = "txtGiorni"; // one box per day
     static constexpr const char* Totals = "txtTotali";
     static constexpr const char* SignEmployee = "txtFirmaDipendente";
     static constexpr const char* SignEmployer = "txtFirmaDatore";
     static constexpr const char* Footer = "txtPagina";
-    static constexpr double LineMm = 4.0; // one day line
+    static constexpr double LineMm = 4.0; // one line of the day table
+    static const QColor RestDayFill;      // weekends and holidays
 
-    // The day table as printed: a header line, then one fixed-width line per day.
+    struct Heading {
+        QString employer, employee, codFisc;
+    };
+
+    // The day table as printed: a header line, then each day's lines (a second
+    // one when its spans or notes do not fit their column).
     static QString headerLine();
-    static QStringList dayLines(const Timecard& card);
+    static QStringList dayLines(const Timecard& card, const WorkDay& day);
     static QStringList totalLines(const TimecardTotals& totals);
 
-    static report::Report makeTemplate();
-    static report::PreparedReport prepare(const TimecardResult& r, const QString& employee, const QString& codFisc);
-    static bool print(QWidget* parent, const TimecardResult& r, const QString& employee, const QString& codFisc);
+    static report::PreparedReport prepare(const TimecardResult& r, const Heading& heading);
+    static bool print(QWidget* parent, const TimecardResult& r, const Heading& heading);
 };
 
 } // namespace orv

@@ -1,13 +1,15 @@
 #pragma once
-// Worked hours read from the files: one employee's timecard, every card of
-// the archive for a month, and who is at work now. Nothing here creates a
-// file: an employee without attendance simply has none.
+// Worked hours read from the files: one employee's timecard, the monthly
+// summary of the archive, and who is at work now. Nothing here creates an
+// attendance file: an employee without attendance simply has none.
 #include "WorkedHours.h"
+#include "archives/PayrollSettings.h"
 #include "archives/Status.h"
 #include "archives/TableFile.h"
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -15,59 +17,89 @@ namespace orv {
 struct TimecardResult {
     Status status; // the first file that could not be read
     Timecard card;
-    QString employee;      // "Cognome Nome" from the latest operation read; empty when none
+    QString employee;      // "Cognome Nome" from the card; failing that, from the latest operation read
     qint64 unreadable = 0; // operations of the interval's years whose date or time cannot be read
 };
 
 // The timecard of `codFisc` from `start` to `end`: reads the year files that
-// hold those days and the day before and after (the neighbouring year's file
-// at a year's edge, when it exists) and pairs them.
+// hold those days, the days of `start`'s week before it and the day before
+// and after (the neighbouring year's file at a year's edge, when it exists),
+// and pairs them. `now` is the clock's local time.
 TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
-                            const QDateTime& now);
+                            const QDateTime& now, const PayrollSettings& pay = {});
+
+// A fiscal code written on more than one card: its hours are counted once.
+struct SharedCode {
+    QString codFisc;
+    QStringList cards; // "ROSSI MARIO (scheda n. 4)", in archive order
+};
 
 struct MonthlyRow {
-    QString cognome, nome, codFisc;
-    TimecardTotals totals; // zeros when the employee has no file
+    QString cognome, nome, codFisc; // from the first card with the code
+    TimecardTotals totals;
 };
 
 struct MonthlyResult {
-    Status status;                // archive or attendance file that could not be read
-    std::vector<MonthlyRow> rows; // every card, by surname and name
-    int skipped = 0;              // cards whose fiscal code cannot name a file
+    Status status;                  // archive or attendance file that could not be read
+    std::vector<MonthlyRow> rows;   // by surname and name, in Italian order
+    TimecardTotals total;           // the sum of the rows
+    std::vector<SharedCode> shared; // codes on several cards
+    int skipped = 0;                // cards in force whose fiscal code cannot name a file
     qint64 unreadable = 0;
+    bool cancelled = false;
 };
 
-MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, const QDateTime& now);
+// How far the summary has gone: the cards read, then the employees' hours.
+struct MonthlyProgress {
+    enum class Phase { Cards, Hours } phase;
+    qint64 done, total;
+};
+// Returns false to stop: the summary then comes back cancelled.
+using MonthlyProgressFn = std::function<bool(const MonthlyProgress&)>;
+
+// One row per fiscal code with attendance in the month or on a card whose
+// contract is in force in it (hired by its last day, expiring on its first day
+// or later or never). Reads the card archive once and, of the attendance
+// files, only those one listing of the folder shows for the month's walk.
+MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, const QDateTime& now,
+                                  const PayrollSettings& pay = {}, const MonthlyProgressFn& progress = {});
 
 struct PresentRow {
     QString cognome, nome, codFisc;
-    QDateTime since; // the entry that has not been followed by an exit
+    QDateTime since; // the entry, as recorded, that has not been followed by an exit
 };
 
 struct PresentResult {
     Status status;
-    std::vector<PresentRow> rows; // by surname and name
+    std::vector<PresentRow> rows; // by surname and name, in Italian order
+    std::vector<SharedCode> shared;
     int skipped = 0;
 };
 
-// Employees whose last valid operation of today is an entry; with nothing yet
-// today, an entry of yesterday less than 16 hours ago (a night shift) counts too.
+// Everyone whose timecard of today ends "In servizio": the same pairing and
+// the same test of the open entry against `now`.
 PresentResult presentNow(const QString& folder, const QDateTime& now);
+
+// Surname, name, then fiscal code, as an Italian reader sorts them ("Àlvarez" before "Zanetti").
+bool italianNameOrder(const QString& cognomeA, const QString& nomeA, const QString& codFiscA, const QString& cognomeB,
+                      const QString& nomeB, const QString& codFiscB);
 
 // ---- exports ------------------------------------------------------------------
 
-// One row per day (employee, fiscal code, date, weekday, spans, worked time
-// as [h]:mm and as decimal hours, meals, anomalies), then the totals.
+// One row per day (employee, fiscal code, date, day, spans, worked, ordinary,
+// overtime, night and Sunday or holiday time, meal, anomalies), then the totals.
 Table timecardTable(const TimecardResult& r, const QString& employee, const QString& codFisc);
-// One row per card: surname, name, fiscal code and the month's totals.
+// One row per employee with the month's totals, then the grand total.
 Table monthlyTable(const MonthlyResult& r, int year, int month);
-// "Cartellino_<codice fiscale>_<anno>-<mese>.xlsx", "Riepilogo_<anno>-<mese>.csv".
-QString timecardFileName(const QString& codFisc, const QDate& start, const QString& extension);
+// "Cartellino_<codice fiscale>_<anno>-<mese>.xlsx"; over several months
+// "Cartellino_<codice fiscale>_<anno>-<mese>_<anno>-<mese>.xlsx".
+QString timecardFileName(const QString& codFisc, const QDate& start, const QDate& end, const QString& extension);
+// "Riepilogo_<anno>-<mese>.csv"
 QString monthlyFileName(int year, int month, const QString& extension);
-// Whole minutes as decimal hours, two decimals: 8:30 -> 8.5.
-double decimalHours(qint64 seconds);
 
 // "Attenzione: n schede ... non sono state incluse ..." for cards skipped.
 QString skippedCardsNotice(int count);
+// Names every card of each code found on several cards.
+QString sharedCodesNotice(const std::vector<SharedCode>& shared);
 
 } // namespace orv

@@ -1,102 +1,343 @@
 #include "WorkedHours.h"
 
+#include "Holidays.h"
 #include "SummaryRules.h"
 
+#include <QTimeZone>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace orv {
 
 namespace {
 
-bool earlier(const ClockOp& a, const ClockOp& b) { return a.at < b.at; }
+constexpr qint64 Day = 86400;
 
-// Stable sort by moment. Files are appended in time order, so most walks need
-// none. Where two terminals share a day only that day is out of order, and it
-// is sorted on its own; the whole walk is sorted only if its days are too.
-void sortByMoment(std::vector<ClockOp>& ops)
+// ---- Rome's clock ---------------------------------------------------------------
+
+// A change of Rome's offset from UTC: at the real instant `at` the offset goes
+// from `before` to `after` (seconds).
+struct Shift {
+    qint64 at;
+    int before, after;
+    // The recorded times the change skips (clocks forward) or repeats (clocks back).
+    qint64 wallLow() const { return at + std::min(before, after); }
+    qint64 wallHigh() const { return at + std::max(before, after); }
+};
+
+struct RomeShifts {
+    int base = 3600; // before the first change
+    std::vector<Shift> shifts;
+};
+
+// Rome's changes from 1970 to 2100, read once from Qt's time zones; on a
+// system without a time-zone database, the European rule (last Sunday of
+// March and of October, at 01:00 UTC).
+const RomeShifts& romeShifts()
 {
-    if (std::is_sorted(ops.begin(), ops.end(), earlier))
+    static const RomeShifts table = [] {
+        RomeShifts t;
+        const qint64 epoch = qint64(2440588) * Day;
+        const QTimeZone rome("Europe/Rome");
+        const QDateTime from(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), to(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+        if (rome.isValid()) {
+            t.base = rome.offsetFromUtc(from);
+            int previous = t.base;
+            for (const QTimeZone::OffsetData& d : rome.transitions(from, to)) {
+                if (d.offsetFromUtc == previous)
+                    continue;
+                t.shifts.push_back({d.atUtc.toSecsSinceEpoch() + epoch, previous, d.offsetFromUtc});
+                previous = d.offsetFromUtc;
+            }
+            return t;
+        }
+        for (int y = 1970; y < 2100; ++y)
+            for (int m : {3, 10}) {
+                const QDate last(y, m, 31);
+                const qint64 sunday = last.toJulianDay() - last.dayOfWeek() % 7;
+                t.shifts.push_back({sunday * Day + 3600, m == 3 ? 3600 : 7200, m == 3 ? 7200 : 3600});
+            }
+        return t;
+    }();
+    return table;
+}
+
+// Recorded times to real instants. Inside an hour the clocks repeat, the
+// operations, taken in file order, are in the first pass until one goes back
+// in time, and in the second from then on.
+class RomeClock {
+public:
+    // Only the changes from `firstDay` to `lastDay` (Julian days) are looked at:
+    // a walk meets one or two a year.
+    RomeClock(qint64 firstDay, qint64 lastDay)
+    {
+        const RomeShifts& t = romeShifts();
+        const auto before = [](const Shift& s, qint64 at) { return s.at < at; };
+        begin_ = std::lower_bound(t.shifts.begin(), t.shifts.end(), (firstDay - 1) * Day, before);
+        end_ = std::lower_bound(begin_, t.shifts.end(), (lastDay + 2) * Day, before);
+        base_ = begin_ == t.shifts.begin() ? t.base : std::prev(begin_)->after;
+    }
+
+    // A recorded time as it is read anywhere but inside a repeated hour's
+    // operations: a skipped time as standard time, a repeated one in its first pass.
+    qint64 boundary(qint64 wall) const
+    {
+        const Found f = find(wall);
+        return wall - (f.shift ? f.shift->before : f.offset);
+    }
+
+    // An operation's time, taken in file order.
+    qint64 real(qint64 wall)
+    {
+        const Found f = find(wall);
+        if (!f.shift)
+            return wall - f.offset;
+        const Shift& s = *f.shift;
+        if (s.after > s.before) // skipped: the clock had not gone forward yet
+            return wall - s.before;
+        Pass& p = passes_[&s];
+        if (!p.second && p.lastWall >= 0 && wall < p.lastWall)
+            p.second = true;
+        p.lastWall = std::max(p.lastWall, wall);
+        return wall - (p.second ? s.after : s.before);
+    }
+
+private:
+    struct Found {
+        int offset;                   // in force, outside a change
+        const Shift* shift = nullptr; // the change whose skipped or repeated hour holds the time
+    };
+    Found find(qint64 wall) const
+    {
+        auto it = begin_;
+        while (it != end_ && it->wallHigh() <= wall)
+            ++it;
+        Found f{it == begin_ ? base_ : std::prev(it)->after};
+        if (it != end_ && it->wallLow() <= wall)
+            f.shift = &*it;
+        return f;
+    }
+    struct Pass {
+        bool second = false;
+        qint64 lastWall = -1;
+    };
+    std::vector<Shift>::const_iterator begin_, end_;
+    int base_ = 0;
+    std::map<const Shift*, Pass> passes_; // one or two a year, touched only inside a repeated hour
+};
+
+// ---- the walk ---------------------------------------------------------------------
+
+// An operation with its real instant; `wall` stays for what is shown.
+struct Moment {
+    qint64 real = 0;
+    qint64 wall : 56 = 0;
+    ClockKind kind : 2 = ClockKind::Other;
+    bool meal : 1 = false;
+};
+
+bool earlier(const Moment& a, const Moment& b) { return a.real < b.real; }
+
+// Stable sort by real moment. Files are appended in time order, so most walks
+// need none; where two terminals write the same day, only that day is sorted.
+void sortByMoment(std::vector<Moment>& ops)
+{
+    const auto dayOf = [](const Moment& op) { return op.wall / Day; };
+    if (!std::is_sorted(ops.begin(), ops.end(),
+                        [&](const Moment& a, const Moment& b) { return dayOf(a) < dayOf(b); })) {
+        std::stable_sort(ops.begin(), ops.end(), earlier);
         return;
+    }
     for (auto day = ops.begin(); day != ops.end();) {
-        const qint64 dayStart = day->at / 86400 * 86400, dayEnd = dayStart + 86400;
-        const auto next =
-            std::find_if(day, ops.end(), [&](const ClockOp& op) { return op.at < dayStart || op.at >= dayEnd; });
+        const auto next = std::find_if(day, ops.end(), [&](const Moment& op) { return dayOf(op) != dayOf(*day); });
         if (!std::is_sorted(day, next, earlier))
             std::stable_sort(day, next, earlier);
         day = next;
     }
-    if (!std::is_sorted(ops.begin(), ops.end(), earlier))
-        std::stable_sort(ops.begin(), ops.end(), earlier);
+}
+
+qint64 overlap(qint64 from, qint64 to, qint64 low, qint64 high)
+{
+    return std::max<qint64>(0, std::min(to, high) - std::max(from, low));
+}
+
+TimecardTotals sumDays(std::vector<WorkDay>::const_iterator first, std::vector<WorkDay>::const_iterator last)
+{
+    TimecardTotals t;
+    for (auto d = first; d != last; ++d) {
+        t.daysWorked += d->minutes.worked > 0;
+        t.minutes += d->minutes;
+        t.meals += d->meal;
+        t.anomalyDays += d->hasAnomaly();
+    }
+    return t;
 }
 
 } // namespace
 
-Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDate& end, qint64 now)
+Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDate& end, qint64 now,
+                         const PayrollSettings& pay)
 {
     Timecard card;
     card.start = start;
     card.end = end;
     if (!start.isValid() || !end.isValid() || end < start)
         return card;
-    const qint64 first = start.toJulianDay();
-    const qint64 dayCount = end.toJulianDay() - first + 1;
-    card.days.resize(size_t(dayCount));
-    for (qint64 i = 0; i < dayCount; ++i)
-        card.days[size_t(i)].date = QDate::fromJulianDay(first + i);
+    const std::optional<MonthDay> patron =
+        pay.patronMonth > 0 ? std::optional(MonthDay{pay.patronMonth, pay.patronDay}) : std::nullopt;
+    const qint64 first = start.toJulianDay(), last = end.toJulianDay();
+    const qint64 weekFirst = first - (start.dayOfWeek() - 1); // its Monday: the week's hours start there
+    const qint64 walkFirst = weekFirst - 1, walkLast = last + 1;
+    card.days.resize(size_t(last - first + 1));
+    for (qint64 i = 0; i <= last - first; ++i) {
+        WorkDay& d = card.days[size_t(i)];
+        d.date = QDate::fromJulianDay(first + i);
+        d.holiday = publicHoliday(d.date, patron);
+    }
+    std::vector<int> weekBefore(size_t(first - weekFirst), 0); // worked on the week's days before `start`
+    // Sundays and holidays from the walk's first day to the day after its last (a span may end there).
+    std::vector<char> festive(size_t(walkLast + 2 - walkFirst));
+    for (qint64 day = walkFirst; day <= walkLast + 1; ++day) {
+        const QDate date = QDate::fromJulianDay(day);
+        festive[size_t(day - walkFirst)] = date.dayOfWeek() == 7 || isPublicHoliday(date, patron);
+    }
 
-    sortByMoment(ops);
+    RomeClock rome(walkFirst, walkLast + 1);
+    std::vector<Moment> moments;
+    moments.reserve(ops.size());
+    for (const ClockOp& op : ops) { // file order: it places a repeated hour's operations
+        const qint64 day = op.at / Day;
+        if (day >= walkFirst && day <= walkLast) {
+            Moment& m = moments.emplace_back();
+            m.real = rome.real(op.at);
+            m.wall = op.at;
+            m.kind = op.kind;
+            m.meal = op.meal;
+        }
+    }
+    ops = {};
+    sortByMoment(moments);
 
-    // The interval's day `day` counts from 0; the day before and after are read but keep nothing.
-    const auto dayAt = [&](qint64 day) { return day >= 0 && day < dayCount ? &card.days[size_t(day)] : nullptr; };
+    const auto dayAt = [&](qint64 day) {
+        return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
+    };
+    // A closed span's minutes: worked, in the night window, on Sundays and holidays.
+    const auto spanMinutes = [&](qint64 from, qint64 to, qint64 entryDay) {
+        PayMinutes m;
+        m.worked = int((to - from) / 60);
+        if (pay.nightFrom != pay.nightTo) {
+            qint64 s = 0;
+            for (qint64 d = entryDay - 1; d <= entryDay + 1; ++d) {
+                const qint64 endDay = pay.nightFrom < pay.nightTo ? d : d + 1;
+                s += overlap(from, to, rome.boundary(d * Day + pay.nightFrom * 60),
+                             rome.boundary(endDay * Day + pay.nightTo * 60));
+            }
+            m.night = int(s / 60);
+        }
+        qint64 f = 0;
+        for (qint64 d = entryDay; d <= entryDay + 1; ++d)
+            if (festive[size_t(d - walkFirst)])
+                f += overlap(from, to, rome.boundary(d * Day), rome.boundary((d + 1) * Day));
+        m.festive = int(f / 60);
+        return m;
+    };
     // A span belongs to the day it opened on; a lone exit to its own day.
-    const auto addSpan = [&](qint64 day, WorkSpan span, quint8 flag) {
+    const auto addSpan = [&](qint64 day, WorkSpan span, quint8 flag, const PayMinutes& m) {
+        if (day >= weekFirst && day < first) {
+            weekBefore[size_t(day - weekFirst)] += m.worked;
+            return;
+        }
         WorkDay* d = dayAt(day);
         if (!d)
             return;
         if (d->spanCount++ == 0)
             d->firstSpan = int(card.spans.size());
         card.spans.push_back(span);
-        d->worked += span.seconds();
+        d->minutes += m;
         d->flags |= flag;
     };
-    qint64 open = -1, openDay = 0; // the entry not yet closed
-    for (const ClockOp& op : ops) {
-        const qint64 day = op.at / 86400 - first;
-        if (day < -1 || day > dayCount) // outside the walk
-            continue;
+    // The daily rest: the last exit of a day against the first entry after it.
+    struct Mark {
+        qint64 real = -1, day = 0;
+    };
+    Mark lastExit, entryAfter;
+    const auto checkRest = [&] {
+        if (lastExit.real >= 0 && entryAfter.real >= 0 && entryAfter.real - lastExit.real < MinRestSeconds)
+            if (WorkDay* d = dayAt(entryAfter.day))
+                d->flags |= DayFlag::RiposoBreve;
+    };
+
+    const Moment* open = nullptr; // the entry not yet closed
+    for (const Moment& op : moments) {
+        const qint64 day = op.wall / Day;
         WorkDay* today = dayAt(day);
-        if (today)
-            today->meals += op.meal;
+        if (today && op.meal)
+            today->meal = true;
         if (op.kind == ClockKind::Entry) {
-            if (open >= 0)
-                addSpan(openDay, {open, -1}, DayFlag::UscitaMancante);
-            open = op.at;
-            openDay = day;
+            if (open)
+                addSpan(open->wall / Day, {open->wall, -1}, DayFlag::UscitaMancante, {});
+            open = &op;
+            if (lastExit.real >= 0 && entryAfter.real < 0)
+                entryAfter = {op.real, day};
         } else if (op.kind == ClockKind::Exit) {
-            if (open >= 0 && op.at - open <= MaxSpanSeconds) {
-                addSpan(openDay, {open, op.at}, 0);
+            if (open && op.real - open->real <= MaxSpanSeconds) {
+                const qint64 entryDay = open->wall / Day;
+                const PayMinutes m = spanMinutes(open->real, op.real, entryDay);
+                addSpan(entryDay, {open->wall, op.wall, m.worked}, 0, m);
+                // A later exit of the same day is the day's last; one of another day closes the day before.
+                if (lastExit.real >= 0 && day != lastExit.day)
+                    checkRest();
+                lastExit = {op.real, day};
+                entryAfter = {};
             } else {
-                if (open >= 0)
-                    addSpan(openDay, {open, -1}, DayFlag::UscitaMancante);
-                addSpan(day, {-1, op.at}, DayFlag::IngressoMancante);
+                if (open)
+                    addSpan(open->wall / Day, {open->wall, -1}, DayFlag::UscitaMancante, {});
+                addSpan(day, {-1, op.wall}, DayFlag::IngressoMancante, {});
             }
-            open = -1;
+            open = nullptr;
         } else if (today) {
             today->flags |= DayFlag::NonRiconosciuta;
         }
     }
-    if (open >= 0)
-        addSpan(openDay, {open, -1}, now - open < MaxSpanSeconds ? DayFlag::InServizio : DayFlag::UscitaMancante);
-
-    for (const WorkDay& d : card.days) {
-        if (d.worked > 0)
-            ++card.totals.daysWorked;
-        card.totals.worked += d.worked;
-        card.totals.meals += d.meals;
-        if (d.hasAnomaly())
-            ++card.totals.anomalyDays;
+    checkRest();
+    if (open) {
+        const bool atWork = stillInService(open->real, now);
+        addSpan(open->wall / Day, {open->wall, -1}, atWork ? DayFlag::InServizio : DayFlag::UscitaMancante, {});
+        if (atWork)
+            card.inServiceSince = open->wall;
     }
+
+    // Overtime: the week's worked minutes beyond the ordinary ones, on the day they pass them.
+    int week = 0;
+    for (qint64 day = weekFirst; day <= last; ++day) {
+        if ((day - weekFirst) % 7 == 0)
+            week = 0;
+        if (day < first) {
+            week += weekBefore[size_t(day - weekFirst)];
+            continue;
+        }
+        PayMinutes& m = card.days[size_t(day - first)].minutes;
+        m.overtime = std::clamp(week + m.worked - pay.weeklyMinutes, 0, m.worked);
+        m.ordinary = m.worked - m.overtime;
+        week += m.worked;
+    }
+    card.totals = sumDays(card.days.begin(), card.days.end());
     return card;
+}
+
+std::vector<MonthPart> monthParts(const Timecard& card)
+{
+    std::vector<MonthPart> out;
+    for (int i = 0; i < int(card.days.size());) {
+        const QDate d = card.days[size_t(i)].date;
+        int n = 1;
+        while (i + n < int(card.days.size()) && card.days[size_t(i + n)].date.month() == d.month())
+            ++n;
+        out.push_back({d.year(), d.month(), i, n, sumDays(card.days.begin() + i, card.days.begin() + i + n)});
+        i += n;
+    }
+    return out;
 }
 
 // ---- presentation -----------------------------------------------------------
@@ -104,7 +345,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
 namespace {
 QString clockText(qint64 at)
 {
-    const qint64 s = at % 86400;
+    const qint64 s = at % Day;
     return QStringLiteral("%1:%2").arg(s / 3600, 2, 10, QLatin1Char('0')).arg((s / 60) % 60, 2, 10, QLatin1Char('0'));
 }
 } // namespace
@@ -126,12 +367,13 @@ QString daySpansText(const Timecard& card, const WorkDay& day)
     return out;
 }
 
-QString workedText(qint64 seconds)
+QString minutesText(int minutes)
 {
-    if (seconds < 0)
-        seconds = 0;
-    return QStringLiteral("%1:%2").arg(seconds / 3600).arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'));
+    minutes = std::max(minutes, 0);
+    return QStringLiteral("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
+
+QString dayMinutesText(int minutes) { return minutes > 0 ? minutesText(minutes) : QString(); }
 
 QString dayFlagsText(quint8 flags)
 {
@@ -142,6 +384,7 @@ QString dayFlagsText(quint8 flags)
         {DayFlag::UscitaMancante, u"Uscita mancante"},
         {DayFlag::IngressoMancante, u"Ingresso mancante"},
         {DayFlag::NonRiconosciuta, u"Operazione non riconosciuta"},
+        {DayFlag::RiposoBreve, u"Riposo inferiore a 11 ore"},
         {DayFlag::InServizio, u"In servizio"},
     };
     QStringList out;
@@ -157,6 +400,12 @@ QString italianWeekday(const QDate& date)
                                        u"Venerdì", u"Sabato",  u"Domenica"};
     const int d = date.dayOfWeek();
     return d >= 1 && d <= 7 ? QString::fromUtf16(names[d - 1]) : QString();
+}
+
+QString dayName(const WorkDay& day)
+{
+    return day.holiday.isEmpty() ? italianWeekday(day.date)
+                                 : italianWeekday(day.date) + QStringLiteral(" (") + day.holiday + u')';
 }
 
 QString italianMonth(int month)

@@ -15,6 +15,7 @@
 #include "platform/report/ReportPrinter.h"
 #include "shell/Forms.h"
 #include "summaries/HoursWidgets.h"
+#include "summaries/Impostazioni.h"
 #include "summaries/MenuRiepilogo.h"
 #include "summaries/OreLavorate.h"
 #include "summaries/PresentiOra.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,8 @@ void card(const QString& surname, const QString& name, const QString& cf)
     c.set(Emp::Cognome, surname);
     c.set(Emp::Nome, name);
     c.set(Emp::CodFisc, cf);
+    c.set(Emp::Assunzione, u"01/01/2020");
+    c.set(Emp::Scadenza, u"31/12/2030");
     QVERIFY(a.append(c));
 }
 
@@ -80,6 +84,8 @@ private slots:
     void timecardExports();
     void monthlySummary();
     void presentNow();
+    void settings_data();
+    void settings();
 
 private:
     template <class W>
@@ -141,7 +147,8 @@ void TestHoursWindows::open(QPushButton* button, const std::function<void(W*)>& 
         if (auto* w = qobject_cast<W*>(d)) {
             ran = true;
             QVERIFY(w->windowTitle().startsWith(u" Orvalis - "_qs));
-            QVERIFY(w->windowState() & Qt::WindowMaximized);
+            if constexpr (!std::is_same_v<W, TfrmImpostazioni>) // a small window of its own
+                QVERIFY(w->windowState() & Qt::WindowMaximized);
             script(w);
         }
     });
@@ -164,19 +171,24 @@ void TestHoursWindows::timecardRefusedLikeTheSummary()
 void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
 {
     open<TfrmOreLavorate>(child<QPushButton>(menu_, "btnOreLavorate"), [&](TfrmOreLavorate* w) {
-        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->rowCount(), 31);
+        QCOMPARE(child<QTableWidget>(w, "grdGiorni")->rowCount(), 32); // the days, then the totals
         QCOMPARE(child<QLabel>(w, "titTipologia")->text(), u"ROSSI MARIO (codice fiscale: RSSMRA80A01H501U)"_qs);
         const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs,
-                                 u"8:00"_qs,       u"2"_qs,      QString()};
+                                 u"8:00"_qs,       u"8:00"_qs,   QString(),
+                                 QString(),        QString(),    u"1"_qs,
+                                 QString()};
         for (int c = 0; c < monday.size(); ++c)
             QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 3, c), monday[c]);
         QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 2),
                  u"22:00-06:00"_qs); // the night shift counts on its entry's day
-        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 6, 5), u"Uscita mancante"_qs);
-        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 19, 5), u"In servizio"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 6), u"8:00"_qs); // and all of it at night
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 6, 9), u"Uscita mancante"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 19, 9), u"In servizio"_qs);
+        QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdGiorni")).last(),
+                 u"TOTALE    Giorni lavorati: 3  24:00  24:00  0:00  8:00  0:00  1  Giorni con anomalie: 1"_qs);
         QCOMPARE(child<QLabel>(w, "lblGiorni")->text(), u"3"_qs);
         QCOMPARE(child<QLabel>(w, "lblOre")->text(), u"24:00"_qs);
-        QCOMPARE(child<QLabel>(w, "lblPasti")->text(), u"2"_qs);
+        QCOMPARE(child<QLabel>(w, "lblPasti")->text(), u"1"_qs);
         QCOMPARE(child<QLabel>(w, "lblAnomalie")->text(), u"1"_qs);
 
         child<QLineEdit>(w, "txtTrova")->setText(u"mancante"_qs);
@@ -218,10 +230,10 @@ void TestHoursWindows::timecardPrintsOnePageWithSignatures()
     QCOMPARE(textOf(TimecardPrintout::Footer), u"Stampa eseguita in data 20/03/2024"_qs);
     const QStringList days = r.linesOf(QString::fromLatin1(TimecardPrintout::Days));
     QCOMPARE(days.size(), 31);
-    QCOMPARE(days[3], u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00                8:00     2"_qs);
+    QCOMPARE(days[3],
+             u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00         8:00   8:00                          1"_qs);
     QVERIFY(days[6].endsWith(u"Uscita mancante"_qs));
-    QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals))
-                .contains(u"Ore lavorate:         24:00 (24,00 ore decimali)"_qs));
+    QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals)).contains(u"Ore lavorate:         24:00"_qs));
     // Everything inside the paper: the signatures sit above the footer.
     const double bottom = p.find(QString::fromLatin1(TimecardPrintout::SignEmployer))->rect.bottom();
     QVERIFY(bottom < p.find(QString::fromLatin1(TimecardPrintout::Footer))->rect.top());
@@ -268,9 +280,9 @@ void TestHoursWindows::timecardExports()
         const QList<QByteArray> lines = f.readAll().split('\n');
         QCOMPARE(lines.size(), 1 + 31 + 1 + 1);
         QCOMPARE(lines[4], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;04/03/2024;Luned\xC3\xAC;08:00-12:30  13:30-17:00;"
-                                      "8:00;8,00;2;\r"));
-        QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24,00;2;"
-                                       "Giorni con anomalie: 1\r"));
+                                      "8:00;8:00;0:00;0:00;0:00;1;\r"));
+        QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24:00;0:00;8:00;"
+                                       "0:00;1;Giorni con anomalie: 1\r"));
     }
 }
 
@@ -280,12 +292,19 @@ void TestHoursWindows::monthlySummary()
     ScriptedFileDialog files;
     open<TfrmRiepilogoMensile>(child<QPushButton>(menu_, "btnRiepilogoMensile"), [&](TfrmRiepilogoMensile* w) {
         QCOMPARE(child<QComboBox>(w, "cboMese")->currentText(), u"Marzo"_qs);
-        QCOMPARE(child<QTableWidget>(w, "grdDipendenti")->rowCount(), 2);
+        // Read off the window's thread, with the busy cursor and a word on how far it is.
+        auto* progress = w->findChild<QLabel*>(u"lblProgresso"_qs);
+        QVERIFY(progress);
+        QTRY_VERIFY(!w->busy());
+        QCOMPARE(progress->text(), QString());
+        QVERIFY(!w->findChild<QPushButton*>(u"btnAnnulla"_qs)->isVisible());
         QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdDipendenti")),
-                 (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  2  1"_qs,
-                              u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  0  0"_qs}));
+                 (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  24:00  0:00  8:00  0:00  1  1"_qs,
+                              u"Verdi  Anna  VRDNNA85C41F205X  1  2:00  2:00  0:00  0:00  0:00  0  0"_qs,
+                              u"TOTALE      4  26:00  26:00  0:00  8:00  0:00  1  1"_qs}));
         QCOMPARE(child<QLabel>(w, "lblTotale")->text(), u"2"_qs);
         choose(child<QComboBox>(w, "cboMese"), u"Aprile"_qs);
+        QTRY_VERIFY(!w->busy());
         QCOMPARE(cell(child<QTableWidget>(w, "grdDipendenti"), 0, 4), u"0:00"_qs);
         w->btnStampaClick();
         w->btnEsportaCsvClick(); // cancelled in the dialog
@@ -309,6 +328,63 @@ void TestHoursWindows::presentNow()
     QCOMPARE(printer.printed.size(), 1);
     QCOMPARE(printer.printed.first().pages.first().find(u"txtTitolo"_qs)->text,
              u"Dipendenti presenti il 20/03/2024 alle ore 10:00"_qs);
+}
+
+// The settings window: what it shows, what it saves, and a save that fails.
+void TestHoursWindows::settings_data()
+{
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<bool>("folderInPlace"); // the file's place taken: the save fails
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << "38,5" << false << QStringList{u"Le impostazioni sono state salvate."_qs} << true;
+    QTest::newRow("a bad value")
+        << "quaranta" << false
+        << QStringList{u"Le ore settimanali ordinarie devono essere un numero da 1 a 60 (ad esempio 40 oppure 37,5)."_qs}
+        << false;
+    QTest::newRow("the save fails")
+        << "38,5" << true
+        << QStringList{u"Attenzione: non è stato possibile salvare le impostazioni; restano quelle di prima.\n\n"
+                       "Accertarsi che la cartella del programma permetta la scrittura."_qs}
+        << false;
+}
+
+void TestHoursWindows::settings()
+{
+    QFETCH(QString, hours);
+    QFETCH(bool, folderInPlace);
+    QFETCH(QStringList, said);
+    QFETCH(bool, saved);
+    const PayrollSettings before{u"OLD SRL"_qs};
+    if (folderInPlace)
+        QVERIFY(QDir().mkpath(TfrmImpostazioni::path()));
+    else
+        QVERIFY(PayrollSettings::save(TfrmImpostazioni::path(), before));
+    open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
+        const auto field = [&](const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        QCOMPARE(field("txtRagioneSociale")->text(), folderInPlace ? QString() : u"OLD SRL"_qs);
+        QCOMPARE(field("txtOreSettimanali")->text(), u"40"_qs);
+        QCOMPARE(field("txtNotteDalle")->text(), u"22:00"_qs);
+        QCOMPARE(field("txtNotteAlle")->text(), u"06:00"_qs);
+        QCOMPARE(field("txtPatrono")->text(), QString());
+        dialogs_->shown.clear(); // a folder in the file's place cannot be read either
+        field("txtRagioneSociale")->setText(u"ACME SRL"_qs);
+        field("txtOreSettimanali")->setText(hours);
+        field("txtPatrono")->setText(u"19/09"_qs);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"btnSalva"_qs), Qt::LeftButton);
+    });
+    QCOMPARE(dialogs_->texts(), said);
+    PayrollSettings now;
+    const Status st = PayrollSettings::load(TfrmImpostazioni::path(), now);
+    if (folderInPlace) {
+        QVERIFY(QFileInfo(TfrmImpostazioni::path()).isDir());
+        return;
+    }
+    QVERIFY(st);
+    if (saved)
+        QCOMPARE(now, (PayrollSettings{u"ACME SRL"_qs, 38 * 60 + 30, 22 * 60, 6 * 60, 9, 19}));
+    else
+        QCOMPARE(now, before);
 }
 
 QTEST_MAIN(TestHoursWindows)
