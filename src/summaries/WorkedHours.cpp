@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -110,12 +111,21 @@ private:
     };
     Found find(qint64 wall) const
     {
+        // Walks go forward in time: the stretch between two changes found last
+        // answers almost every question without looking at the changes again.
+        if (wall >= stretchLow_ && wall < stretchHigh_)
+            return {stretchOffset_};
         auto it = begin_;
         while (it != end_ && it->wallHigh() <= wall)
             ++it;
         Found f{it == begin_ ? base_ : std::prev(it)->after};
-        if (it != end_ && it->wallLow() <= wall)
+        if (it != end_ && it->wallLow() <= wall) {
             f.shift = &*it;
+            return f;
+        }
+        stretchLow_ = it == begin_ ? std::numeric_limits<qint64>::min() : std::prev(it)->wallHigh();
+        stretchHigh_ = it == end_ ? std::numeric_limits<qint64>::max() : it->wallLow();
+        stretchOffset_ = f.offset;
         return f;
     }
     struct Pass {
@@ -124,6 +134,8 @@ private:
     };
     std::vector<Shift>::const_iterator begin_, end_;
     int base_ = 0;
+    mutable qint64 stretchLow_ = 0, stretchHigh_ = 0; // empty until the first question
+    mutable int stretchOffset_ = 0;
     std::map<const Shift*, Pass> passes_; // one or two a year, touched only inside a repeated hour
 };
 
@@ -223,10 +235,14 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
     };
     // A closed span's minutes: worked, in the night window, on Sundays and holidays.
-    const auto spanMinutes = [&](qint64 from, qint64 to, qint64 entryDay) {
+    const auto spanMinutes = [&](qint64 from, qint64 to, qint64 entryDay, qint64 wallFrom, qint64 wallTo) {
         PayMinutes m;
         m.worked = int((to - from) / 60);
-        if (pay.nightFrom != pay.nightTo) {
+        // Most spans lie inside one day's daytime: no night window to look at.
+        const qint64 dayStart = entryDay * Day;
+        const bool daytime = pay.nightFrom > pay.nightTo && wallFrom >= dayStart + pay.nightTo * 60 &&
+                             wallTo <= dayStart + pay.nightFrom * 60;
+        if (pay.nightFrom != pay.nightTo && !daytime) {
             qint64 s = 0;
             for (qint64 d = entryDay - 1; d <= entryDay + 1; ++d) {
                 const qint64 endDay = pay.nightFrom < pay.nightTo ? d : d + 1;
@@ -283,7 +299,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         } else if (op.kind == ClockKind::Exit) {
             if (open && op.real - open->real <= MaxSpanSeconds) {
                 const qint64 entryDay = open->wall / Day;
-                const PayMinutes m = spanMinutes(open->real, op.real, entryDay);
+                const PayMinutes m = spanMinutes(open->real, op.real, entryDay, open->wall, op.wall);
                 addSpan(entryDay, {open->wall, op.wall, m.worked}, 0, m);
                 // A later exit of the same day is the day's last; one of another day closes the day before.
                 if (lastExit.real >= 0 && day != lastExit.day)
