@@ -25,10 +25,11 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 // clang-format off
-const QList<HoursColumn> Columns = {{u"Data", 100},           {u"Giorno", 180},         {u"Orari", 230},
-                                    {u"Ore lavorate", 105, true}, {u"Ordinarie", 90, true},  {u"Straordinarie", 115, true},
-                                    {u"Notturne", 85, true},   {u"Festive", 75, true},    {u"Pasti", 55, true},
-                                    {u"Anomalie", 200}};
+// The columns fill the grid's 1140 pixels exactly, the vertical scroll bar included.
+const QList<HoursColumn> Columns = {{u"Data", 88},           {u"Giorno", 175},          {u"Orari", 195},
+                                    {u"Ore lavorate", 100, true}, {u"Ordinarie", 82, true},  {u"Straordinarie", 108, true},
+                                    {u"Notturne", 78, true},   {u"Festive", 66, true},    {u"Pasti", 50, true},
+                                    {u"Anomalie", 180}};
 constexpr int AnomalyColumn = 9;
 // clang-format on
 
