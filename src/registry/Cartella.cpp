@@ -66,6 +66,7 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
                      160, Qt::white);
     icoCartella = makeImage(this, QStringLiteral(":/registry/cartella.svg"), QStringLiteral("icoCartella"),
                             QRect(290, 196, 92, 97));
+    icoCartella->setClickable(false); // a picture: the button under it opens the folder
     btnApriCartella = new QPushButton(QStringLiteral("Apri cartella"), this);
     btnApriCartella->setObjectName(QStringLiteral("btnApriCartella"));
     btnApriCartella->setGeometry(246, 304, 180, 34);
