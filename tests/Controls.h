@@ -48,3 +48,12 @@ inline bool showWhole(QWidget* window, QSize size)
     window->show();
     return QTest::qWaitForWindowExposed(window);
 }
+
+// Double-clicks `control` at `pos` (its own coordinates) as a user does: the
+// system sees press, release, press, release, and makes the second press a
+// double click. A lone double-click event would skip what the first click does.
+inline void doubleClick(QWidget* control, QPoint pos)
+{
+    QWidget* window = control->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, pos));
+}

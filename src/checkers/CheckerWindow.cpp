@@ -47,6 +47,7 @@ CheckerWindow::CheckerWindow(const CheckerLayout& layout, QWidget* parent) : QDi
     field_->setFont(appFont(QStringLiteral("Courier New"), 20, true));
     field_->setMaxLength(layout.maxLength);
     field_->setGeometry(kMargin, 126, width - 2 * kMargin, 40);
+    nameAfterCaption(field_, lblTitolo);
 
     const int buttonsTop = height - kMargin - kButtonHeight;
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);

@@ -48,6 +48,24 @@ void runInBackground(QWidget* owner, const QString& progress, Work work, Done do
         });
 }
 
+// The same, with `cancelled()` run on the window's thread instead of `done`
+// when the task ends without a result: "Annulla" was pressed, or the window
+// is gone (guard it with a QPointer). For work whose partial state must not
+// stay on screen, e.g. a list that would pass for complete.
+template <class Result, class Work, class Done, class Cancelled>
+void runInBackground(QWidget* owner, const QString& progress, Work work, Done done, Cancelled cancelled)
+{
+    auto result = std::make_shared<std::optional<Result>>();
+    detail::startBackground(
+        owner, progress, [work = std::move(work), result](const CancelFlag& c) { result->emplace(work(c)); },
+        [done = std::move(done), cancelled = std::move(cancelled), result](bool wasCancelled) {
+            if (!wasCancelled && result->has_value())
+                done(std::move(**result));
+            else
+                cancelled();
+        });
+}
+
 // How many tasks are running now (tests wait for it to reach 0).
 int backgroundTasksRunning();
 // How long a task runs before its progress box shows (tests make it short).

@@ -706,6 +706,15 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, co
     return edit;
 }
 
+void nameAfterCaption(QWidget* field, QLabel* caption)
+{
+    QString name = caption->text().trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    field->setAccessibleName(name.trimmed());
+    caption->setBuddy(field);
+}
+
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
 {
     auto* panel = new QWidget(parent);

@@ -235,6 +235,9 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 QLabel* makeHiddenLabel(QWidget* parent, const QString& name);
 // A line edit at a design place, in `font`; named `name`.
 QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, const QFont& font);
+// Names `field` for screen readers after its caption label, without the
+// closing colon ("Cognome:" -> "Cognome"), and makes the label its buddy.
+void nameAfterCaption(QWidget* field, QLabel* caption);
 // A plain widget at a design place filled with `color`; named `name`.
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color);
 // A drop-down list at a design place holding `items`, in `font`; named `name`.

@@ -70,8 +70,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         auto* panel = makePanel(this, QStringLiteral("shpFile") + n, QRect(16, 76 + i * 134, 602, 126), LightBlue);
 
         const QString ord = QString::fromUtf8(ordinal[i]);
-        text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
-             QStringLiteral("Percorso %1 file allegato:").arg(ord), {10, 6, 400, 18});
+        QLabel* pathCaption = text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("Percorso %1 file allegato:").arg(ord), {10, 6, 400, 18});
         auto* path = new QLineEdit(panel);
         path->setObjectName(QStringLiteral("txtFile") + n);
         path->setGeometry(10, 26, 454, 26);
@@ -84,8 +84,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
                                 QRect(470, 30, 18, 18));
         auto* browseBtn =
             makeButton(panel, QStringLiteral("btnSfoglia") + n, QStringLiteral("Sfoglia..."), {496, 24, 96, 30}, false);
-        text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 2, 2, 10, QLatin1Char('0')),
-             QStringLiteral("Descrizione %1 file allegato:").arg(ord), {10, 62, 400, 18});
+        QLabel* descCaption = text(panel, QStringLiteral("lblCampo%1").arg(2 * i + 2, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("Descrizione %1 file allegato:").arg(ord), {10, 62, 400, 18});
         auto* desc = new QLineEdit(panel);
         desc->setObjectName(QStringLiteral("txtDesc") + n);
         desc->setGeometry(10, 82, 454, 28);
@@ -94,6 +94,11 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         auto* openBtn =
             makeButton(panel, QStringLiteral("btnApri") + n, QStringLiteral("Apri"), {496, 81, 96, 30}, false);
         openBtn->setEnabled(false);
+        nameAfterCaption(path, pathCaption);
+        nameAfterCaption(desc, descCaption);
+        // Alt+1, Alt+2, Alt+3: the slot's number, as its captions say.
+        clear->setAccessibleName(QStringLiteral("Cancella il percorso del %1 file allegato").arg(ord));
+        clear->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
 
         *files[i] = files_[i] = path;
         *descs[i] = descs_[i] = desc;

@@ -182,6 +182,7 @@ struct TfrmAnagrafica::CommandRow {
     bool onCard; // beside a field; else on the toolbar
     QRect place;
     const char16_t* hint;
+    char key; // Alt+key clicks it
     void (TfrmAnagrafica::*slot)();
 };
 
@@ -195,6 +196,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {24, 26, 37, 39},
          u"Prepara la schermata per la registrazione di una nuova scheda.",
+         'N',
          &A::cmdNuovoClick},
         {&A::cmdSalva,
          "cmdSalva",
@@ -202,6 +204,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {64, 26, 37, 39},
          u"Salva la scheda corrente in archivio.",
+         'S',
          &A::cmdSalvaClick},
         {&A::cmdTrova,
          "cmdTrova",
@@ -209,6 +212,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {104, 26, 37, 39},
          u"Trova una scheda in archivio.",
+         'T',
          &A::cmdTrovaClick},
         {&A::cmdCartella,
          "cmdCartella",
@@ -216,6 +220,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {144, 26, 37, 39},
          u"Gestisci la cartella abbinata alla scheda corrente.",
+         'C',
          &A::cmdCartellaClick},
         {&A::cmdFile,
          "cmdFile",
@@ -223,6 +228,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {200, 28, 148, 32},
          u"Allega file alla scheda corrente.",
+         'L',
          &A::cmdFileClick},
         {&A::cmdStampa,
          "cmdStampa",
@@ -230,6 +236,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {368, 28, 148, 32},
          u"Stampa la scheda corrente.",
+         'P',
          &A::cmdStampaClick},
         {&A::cmdPrimo,
          "cmdPrimo",
@@ -237,6 +244,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {538, 26, 37, 39},
          u"Visualizza la prima scheda in archivio.",
+         'R',
          &A::cmdPrimoClick},
         {&A::cmdIndietro,
          "cmdIndietro",
@@ -244,6 +252,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {580, 26, 37, 39},
          u"Visualizza la scheda precedente in archivio.",
+         'I',
          &A::cmdIndietroClick},
         {&A::cmdAvanti,
          "cmdAvanti",
@@ -251,6 +260,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {696, 26, 37, 39},
          u"Visualizza la scheda successiva in archivio.",
+         'V',
          &A::cmdAvantiClick},
         {&A::cmdUltimo,
          "cmdUltimo",
@@ -258,6 +268,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {738, 26, 37, 39},
          u"Visualizza l'ultima scheda in archivio.",
+         'U',
          &A::cmdUltimoClick},
         {&A::cmdEsporta,
          "cmdEsporta",
@@ -265,6 +276,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {795, 26, 37, 39},
          u"Esporta le schede in archivio in un file di Microsoft Excel.",
+         'E',
          &A::cmdEsportaClick},
         {&A::cmdScaduti,
          "cmdScaduti",
@@ -272,6 +284,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {835, 26, 37, 39},
          u"Visualizza il riepilogo dei contratti scaduti.",
+         'D',
          &A::cmdScadutiClick},
         {&A::cmdGuida,
          "cmdGuida",
@@ -279,6 +292,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {892, 26, 37, 39},
          u"Visualizza la guida in linea.",
+         'G',
          &A::cmdGuidaClick},
         {&A::cmdEsci,
          "cmdEsci",
@@ -286,6 +300,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          false,
          {932, 26, 37, 39},
          u"Esci da questa schermata di lavoro.",
+         'X',
          &A::cmdEsciClick},
         {&A::btnCodFisc,
          "btnCodFisc",
@@ -293,6 +308,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          true,
          {617, 30, 22, 22},
          u"Controlla il codice fiscale.",
+         'F',
          &A::btnCodFiscClick},
         {&A::btnIva,
          "btnIva",
@@ -300,6 +316,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          true,
          {617, 74, 22, 22},
          u"Controlla il numero di partita IVA.",
+         'A',
          &A::btnIvaClick},
         {&A::btnEmail,
          "btnEmail",
@@ -307,14 +324,16 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          true,
          {617, 274, 22, 22},
          u"Invia una e-mail all'indirizzo indicato.",
+         'M',
          &A::btnEmailClick},
-        {&A::btnIban, "btnIban", "controlla", true, {291, 382, 22, 22}, u"Controlla l'IBAN.", &A::btnIbanClick},
+        {&A::btnIban, "btnIban", "controlla", true, {291, 382, 22, 22}, u"Controlla l'IBAN.", 'B', &A::btnIbanClick},
         {&A::btnCarta,
          "btnCarta",
          "controlla",
          true,
          {491, 426, 22, 22},
          u"Controlla il numero di carta di credito.",
+         'K',
          &A::btnCartaClick},
         {&A::btnSblocca,
          "btnSblocca",
@@ -322,6 +341,7 @@ std::span<const TfrmAnagrafica::CommandRow> TfrmAnagrafica::commandRows()
          true,
          {921, 466, 22, 22},
          u"Mostra / Nascondi la password.",
+         'W',
          &A::btnSbloccaClick},
     };
     return rows;
@@ -418,6 +438,7 @@ void TfrmAnagrafica::build()
             control = edit;
         }
         control->setObjectName(QString::fromLatin1(s.control));
+        nameAfterCaption(control, label);
         control->setFont(fieldFont);
         control->setGeometry(s.left, s.top, s.width, 22);
         edit->setMaxLength(s.max);
@@ -459,14 +480,39 @@ void TfrmAnagrafica::build()
         makeButton(card, QStringLiteral("btnPassword"), QStringLiteral("Cambia Password"), QRect(662, 504, 282, 32));
     chain << btnAttivita;
     EnterChain::install(chain);
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        setTabOrder(chain[i], chain[i + 1]);
+    // Both "Prov." captions would read the same.
+    txtProvNasc->setAccessibleName(QStringLiteral("Provincia di nascita"));
+    txtProvRes->setAccessibleName(QStringLiteral("Provincia di residenza"));
+
+    // Tab: the fields with the picture beside each, the password's commands,
+    // then the toolbar; Enter keeps to the fields.
+    const std::pair<QWidget*, QWidget*> beside[] = {
+        {txtCodFisc, btnCodFisc}, {txtIva, btnIva}, {txtEmail, btnEmail}, {txtIban, btnIban}, {txtCarta, btnCarta},
+    };
+    QList<QWidget*> tabs;
+    for (QWidget* w : chain) {
+        tabs << w;
+        for (const auto& [field, picture] : beside)
+            if (w == field)
+                tabs << picture;
+    }
+    tabs << btnSblocca << btnPassword;
+    for (const CommandRow& c : commandRows())
+        if (!c.onCard)
+            tabs << this->*c.member;
+    for (int i = 0; i + 1 < tabs.size(); ++i)
+        setTabOrder(tabs[i], tabs[i + 1]);
 
     // Status bar.
     QWidget* bar = makePanel(p, "shpStato", {16, 642, 961, 32}, StatusBlue);
     panInfo = makeLabel(bar, QStringLiteral("panInfo"), ReadyText, QRect(6, 4, 949, 24),
                         appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
+    // The two commands whose caption is drawn in their picture.
+    cmdFile->setAccessibleName(QStringLiteral("Allega file"));
+    cmdStampa->setAccessibleName(QStringLiteral("Stampa scheda"));
+    for (const CommandRow& c : commandRows())
+        (this->*c.member)->setShortcut(QKeySequence(Qt::ALT | Qt::Key(c.key)));
     hints = new StatusHints(panInfo);
     for (const CommandRow& c : commandRows())
         hints->add(this->*c.member, QString::fromUtf16(c.hint));

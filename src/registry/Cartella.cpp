@@ -9,6 +9,7 @@
 #include "platform/WidgetKit.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -66,21 +67,38 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
                      160, Qt::white);
     icoCartella = makeImage(this, QStringLiteral(":/registry/cartella.svg"), QStringLiteral("icoCartella"),
                             QRect(290, 196, 92, 97));
+    icoCartella->setClickable(false); // a picture: the button under it opens the folder
     btnApriCartella = new QPushButton(QStringLiteral("Apri cartella"), this);
     btnApriCartella->setObjectName(QStringLiteral("btnApriCartella"));
     btnApriCartella->setGeometry(246, 304, 180, 34);
     bar(this, "shpSepara03", {16, 356, 639, 4});
+    // Where the folder is, and what a backup copies: the program's own folder
+    // when the data live beside it, else the data folder, named.
+    const bool portable = dataBesideProgram();
     lblRigo04 = line(this, "lblRigo04",
-                     QStringLiteral("La cartella è posizionata nella stessa directory in cui è installato il "
-                                    "software."),
+                     portable ? QStringLiteral("La cartella è posizionata nella stessa directory in cui è installato "
+                                               "il software.")
+                              : QString(),
                      372, Qt::black);
+    if (!portable) {
+        const QString where = QStringLiteral("La cartella è posizionata nella cartella dei dati: ") +
+                              QDir::toNativeSeparators(QDir::cleanPath(ProgramFolder::path()));
+        // A long path is shortened in its middle on screen; a screen reader and the tooltip give it whole.
+        lblRigo04->setText(QFontMetrics(lblRigo04->font()).elidedText(where, Qt::ElideMiddle, lblRigo04->width()));
+        lblRigo04->setAccessibleName(where);
+        lblRigo04->setToolTip(where);
+    }
     lblRigo05 = line(this, "lblRigo05",
-                     QStringLiteral("Per effettuare un backup del programma e di tutti i dati archiviati, basta "
-                                    "copiare la cartella di"),
+                     portable ? QStringLiteral("Per effettuare un backup del programma e di tutti i dati archiviati, "
+                                               "basta copiare la cartella di")
+                              : QStringLiteral("Per effettuare un backup di tutti i dati archiviati, basta copiare "
+                                               "la cartella dei"),
                      410, Qt::black);
     lblRigo06 = line(this, "lblRigo06",
-                     QStringLiteral("installazione e incollarla su un hard disk esterno o su una chiavetta USB."), 434,
-                     Qt::black);
+                     portable ? QStringLiteral("installazione e incollarla su un hard disk esterno o su una chiavetta "
+                                               "USB.")
+                              : QStringLiteral("dati e incollarla su un hard disk esterno o su una chiavetta USB."),
+                     434, Qt::black);
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(271, 488, 130, 34);
@@ -92,6 +110,13 @@ TfrmCartella::TfrmCartella(QWidget* parent) : QDialog(parent)
     connect(btnApriCartella, &QPushButton::clicked, this, &TfrmCartella::btnApriCartellaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmCartella::btnChiudiClick);
 }
+
+bool TfrmCartella::dataBesideProgram()
+{
+    return QDir::cleanPath(ProgramFolder::path()) == QDir::cleanPath(InstallFolder::path());
+}
+
+QString TfrmCartella::folderNotCreatedText() { return dataBesideProgram() ? FolderNotCreated : FolderNotCreatedInData; }
 
 QString TfrmCartella::folderPath(const QString& position)
 {
@@ -108,7 +133,7 @@ void TfrmCartella::btnApriCartellaClick()
     const QString path = folderPath(QString::number(position_));
     if (!QDir().mkpath(path)) {
         // A read-only program folder: say so rather than open a folder that is not there.
-        warning(this, FolderNotCreated);
+        warning(this, folderNotCreatedText());
         return;
     }
     TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));

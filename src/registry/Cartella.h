@@ -1,6 +1,8 @@
 #pragma once
 // The employee folder window: "Dipendente_" + the card's position number in the
-// program folder, created on first use and opened in the file browser.
+// data folder, created on first use and opened in the file browser. Its texts
+// say where that folder is: beside the program in a portable folder, else in
+// the data folder, which they name.
 #include <QDialog>
 
 class QLabel;
@@ -26,6 +28,12 @@ public:
     static inline const QString FolderNotCreated =
         QStringLiteral("Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
                        "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.");
+    static inline const QString FolderNotCreatedInData =
+        QStringLiteral("Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
+                       "Accertarsi che la cartella dei dati del programma non sia protetta da scrittura.");
+    // The data are in the program's own folder (a portable folder).
+    static bool dataBesideProgram();
+    static QString folderNotCreatedText();
 
 public slots:
     void btnApriCartellaClick();

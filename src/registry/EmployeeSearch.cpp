@@ -57,7 +57,7 @@ int EmployeeSearch::matchCount(const EmployeeView& card) const
     return m;
 }
 
-Status searchArchive(const QString& folder, const EmployeeSearch& search, QStringList& lines)
+Status searchArchive(const QString& folder, const EmployeeSearch& search, QStringList& lines, const CancelFlag* cancel)
 {
     lines.clear();
     EmployeeArchive archive(folder);
@@ -68,7 +68,7 @@ Status searchArchive(const QString& folder, const EmployeeSearch& search, QStrin
     st = archive.scan([&](const EmployeeView& card, qint64) {
         if (search.accepts(card))
             found.add(card);
-        return true;
+        return !(cancel && cancel->cancelled());
     });
     archive.close();
     if (!st)

@@ -4,6 +4,7 @@
 // card behind a chosen line.
 #include "archives/EmployeeRecord.h"
 #include "archives/Status.h"
+#include "platform/Background.h"
 
 #include <QStringList>
 #include <array>
@@ -37,7 +38,9 @@ private:
 
 // Scans the archive in `folder` (created empty when missing) and returns the
 // card lines of the accepted cards in list order. On failure `lines` is empty.
-Status searchArchive(const QString& folder, const EmployeeSearch& search, QStringList& lines);
+// A cancelled `cancel` stops the scan early (the list is then incomplete).
+Status searchArchive(const QString& folder, const EmployeeSearch& search, QStringList& lines,
+                     const CancelFlag* cancel = nullptr);
 
 // The card behind a list entry: the last card in file order whose card line
 // equals `entry`, both trimmed, compared exactly. `pos` is -1 when none does.

@@ -14,7 +14,7 @@ ContractState contractState(const EmployeeView& card, const QDate& today)
     return today >= end ? ContractState::Ended : ContractState::Running;
 }
 
-Status listExpired(const QString& folder, const QDate& today, ExpiredList& out)
+Status listExpired(const QString& folder, const QDate& today, ExpiredList& out, const CancelFlag* cancel)
 {
     out = {};
     CardLineSet found;
@@ -32,7 +32,7 @@ Status listExpired(const QString& folder, const QDate& today, ExpiredList& out)
             case ContractState::Running:
                 break;
             }
-            return true;
+            return !(cancel && cancel->cancelled());
         });
         archive.close();
     }

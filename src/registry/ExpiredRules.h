@@ -4,6 +4,7 @@
 // record never cuts the list short without the user knowing.
 #include "archives/EmployeeRecord.h"
 #include "archives/Status.h"
+#include "platform/Background.h"
 
 #include <QDate>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct ExpiredList {
 
 // Scans the archive in `folder` (created empty when missing). On a failure the
 // lines gathered so far are kept, sorted, and the status says what failed.
-Status listExpired(const QString& folder, const QDate& today, ExpiredList& out);
+// A cancelled `cancel` stops the scan early (the list is then incomplete).
+Status listExpired(const QString& folder, const QDate& today, ExpiredList& out, const CancelFlag* cancel = nullptr);
 
 } // namespace orv

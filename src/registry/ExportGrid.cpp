@@ -12,7 +12,7 @@ ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) 
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : (rows_.empty() ? DesignRows : int(rows_.size()));
+    return parent.isValid() ? 0 : (rows().empty() ? DesignRows : int(rows().size()));
 }
 
 int ExportGridModel::columnCount(const QModelIndex& parent) const
@@ -34,6 +34,11 @@ ExportGridModel::PackedRow ExportGridModel::packCard(const EmployeeView& card)
 
 void ExportGridModel::setCards(std::vector<PackedRow> rows)
 {
+    shareCards(std::make_shared<const std::vector<PackedRow>>(std::move(rows)));
+}
+
+void ExportGridModel::shareCards(SharedRows rows)
+{
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
@@ -42,9 +47,9 @@ void ExportGridModel::setCards(std::vector<PackedRow> rows)
 ExportGridModel::Cells ExportGridModel::exportCells(int row) const
 {
     Cells cells{};
-    if (row < 0 || row >= int(rows_.size()))
+    if (row < 0 || row >= int(rows().size()))
         return cells;
-    const PackedRow& r = rows_[size_t(row)];
+    const PackedRow& r = rows()[size_t(row)];
     quint16 from = 0;
     for (size_t c = 0; c < cells.size(); ++c) {
         cells[c] = QByteArrayView(r.text).sliced(from, r.end[c] - from);
@@ -55,7 +60,7 @@ ExportGridModel::Cells ExportGridModel::exportCells(int row) const
 
 QString ExportGridModel::cell(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()) || column < 1 || column >= EmployeeGridColumnCount)
+    if (row < 0 || row >= int(rows().size()) || column < 1 || column >= EmployeeGridColumnCount)
         return {};
     return fromCp1252(exportCells(row)[size_t(column - 1)]);
 }
@@ -74,7 +79,7 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole) {
-        if (rows_.empty())
+        if (rows().empty())
             return QString();
         if (index.column() == 0)
             return QString::number(index.row() + 1);
@@ -90,16 +95,24 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-Status writeEmployeeExport(const QString& path, const ExportGridModel& grid)
+namespace {
+bool stopped(const CancelFlag* cancel) { return cancel && cancel->cancelled(); }
+const Status Cancelled(IoError::CannotWrite, QStringLiteral("cancelled"));
+} // namespace
+
+Status writeEmployeeExport(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel)
 {
     SpreadsheetWriter writer(path, QString::fromLatin1(EmployeeExportSheet), EmployeeExportColumns);
     const int rows = grid.rowCount();
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r) {
+        if (stopped(cancel))
+            return Cancelled; // the uncommitted temporary goes with the writer
         writer.addRow(grid.exportCells(r));
+    }
     return writer.finish();
 }
 
-Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid)
+Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel)
 {
     std::vector<TableColumn> columns;
     for (const auto& c : EmployeeExport)
@@ -114,6 +127,8 @@ Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid)
     std::vector<TableCell> row(EmployeeExport.size());
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r) {
+        if (stopped(cancel))
+            return Cancelled;
         const ExportGridModel::Cells cells = grid.exportCells(r);
         for (size_t c = 0; c < cells.size(); ++c) {
             const int key = isDate[c] ? dateKey(cells[c]) : 0;

@@ -4,9 +4,11 @@
 // decoded only when shown or exported, so a large archive stays small in memory.
 #include "archives/EmployeeRecord.h"
 #include "archives/SpreadsheetExport.h"
+#include "platform/Background.h"
 
 #include <QAbstractTableModel>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -32,6 +34,11 @@ public:
     static PackedRow packCard(const EmployeeView& card);
     // Replaces the design rows with the cards, in file order.
     void setCards(std::vector<PackedRow> rows);
+    // The rows are never changed once set: a writer on another thread reads
+    // them through a model of its own while the window keeps showing them.
+    using SharedRows = std::shared_ptr<const std::vector<PackedRow>>;
+    SharedRows cards() const { return rows_; }
+    void shareCards(SharedRows rows);
 
     // The trimmed texts of columns 1 to 25 of one row: one data row of the file.
     QStringList exportRow(int row) const;
@@ -40,13 +47,15 @@ public:
     QString cell(int row, int column) const;
 
 private:
-    std::vector<PackedRow> rows_; // empty: the design rows are shown
+    const std::vector<PackedRow>& rows() const { return *rows_; }
+    SharedRows rows_ = std::make_shared<const std::vector<PackedRow>>(); // empty: the design rows are shown
 };
 
 // The export click: every row of the grid, as shown, to the spreadsheet at `path`.
-Status writeEmployeeExport(const QString& path, const ExportGridModel& grid);
+// With `cancel`, a cancelled flag stops the writing and leaves any old file as it was.
+Status writeEmployeeExport(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel = nullptr);
 // The same rows as an XLSX workbook: texts stay texts, dates are dates.
-Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid);
+Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel = nullptr);
 inline constexpr const char* EmployeeXlsxFile = "Dipendenti.xlsx";
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace orv {
@@ -76,6 +77,28 @@ LineList::LineList(const QString& name, const QFont& font, int itemWidth, QWidge
 }
 
 void LineList::setLines(QStringList lines) { model_->setLines(std::move(lines)); }
+
+void LineList::mousePressEvent(QMouseEvent* event)
+{
+    // A press below the entries keeps the selection: it is the first half of
+    // the double click that opens the selected entry.
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void LineList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selectedRow() >= 0) {
+        event->accept();
+        emit entryChosen();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
 
 void LineList::mouseDoubleClickEvent(QMouseEvent* event)
 {

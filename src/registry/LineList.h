@@ -51,9 +51,13 @@ signals:
     // A left double click anywhere in the list: on an entry or on the empty
     // part below the entries (the window then works on the selection, if any).
     void doubleClickedAnywhere();
+    // Enter or Return on the list with an entry selected: the keyboard's double click.
+    void entryChosen();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     LineListModel* model_ = nullptr;

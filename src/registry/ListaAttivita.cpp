@@ -41,11 +41,13 @@ TfrmListaAttivita::TfrmListaAttivita(QWidget* parent)
     txtTrova = makeEdit(this, QStringLiteral("txtTrova"), QRect(20, 84, 570, 30),
                         appFont(QStringLiteral("Verdana"), 12, true));
     txtTrova->setMaxLength(MaxLength);
+    txtTrova->setAccessibleName(QStringLiteral("Nuova attività"));
 
     btnTrova = makeButton(this, "btnTrova", QStringLiteral("Aggiungi all'elenco"), QRect(602, 82, 240, 34));
 
     lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 12), 1400, this);
     lstRecords->setGeometry(20, 128, 822, 330);
+    lstRecords->setAccessibleName(QStringLiteral("Elenco attività"));
 
     makeLabel(this, QStringLiteral("lblAvviso"),
               QStringLiteral("Per rimuovere un'attività dall'elenco, selezionarla con un clic e premere il pulsante "

@@ -31,10 +31,12 @@ ResultControls makeResultControls(QWidget* panel, int top, int listHeight)
     ResultControls c;
     c.txtTrova = makeEdit(panel, QStringLiteral("txtTrova"), QRect(58, top + 50, 600, 30),
                           appFont(QStringLiteral("Verdana"), 12, true));
+    c.txtTrova->setAccessibleName(QStringLiteral("Trova nella lista"));
     c.btnTrova = makeButton(panel, QStringLiteral("btnTrova"), QStringLiteral("Trova"), QRect(676, top + 48, 150, 34));
     c.lstRecords = new LineList(QStringLiteral("lstRecords"), appFont(QStringLiteral("Courier New"), 11), 1400, panel);
     const int listTop = top + 92;
     c.lstRecords->setGeometry(16, listTop, 810, listHeight);
+    c.lstRecords->setAccessibleName(QStringLiteral("Elenco schede"));
     makeLabel(panel, QStringLiteral("lblDoppioClic"),
               QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
               QRect(16, listTop + listHeight + 6, 810, 20), appFont(QStringLiteral("Verdana"), 10, true),

@@ -4,6 +4,7 @@
 #include "LineList.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -37,6 +39,7 @@ TfrmScaduti::TfrmScaduti(QWidget* parent)
     connect(results_.btnStampa, &QPushButton::clicked, this, &TfrmScaduti::btnStampaClick);
     connect(results_.btnChiudi, &QPushButton::clicked, this, &TfrmScaduti::btnChiudiClick);
     connect(results_.lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmScaduti::lstRecordsDblClick);
+    connect(results_.lstRecords, &LineList::entryChosen, this, &TfrmScaduti::lstRecordsDblClick);
 }
 
 QString TfrmScaduti::unreadableText(int cards)
@@ -60,20 +63,36 @@ void TfrmScaduti::FormShow()
 {
     finder_.reset();
     results_.txtTrova->clear();
-    ExpiredList list;
-    const Status st = listExpired(ProgramFolder::path(), Clock::today(), list);
-    results_.lstRecords->setLines(std::move(list.lines));
     results_.txtTrova->setFocus();
-    // A list cut short by a read failure or missing unreadable cards must not pass for complete.
-    if (!st)
-        logFailure(st, "reading the archive for expired contracts");
-    const int unreadable = list.unreadable;
-    whenShown(this, [this, failed = !st, unreadable] {
-        if (failed)
-            message(this, archiveFailureText());
-        if (unreadable > 0)
-            warning(this, unreadableText(unreadable));
-    });
+    struct Expired {
+        ExpiredList list;
+        Status status;
+    };
+    // Off the window's thread: the whole archive is read. A list cut short by
+    // "Annulla" would pass for complete, so the window closes instead.
+    runInBackground<Expired>(
+        this, ScanningText,
+        [folder = ProgramFolder::path(), today = Clock::today()](const CancelFlag& cancel) {
+            Expired e;
+            e.status = listExpired(folder, today, e.list, &cancel);
+            return e;
+        },
+        [this](Expired e) {
+            results_.lstRecords->setLines(std::move(e.list.lines));
+            // A list cut short by a read failure or missing unreadable cards must not pass for complete.
+            if (!e.status)
+                logFailure(e.status, "reading the archive for expired contracts");
+            whenShown(this, [this, failed = !e.status, unreadable = e.list.unreadable] {
+                if (failed)
+                    message(this, archiveFailureText());
+                if (unreadable > 0)
+                    warning(this, unreadableText(unreadable));
+            });
+        },
+        [window = QPointer<TfrmScaduti>(this)] {
+            if (window)
+                window->reject();
+        });
 }
 
 void TfrmScaduti::btnTrovaClick() { findInResultList(this, results_.lstRecords, finder_, results_.txtTrova->text()); }

@@ -24,6 +24,7 @@ public:
 
     // The warning after building, when some cards had an end date that is not a date.
     static QString unreadableText(int cards);
+    static inline const QString ScanningText = QStringLiteral("Ricerca dei contratti scaduti in corso...");
 
 public slots:
     void FormShow();

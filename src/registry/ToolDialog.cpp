@@ -2,8 +2,6 @@
 
 #include "platform/WidgetKit.h"
 
-#include <QKeyEvent>
-
 namespace orv {
 
 ToolDialog::ToolDialog(QWidget* parent, const QString& caption, const QSize& client) : QDialog(parent)
@@ -11,15 +9,6 @@ ToolDialog::ToolDialog(QWidget* parent, const QString& caption, const QSize& cli
     setWindowTitle(caption);
     setFixedClientSize(this, client);
     removeTitleBarButtons(this);
-}
-
-void ToolDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void ToolDialog::showEvent(QShowEvent* event)

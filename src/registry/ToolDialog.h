@@ -1,7 +1,8 @@
 #pragma once
 // The common frame of the registry tool windows: a fixed client area centred
-// on the screen, a title bar without buttons, and no closing by Escape, so the
-// window is left only through its own commands.
+// on the screen and a title bar without buttons. Escape closes the window as
+// its close command does (every one of them just leaves, saving nothing), as
+// in the other dialogs of the program.
 #include <QColor>
 #include <QDialog>
 
@@ -13,7 +14,6 @@ public:
     ToolDialog(QWidget* parent, const QString& caption, const QSize& client);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

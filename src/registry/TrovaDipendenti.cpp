@@ -4,6 +4,7 @@
 #include "LineList.h"
 #include "ResultList.h"
 #include "archives/ProgramFolder.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -67,9 +69,10 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
         const SearchField& sf = SearchFields[size_t(i)];
         const CriterionPlace& p = kPlaces[i];
         const QString name = QLatin1String(sf.control);
-        makeLabel(panAvvio, QStringLiteral("lbl") + name.mid(3), QString::fromUtf16(sf.label),
-                  QRect(p.left, p.top, p.width, 18), bold);
+        QLabel* caption = makeLabel(panAvvio, QStringLiteral("lbl") + name.mid(3), QString::fromUtf16(sf.label),
+                                    QRect(p.left, p.top, p.width, 18), bold);
         QLineEdit* e = makeEdit(panAvvio, sf.control, QRect(p.left, p.top + 22, p.width, 28), field);
+        nameAfterCaption(e, caption);
         FocusHighlight::create(e);
         criteria_.append(e);
     }
@@ -111,6 +114,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget* parent)
     connect(results_.btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
     connect(results_.btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
     connect(results_.lstRecords, &LineList::doubleClickedAnywhere, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
+    connect(results_.lstRecords, &LineList::entryChosen, this, &TfrmTrovaDipendenti::lstRecordsDblClick);
 }
 
 void TfrmTrovaDipendenti::showEvent(QShowEvent* event)
@@ -127,11 +131,7 @@ void TfrmTrovaDipendenti::FormShow()
     txtCognome->setFocus();
 }
 
-void TfrmTrovaDipendenti::btnCercaMouseDown()
-{
-    lblAttendere->show();
-    lblAttendere->repaint(); // the scan below keeps the event loop busy
-}
+void TfrmTrovaDipendenti::btnCercaMouseDown() { lblAttendere->show(); }
 
 void TfrmTrovaDipendenti::btnCercaClick()
 {
@@ -140,13 +140,37 @@ void TfrmTrovaDipendenti::btnCercaClick()
         typed.append(e->text());
     const EmployeeSearch search(typed);
     lblConta->setText(QString::number(search.criteriaCount()));
+    lblAttendere->show();
 
-    QStringList lines;
-    if (const Status st = searchArchive(ProgramFolder::path(), search, lines); !st) {
-        logFailure(st, "searching the archive");
-        message(this, archiveFailureText());
-        return;
-    }
+    struct Found {
+        QStringList lines;
+        Status status;
+    };
+    // Off the window's thread, "Ricerca schede in corso" showing meanwhile;
+    // "Annulla" leaves the criteria as they are.
+    runInBackground<Found>(
+        this, lblAttendere->text(),
+        [folder = ProgramFolder::path(), search](const CancelFlag& cancel) {
+            Found f;
+            f.status = searchArchive(folder, search, f.lines, &cancel);
+            return f;
+        },
+        [this](Found f) {
+            if (!f.status) { // "Attendere..." stays on the criteria under the message
+                logFailure(f.status, "searching the archive");
+                message(this, archiveFailureText());
+                return;
+            }
+            showResults(std::move(f.lines));
+        },
+        [window = QPointer<TfrmTrovaDipendenti>(this)] {
+            if (window)
+                window->lblAttendere->hide();
+        });
+}
+
+void TfrmTrovaDipendenti::showResults(QStringList lines)
+{
     results_.lstRecords->setLines(std::move(lines));
     lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene ") +
                         QString::number(results_.lstRecords->count()) + QStringLiteral(" schede."));

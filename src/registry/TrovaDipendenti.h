@@ -57,6 +57,7 @@ protected:
     void done(int result) override;
 
 private:
+    void showResults(QStringList lines);
     ResultControls results_; // txtTrova, btnTrova, lstRecords, btnChiudi, btnStampa
     // Criteria panel.
     QWidget* panAvvio = nullptr;

@@ -131,10 +131,10 @@ void TestCardButtons::hints_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("hint");
     // clang-format off
-    QTest::newRow("btnCodFisc") << "btnCodFisc" << "Controlla il codice fiscale.";
-    QTest::newRow("btnIva") << "btnIva" << "Controlla il numero di partita IVA.";
-    QTest::newRow("btnIban") << "btnIban" << "Controlla l'IBAN.";
-    QTest::newRow("btnCarta") << "btnCarta" << "Controlla il numero di carta di credito.";
+    QTest::newRow("btnCodFisc") << "btnCodFisc" << "Controlla il codice fiscale. (Alt+F)";
+    QTest::newRow("btnIva") << "btnIva" << "Controlla il numero di partita IVA. (Alt+A)";
+    QTest::newRow("btnIban") << "btnIban" << "Controlla l'IBAN. (Alt+B)";
+    QTest::newRow("btnCarta") << "btnCarta" << "Controlla il numero di carta di credito. (Alt+K)";
     // clang-format on
 }
 

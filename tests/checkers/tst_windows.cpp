@@ -1,5 +1,6 @@
 // The four checker windows driven as a user would: text in the field,
 // "Controlla", and the message that follows; keys typed into the field.
+#include "Accessibility.h"
 #include "Controls.h"
 #include "checkers/Carta.h"
 #include "checkers/CodFisc.h"
@@ -83,6 +84,8 @@ private slots:
     void pastedTextReachesTheCheck_data();
     void pastedTextReachesTheCheck();
     void chiudiCloses();
+    void byKeyboardAndScreenReader_data();
+    void byKeyboardAndScreenReader();
 };
 
 void TestWindows::layout_data()
@@ -336,6 +339,41 @@ void TestWindows::chiudiCloses()
     child<QLineEdit>(&w, "txtIban")->setText(QStringLiteral("IT77A0123456789000000000001"));
     child<QPushButton>(&w, "btnChiudi")->click();
     QVERIFY(!w.isVisible());
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestWindows::byKeyboardAndScreenReader_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("fieldName"); // what a screen reader calls the field
+    QTest::newRow("partita IVA") << int(PartitaIva)
+                                 << "Immettere il numero di partita IVA e premere il pulsante di controllo.";
+    QTest::newRow("codice fiscale") << int(CodFisc)
+                                    << "Immettere il codice fiscale e premere il pulsante di controllo.";
+    QTest::newRow("carta") << int(Carta)
+                           << "Immettere il numero di carta di credito e premere il pulsante di controllo.";
+    QTest::newRow("IBAN") << int(Iban) << "Immettere l'IBAN e premere il pulsante di controllo.";
+}
+
+// Every control named; Tab from the field to "Controlla" and "Chiudi"; Escape closes as "Chiudi".
+void TestWindows::byKeyboardAndScreenReader()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, fieldName);
+    ScriptedDialogs dialogs;
+    auto w = make(kind);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(unnamedControls(w.get()), QStringList{});
+    QCOMPARE(a11y::accessibleName(fieldOf(w.get())), fieldName);
+    QTRY_COMPARE(QApplication::focusWidget(), fieldOf(w.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "btnControlla"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "btnChiudi"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
     QVERIFY(dialogs.shown.isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include "archives/Text.h"
 #include "attendance/Accesso.h"
 #include "attendance/Rilevazioni.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Misc.h"
@@ -507,12 +508,12 @@ void TestDayInTheLife::evening()
         QCOMPARE(child<QLabel>(search, "lblMemory")->text(), QStringLiteral("riepilogo"));
         type(child<QLineEdit>(search, "txtCognome"), QStringLiteral("bianchi"));
         QTest::mouseClick(child<QPushButton>(search, "btnCerca"), Qt::LeftButton);
+        QTRY_COMPARE(backgroundTasksRunning(), 0); // the search runs off the window's thread
         QCOMPARE(child<LineList>(search, "lstRecords")->count(), 1);
         QVERIFY(child<LineList>(search, "lstRecords")->lines().first().contains(Cf));
         const QRect r = child<LineList>(search, "lstRecords")
                             ->visualRect(child<LineList>(search, "lstRecords")->model()->index(0, 0));
-        QTest::mouseClick(child<LineList>(search, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(child<LineList>(search, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
+        doubleClick(child<LineList>(search, "lstRecords")->viewport(), r.center());
         QVERIFY(!search->isVisible());
     };
     QTest::mouseClick(child<ClickableImage>(&request, "btnCodFisc"), Qt::LeftButton);
@@ -605,7 +606,9 @@ void TestDayInTheLife::evening()
     runner_->script = [](QDialog* d) {
         auto* exporter = as<TfrmExpDipendenti>(d);
         QVERIFY(exporter);
+        QTRY_COMPARE(backgroundTasksRunning(), 0); // the grid is read off the window's thread
         QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsporta"), Qt::LeftButton);
+        QTRY_COMPARE(backgroundTasksRunning(), 0); // and written off it
         QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsci"), Qt::LeftButton);
     };
     QTest::mouseClick(child<ClickableImage>(&card, "cmdEsporta"), Qt::LeftButton);

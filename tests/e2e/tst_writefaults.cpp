@@ -15,6 +15,7 @@
 #include "archives/PasswordStore.h"
 #include "archives/SpreadsheetExport.h"
 #include "attendance/Rilevazioni.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Misc.h"
 #include "registry/CardFixture.h"
@@ -36,7 +37,16 @@ using namespace orv;
 
 namespace {
 
-enum class Path { CardAppend, CardRewrite, AttendanceAppend, ActivityList, Password, EmployeeExport, AttendanceExport };
+enum class Path {
+    CardAppend,
+    CardRewrite,
+    AttendanceAppend,
+    ActivityList,
+    Password,
+    EmployeeExport,
+    EmployeeXlsx,
+    AttendanceExport
+};
 enum class Fault { FullAtStart, FullPartWay, FolderInPlace, LinkInPlace, ReadOnlyFolder, SyncFails, Recorded };
 
 const QString CF = QStringLiteral("RSSMRA80A01H501U");
@@ -105,6 +115,7 @@ private slots:
                                                       {Path::ActivityList, "activity list"},
                                                       {Path::Password, "password change"},
                                                       {Path::EmployeeExport, "employee export"},
+                                                      {Path::EmployeeXlsx, "employee XLSX export"},
                                                       {Path::AttendanceExport, "attendance export"}};
         const std::pair<Fault, const char*> faults[] = {{Fault::FullAtStart, "disk full"},
                                                         {Fault::FullPartWay, "disk full part-way"},
@@ -138,6 +149,7 @@ private slots:
         put(folder + "Causali.lst", "Magazzino\nConsegne\n");
         put(folder + "unins000.dll", "[Accesso]\r\nValore=" + TCrypt::Encripta(u"VECCHIA").toLatin1() + "\r\n");
         put(folder + "Dipendenti.xls", "export precedente");
+        put(folder + "Dipendenti.xlsx", "export precedente");
         put(folder + "Presenze.xls", "export precedente");
         {
             AttendanceArchive att(folder, CF, u"2025");
@@ -218,14 +230,21 @@ private slots:
             };
             break;
         }
-        case Path::EmployeeExport: {
-            target = folder + "Dipendenti.xls";
+        case Path::EmployeeExport:
+        case Path::EmployeeXlsx: {
+            const bool xlsx = path == Path::EmployeeXlsx;
+            target = folder + (xlsx ? "Dipendenti.xlsx" : "Dipendenti.xls");
             failure = ExportFailed;
             success = ExportDone;
             auto* w = new TfrmExpDipendenti;
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
+            QTRY_COMPARE(backgroundTasksRunning(), 0); // the grid is read off the window's thread
+            // The file is written off the window's thread: the click ends when it is.
+            click = [w, xlsx] {
+                QTest::mouseClick(child<ClickableImage>(w, xlsx ? "cmdEsportaXlsx" : "cmdEsporta"), Qt::LeftButton);
+                QTRY_COMPARE(backgroundTasksRunning(), 0);
+            };
             break;
         }
         case Path::AttendanceExport: {
@@ -253,7 +272,7 @@ private slots:
         case Fault::FullAtStart:
         case Fault::FullPartWay: {
             const bool whole = path == Path::ActivityList || path == Path::Password || path == Path::EmployeeExport ||
-                               path == Path::AttendanceExport;
+                               path == Path::EmployeeXlsx || path == Path::AttendanceExport;
             // A whole file is written anew beside the old one, from its first byte.
             orvtest::FileSizeLimit full(rlim_t((whole ? 0 : writeAt) + (fault == Fault::FullPartWay ? 10 : 0)));
             click();
@@ -310,11 +329,14 @@ private slots:
             // Nothing said it was saved before the last step (a question before the write may be).
             const qsizetype said = success.isEmpty() ? 0 : fx.dialogs.texts().indexOf(success);
             QVERIFY(said >= 0);
+            // The XLSX library writes the temporary through a handle of its own:
+            // its creation stands for those writes, which a sync must follow.
+            const bool ownWrites = path == Path::EmployeeXlsx;
             qsizetype lastWrite = -1, syncAfter = -1, renamed = -1, created = -1, folderSync = -1;
             for (size_t i = 0; i < g_events.size(); ++i) {
                 const DiskEvent& e = g_events[i];
                 QVERIFY(e.dialogsShown <= said);
-                if (e.step == disk::Step::Write && ours(e.path))
+                if ((e.step == disk::Step::Write || (ownWrites && e.step == disk::Step::Create)) && ours(e.path))
                     lastWrite = qsizetype(i), syncAfter = -1;
                 else if (e.step == disk::Step::Sync && ours(e.path) && lastWrite >= 0)
                     syncAfter = qsizetype(i);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace orv;
 using cardtest::CardFixture;
@@ -41,9 +42,23 @@ private slots:
         QCOMPARE(fx.card->findChildren<TfrmCartella*>().size(), 0); // destroyed after use
     }
 
+    void folderThatCannotBeCreatedIsReported_data()
+    {
+        QTest::addColumn<bool>("portable"); // the data in the program's own folder
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("portable folder")
+            << true << "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.";
+        QTest::newRow("data folder elsewhere")
+            << false << "Accertarsi che la cartella dei dati del programma non sia protetta da scrittura.";
+    }
     void folderThatCannotBeCreatedIsReported()
     {
+        QFETCH(bool, portable);
+        QFETCH(QString, advice);
         CardFixture fx;
+        QTemporaryDir program;
+        InstallFolder::setOverride(portable ? fx.dir.path() : program.path());
+        const auto restore = qScopeGuard([] { InstallFolder::setOverride({}); });
         fx.seed(2);
         QFile blocker(fx.dir.path() + "/Dipendente_2"); // a file where the folder should go
         QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -52,10 +67,12 @@ private slots:
         ScriptedModalRunner runner([](QDialog* d) { child<QPushButton>(d, "btnApriCartella")->click(); });
         QVERIFY(fx.card->loadPosition(2));
         CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
-        QCOMPARE(fx.dialogs.texts(),
-                 QStringList{QStringLiteral(
-                     "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r"
-                     "Accertarsi che la cartella di installazione del software non sia protetta da scrittura.")});
+        QCOMPARE(
+            fx.dialogs.texts(),
+            QStringList{
+                QStringLiteral(
+                    "Attenzione: non è stato possibile creare la cartella abbinata alla scheda corrente.\n\r\n\r") +
+                advice});
         QCOMPARE(fx.dialogs.shown[0].kind, DialogKind::Warning);
         QVERIFY(opener.targets.isEmpty());               // nothing to open
         QVERIFY(QFileInfo(blocker.fileName()).isFile()); // left as it was
@@ -63,6 +80,50 @@ private slots:
         QVERIFY(blocker.remove());
         CardFixture::click(child<ClickableImage>(fx.card, "cmdCartella"));
         QCOMPARE(opener.targets, QStringList{'"' + fx.dir.path() + "/Dipendente_2\""});
+    }
+
+    // Where the folder is and what a backup copies: today's texts in a portable
+    // folder, the data folder named when the program is installed elsewhere.
+    void textsSayWhereTheDataAre_data()
+    {
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<QStringList>("lines"); // lblRigo04 to lblRigo06; %1: the data folder
+        QTest::newRow("portable folder") << true
+                                         << QStringList{
+                                                "La cartella è posizionata nella stessa directory in cui è installato "
+                                                "il software.",
+                                                "Per effettuare un backup del programma e di tutti i dati archiviati, "
+                                                "basta copiare la cartella di",
+                                                "installazione e incollarla su un hard disk esterno o su una "
+                                                "chiavetta USB."};
+        QTest::newRow("data folder elsewhere")
+            << false
+            << QStringList{"La cartella è posizionata nella cartella dei dati: %1",
+                           "Per effettuare un backup di tutti i dati archiviati, basta copiare la cartella dei",
+                           "dati e incollarla su un hard disk esterno o su una chiavetta USB."};
+    }
+    void textsSayWhereTheDataAre()
+    {
+        QFETCH(bool, portable);
+        QFETCH(QStringList, lines);
+        QTemporaryDir data, program;
+        ProgramFolder::setOverride(data.path() + u'/');
+        InstallFolder::setOverride(portable ? data.path() : program.path());
+        const auto restore = qScopeGuard([] {
+            ProgramFolder::setOverride({});
+            InstallFolder::setOverride({});
+        });
+        TfrmCartella w;
+        const char* names[] = {"lblRigo04", "lblRigo05", "lblRigo06"};
+        for (int i = 0; i < 3; ++i) {
+            const QString expected = lines[i].contains(u"%1") ? lines[i].arg(data.path()) : lines[i];
+            auto* label = child<QLabel>(&w, names[i]);
+            // A long path is shortened on screen; a screen reader has it whole.
+            const QString whole = label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+            QCOMPARE(whole, expected);
+            if (lines[i].contains(u"%1"))
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), names[i]);
+        }
     }
 
     void closeOpensNothing()

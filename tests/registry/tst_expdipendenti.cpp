@@ -4,6 +4,7 @@
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Misc.h"
@@ -11,10 +12,14 @@
 #include "registry/ExpDipendenti.h"
 #include "registry/ExportGrid.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +42,28 @@ const QString AskOpen =
     QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString Failure = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                        "Accertarsi che il file di Excel non sia già aperto.");
+
+// The grid is filled off the window's thread once it shows.
+void showAndWait(TfrmExpDipendenti& w)
+{
+    w.show();
+    QTRY_COMPARE(backgroundTasksRunning(), 0);
+}
+
+// Clicks an export command and waits for the writing, done off the window's thread.
+void exportBy(TfrmExpDipendenti& w, const char* command)
+{
+    QTest::mouseClick(child<ClickableImage>(&w, command), Qt::LeftButton);
+    QTRY_COMPARE(backgroundTasksRunning(), 0);
+}
+
+QByteArray unzipped(const QString& xlsx, const QString& member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, member});
+    p.waitForFinished();
+    return p.readAllStandardOutput();
+}
 
 QStringList row(std::initializer_list<std::pair<int, QString>> cells)
 {
@@ -94,7 +121,7 @@ private slots:
     {
         fixture::writeArchive(folder(), threeCards());
         TfrmExpDipendenti w;
-        w.show();
+        showAndWait(w);
         QCOMPARE(modelOf(&w)->rowCount(), 3);
         QCOMPARE(modelOf(&w)->columnCount(), 26);
         for (int r = 0; r < 3; ++r)
@@ -123,8 +150,8 @@ private slots:
         dialogs.answers = {true, true};
         RecordingOpener opener;
         TfrmExpDipendenti w;
-        w.show();
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        showAndWait(w);
+        exportBy(w, "cmdEsporta");
 
         QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Confirmation);
@@ -157,10 +184,10 @@ private slots:
         dialogs.answers = {true, false};
         RecordingOpener opener;
         TfrmExpDipendenti w;
-        w.show();
+        showAndWait(w);
         QCOMPARE(modelOf(&w)->rowCount(), 10);
         QCOMPARE(modelOf(&w)->index(0, 0).data().toString(), QString());
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        exportBy(w, "cmdEsporta");
         QVERIFY(opener.targets.isEmpty()); // No to the second question
         const std::vector<QStringList> rows(10, QStringList(25));
         QCOMPARE(readXls(), spreadsheetDocument(u"Riepilogo Dipendenti", EmployeeExportColumns, rows));
@@ -174,8 +201,8 @@ private slots:
         dialogs.answers = {false};
         RecordingOpener opener;
         TfrmExpDipendenti w;
-        w.show();
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        showAndWait(w);
+        exportBy(w, "cmdEsporta");
         QCOMPARE(dialogs.texts(), QStringList{AskExport});
         QVERIFY(!QFile::exists(xls()));
         QVERIFY(opener.targets.isEmpty());
@@ -188,14 +215,14 @@ private slots:
         dialogs.answers = {true, false, true, false};
         {
             TfrmExpDipendenti w;
-            w.show();
-            QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+            showAndWait(w);
+            exportBy(w, "cmdEsporta");
         }
         QVERIFY(readXls().contains("ROSSI MARIO"));
         fixture::writeArchive(folder(), {Card{"NERI", "PIA"}.record()});
         TfrmExpDipendenti w;
-        w.show();
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        showAndWait(w);
+        exportBy(w, "cmdEsporta");
         const std::vector<QStringList> rows = {expectedRow("NERI PIA", "RSSMRA80A01H501U", "ROMA", "06 1234567")};
         QCOMPARE(readXls(), spreadsheetDocument(u"Riepilogo Dipendenti", EmployeeExportColumns, rows));
     }
@@ -207,8 +234,8 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingOpener opener;
         TfrmExpDipendenti w;
-        w.show();
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        showAndWait(w);
+        exportBy(w, "cmdEsporta");
         QCOMPARE(dialogs.texts(), QStringList({AskExport, Failure}));
         QCOMPARE(dialogs.shown[1].kind, DialogKind::Message);
         QVERIFY(opener.targets.isEmpty());
@@ -216,7 +243,7 @@ private slots:
 
         QVERIFY(QDir().rmdir(xls()));
         dialogs.clear();
-        QTest::mouseClick(child<ClickableImage>(&w, "cmdEsporta"), Qt::LeftButton);
+        exportBy(w, "cmdEsporta");
         QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
         QVERIFY(readXls().contains("VERDI LUCA"));
     }
@@ -227,7 +254,7 @@ private slots:
         QVERIFY(QDir().mkdir(folder() + QStringLiteral("Dipendenti.pro")));
         ScriptedDialogs dialogs;
         TfrmExpDipendenti w;
-        w.show();
+        showAndWait(w);
         QCOMPARE(modelOf(&w)->rowCount(), 10);
         QTRY_COMPARE(dialogs.texts(),
                      QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -237,20 +264,95 @@ private slots:
         QVERIFY(dialogs.shown[0].overShownWindow);
     }
 
+    // The XLSX beside the .xls: the same questions, its own file, opened on request.
+    void exportsXlsx()
+    {
+        fixture::writeArchive(folder(), threeCards());
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true, true};
+        RecordingOpener opener;
+        TfrmExpDipendenti w;
+        showAndWait(w);
+        exportBy(w, "cmdEsportaXlsx");
+        QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
+        const QString xlsx = folder() + QStringLiteral("Dipendenti.xlsx");
+        QCOMPARE(opener.targets, QStringList{u'"' + xlsx + u'"'});
+        QVERIFY(!QFile::exists(xls()));
+        QFile file(xlsx);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == QByteArray("PK\x03\x04", 4));
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        const QByteArray sheet = unzipped(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet.contains("<t>ROSSI MARIO</t>"));
+        QVERIFY(sheet.contains("<t>Turni &lt;notte&gt; &amp; festivi</t>"));
+        QVERIFY(sheet.contains("<t>VERDI LUCA</t>"));
+    }
+
+    void xlsxFailureKeepsTheOldFile()
+    {
+        fixture::writeArchive(folder(), threeCards());
+        const QString xlsx = folder() + QStringLiteral("Dipendenti.xlsx");
+        QVERIFY(QDir().mkdir(xlsx)); // something that cannot be replaced by a file
+        ScriptedDialogs dialogs;
+        RecordingOpener opener;
+        TfrmExpDipendenti w;
+        showAndWait(w);
+        exportBy(w, "cmdEsportaXlsx");
+        QCOMPARE(dialogs.texts(), QStringList({AskExport, Failure}));
+        QVERIFY(QFileInfo(xlsx).isDir());
+        QVERIFY(opener.targets.isEmpty());
+        QVERIFY(w.isVisible());
+    }
+
+    // Every command by keyboard: Tab reaches the pictures in order, Alt+letter fires them.
+    void byKeyboard()
+    {
+        fixture::writeArchive(folder(), threeCards());
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true, false};
+        RecordingHelp help;
+        TfrmExpDipendenti w;
+        showAndWait(w);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        child<QTableView>(&w, "grdRecords")->setFocus();
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, QStringList({"cmdEsportaXlsx", "cmdEsporta", "cmdGuida", "cmdEsci"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QTableView>(&w, "grdRecords"));
+
+        QTest::keyClick(&w, Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(help.topics, QList<HelpTopic>{HelpTopic::ExpDipendenti});
+        QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
+        QCOMPARE(dialogs.texts(), QStringList({AskExport, AskOpen}));
+        QVERIFY(QFile::exists(folder() + QStringLiteral("Dipendenti.xlsx")));
+        child<ClickableImage>(&w, "cmdEsci")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!w.isVisible());
+    }
+
     void hintsHelpAndExit()
     {
         RecordingHelp help;
         TfrmExpDipendenti w;
-        w.show();
+        showAndWait(w);
         QCOMPARE(child<QLabel>(&w, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
         auto* hints = child<QLabel>(&w, "panInfo")->findChild<StatusHints*>();
         QVERIFY(hints);
         QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdEsporta")),
-                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Alt+E)"));
+        QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdEsportaXlsx")),
+                 QStringLiteral("Esporta l'archivio in un file di Excel (XLSX). (Alt+L)"));
         QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdGuida")),
-                 QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+                 QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (Alt+G)"));
         QCOMPARE(hints->hintOf(child<ClickableImage>(&w, "cmdEsci")),
-                 QStringLiteral("Esci da questo ambiente di lavoro."));
+                 QStringLiteral("Esci da questo ambiente di lavoro. (Alt+X)"));
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(child<ClickableImage>(&w, "cmdGuida"), &enter);
         QCOMPARE(child<QLabel>(&w, "panInfo")->text(), hints->hintOf(child<ClickableImage>(&w, "cmdGuida")));

@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportPrinter.h"
@@ -10,6 +11,7 @@
 #include "registry/Scaduti.h"
 #include "shell/Forms.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,13 @@ class TestScaduti : public QObject {
         Card c{QString::fromLatin1(surname), QStringLiteral("ANNA")};
         c.scadenza = QString::fromLatin1(end);
         return c.record();
+    }
+    // The list is built off the window's thread once it shows.
+    static void showAndWait(TfrmScaduti& w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
     }
     static QStringList surnames(const LineList* list)
     {
@@ -67,7 +76,7 @@ private slots:
         ScriptedDialogs dialogs;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         QCOMPARE(surnames(child<LineList>(&w, "lstRecords")), QStringList({"BRUNO", "RICCI", "VITALI"}));
         QVERIFY(child<LineList>(&w, "lstRecords")->lines()[0].endsWith(QStringLiteral("  A: 15/05/2025")));
         QVERIFY(dialogs.shown.isEmpty());
@@ -82,7 +91,7 @@ private slots:
         ScriptedDialogs dialogs;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         // The cards after the unreadable ones are still examined.
         QCOMPARE(surnames(child<LineList>(&w, "lstRecords")), QStringList({"BRUNO", "RICCI", "VITALI"}));
         QTRY_COMPARE(dialogs.texts(), QStringList{TfrmScaduti::unreadableText(2)});
@@ -98,7 +107,7 @@ private slots:
         report::RecordingPrinter printer;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 0);
         QVERIFY(QFile::exists(folder() + QStringLiteral("Dipendenti.pro"))); // created by the first reader
         QTest::mouseClick(child<QPushButton>(&w, "btnTrova"), Qt::LeftButton);
@@ -117,7 +126,7 @@ private slots:
         ScriptedDialogs dialogs;
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 0);
         QTRY_COMPARE(dialogs.texts(),
                      QStringList{QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -132,15 +141,14 @@ private slots:
                               {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025"), card("RICCI", "01/01/2020")});
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         QTest::keyClicks(child<QLineEdit>(&w, "txtTrova"), QStringLiteral("ricci"));
         QTest::mouseClick(child<QPushButton>(&w, "btnTrova"), Qt::LeftButton);
         QCOMPARE(child<LineList>(&w, "lstRecords")->selectedRow(), 1);
 
         const QRect r =
             child<LineList>(&w, "lstRecords")->visualRect(child<LineList>(&w, "lstRecords")->model()->index(1, 0));
-        QTest::mouseClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, r.center());
+        doubleClick(child<LineList>(&w, "lstRecords")->viewport(), r.center());
         QVERIFY(!w.isVisible());
         QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("3"));
         QCOMPARE(child<QLineEdit>(forms_->frmAnagrafica, "txtCognome")->text(), QStringLiteral("RICCI"));
@@ -161,14 +169,41 @@ private slots:
         fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025")});
         TfrmScaduti w;
         connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
-        w.show();
+        showAndWait(w);
         QCOMPARE(child<LineList>(&w, "lstRecords")->count(), 2);
         child<LineList>(&w, "lstRecords")->selectRow(selected);
         const QPoint below = child<LineList>(&w, "lstRecords")->viewport()->rect().bottomLeft() + QPoint(20, -10);
         QVERIFY(!child<LineList>(&w, "lstRecords")->indexAt(below).isValid());
-        QTest::mouseDClick(child<LineList>(&w, "lstRecords")->viewport(), Qt::LeftButton, {}, below);
+        doubleClick(child<LineList>(&w, "lstRecords")->viewport(), below);
         QVERIFY(!w.isVisible());
         QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), position);
+    }
+
+    // From the find field to the list and into a card, by keys alone; Escape closes as "Chiudi".
+    void byKeyboardAlone()
+    {
+        fixture::writeArchive(folder(), {card("VITALI", "14/05/2025"), card("BRUNO", "15/05/2025")});
+        TfrmScaduti w;
+        connect(&w, &TfrmScaduti::cardChosen, forms_->frmAnagrafica, &TfrmAnagrafica::loadPosition);
+        showAndWait(w);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "txtTrova"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&w, "btnTrova"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<LineList>(&w, "lstRecords"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->selectedRow(), 1); // VITALI, the first card
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("1"));
+
+        TfrmScaduti again;
+        showAndWait(again);
+        QTest::keyClick(child<QLineEdit>(&again, "txtTrova"), Qt::Key_Escape);
+        QVERIFY(!again.isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "ToolsFixture.h"
 #include "archives/ProgramFolder.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/report/ReportPrinter.h"
 #include "registry/Anagrafica.h"
@@ -9,6 +10,7 @@
 #include "registry/TrovaDipendenti.h"
 #include "shell/Forms.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,11 +28,9 @@ namespace {
 const QString LongSurname = QStringLiteral("DELLA ROVERE SFORZA VISCONTI ESTEN"); // 34 + "E" below
 
 // Double-clicks an entry the way a user does.
-void doubleClick(LineList* list, int row)
+void openEntry(LineList* list, int row)
 {
-    const QRect r = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    doubleClick(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
 } // namespace
@@ -69,6 +69,7 @@ class TestTrova : public QObject {
                 requestField_->setText(codFisc);
         });
         w->show();
+        (void)QTest::qWaitForWindowExposed(w.get()); // the double clicks go through the window
         return w;
     }
     static void search(TfrmTrovaDipendenti& w, const Criteria& criteria)
@@ -86,6 +87,7 @@ class TestTrova : public QObject {
                 field->setText(text); // the test keyboard types ASCII only
         }
         QTest::mouseClick(child<QPushButton>(&w, "btnCerca"), Qt::LeftButton);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
     }
 
 private slots:
@@ -154,7 +156,7 @@ private slots:
         auto w = open();
         search(*w, {{"txtCognome", "rossi"}, {"txtNome", "mario"}});
         QCOMPARE(child<LineList>(w, "lstRecords")->count(), 2);
-        doubleClick(child<LineList>(w, "lstRecords"), 0);
+        openEntry(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
         auto* card = forms_->frmAnagrafica;
         QCOMPARE(child<QLabel>(card, "lblPosizione")->text(), QStringLiteral("5"));
@@ -178,7 +180,7 @@ private slots:
         child<LineList>(w, "lstRecords")->selectRow(selected);
         const QPoint below = child<LineList>(w, "lstRecords")->viewport()->rect().bottomLeft() + QPoint(20, -10);
         QVERIFY(!child<LineList>(w, "lstRecords")->indexAt(below).isValid());
-        QTest::mouseDClick(child<LineList>(w, "lstRecords")->viewport(), Qt::LeftButton, {}, below);
+        doubleClick(child<LineList>(w, "lstRecords")->viewport(), below);
         QVERIFY(!w->isVisible());
         QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), position);
     }
@@ -195,7 +197,7 @@ private slots:
         fixture::writeArchive(folder(), {Card{"ROSSI", "MARIO"}.record(), verdi.record()});
         auto w = open(Mode::Riepilogo);
         search(*w, {{"txtNome", "anna"}});
-        doubleClick(child<LineList>(w, "lstRecords"), 0);
+        openEntry(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(field->text(), QStringLiteral("VRDNNA90E41C745Z"));
         QCOMPARE(child<QLabel>(w, "lblMemory")->text(), QStringLiteral("riepilogo"));
@@ -207,7 +209,7 @@ private slots:
     {
         auto w = open(Mode::Free);
         search(*w, {{"txtCognome", "bianchi"}});
-        doubleClick(child<LineList>(w, "lstRecords"), 0);
+        openEntry(child<LineList>(w, "lstRecords"), 0);
         QVERIFY(!w->isVisible());
         QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QString());
     }
@@ -273,6 +275,34 @@ private slots:
                  QStringList{"Riepilogo dipendenti in archivio"});
         QCOMPARE(printer.printed[0].linesOf(QStringLiteral("txtRiepilogo")), child<LineList>(w, "lstRecords")->lines());
         QCOMPARE(printer.printed[0].name, QString("Elenco dipendenti"));
+    }
+
+    // Criteria, search, find in the list and open the card, by keys alone.
+    void byKeyboardAlone()
+    {
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ROSS"));
+        for (int i = 0; i < 10; ++i) // past the other criteria to "Chiudi", then "Cerca"
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "btnAnnulla"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(w, "btnCerca"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
+        QCOMPARE(child<LineList>(w, "lstRecords")->count(), 3);
+
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w, "txtTrova"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rossini"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on to "Trova"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(child<LineList>(w, "lstRecords")->selectedRow(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<LineList>(w, "lstRecords"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
     void enterMovesAlongTheCriteria()

@@ -7,6 +7,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -219,6 +220,7 @@ void TestSummaryWindows::fiscalCodeFromTheSearch()
         mode = child<QLabel>(search, "lblMemory")->text();
         child<QLineEdit>(search, "txtCognome")->setText(QStringLiteral("VERDI"));
         search->btnCercaClick();
+        QTRY_COMPARE(backgroundTasksRunning(), 0); // the search runs off the window's thread
         QCOMPARE(child<LineList>(search, "lstRecords")->count(), 1);
         child<LineList>(search, "lstRecords")->selectRow(0);
         search->lstRecordsDblClick();
