@@ -49,7 +49,9 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
 
     imgGuida =
         makeImage(pan, QStringLiteral(":/attendance/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 90, 40, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgGuida->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    imgGuida->setAccessibleName(QStringLiteral("Guida"));
+    imgGuida->setToolTip(QStringLiteral("Guida (") + imgGuida->shortcut().toString(QKeySequence::NativeText) + u')');
 
     const int boxX = (w - 700) / 2;
     intRiquadroPW = makeLabel(pan, QStringLiteral("intRiquadroPW"),
@@ -74,6 +76,8 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(PasswordLength);
     KeyFilters::digitsOnly(txtPassword);
+    intRiquadroPW->setBuddy(txtPassword);
+    txtPassword->setAccessibleName(intRiquadroPW->text());
     FocusHighlight::create(txtPassword);
 
     btnAccedi = new QPushButton(QStringLiteral("Accedi"), pan);
@@ -94,6 +98,11 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     lnkWeb = new LinkLabel(QStringLiteral("Mostra / Nascondi Password"), QStringLiteral("lnkWeb"), pan);
     lnkWeb->setGeometry((w - 330) / 2 + 46, 346, 290, 36);
     lnkWeb->pairWith(cmdWeb);
+    // The eye is the link's keyboard stop.
+    cmdWeb->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    cmdWeb->setAccessibleName(lnkWeb->text());
+    cmdWeb->setToolTip(lnkWeb->text() + QStringLiteral(" (") + cmdWeb->shortcut().toString(QKeySequence::NativeText) +
+                       u')');
 
     const QFont legal = appFont(QStringLiteral("Verdana"), 12);
     const QString lines[] = {
@@ -123,6 +132,8 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     connect(lnkWeb, &LinkLabel::clicked, this, &TfrmAccesso::lnkWebClick);
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmAccesso::imgGuidaClick);
     setTabOrder(txtPassword, btnAccedi);
+    setTabOrder(btnAccedi, cmdWeb);
+    setTabOrder(cmdWeb, imgGuida);
 }
 
 QList<QLabel*> TfrmAccesso::identityLabels() const

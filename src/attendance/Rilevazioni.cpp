@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace orv {
 
 namespace {
@@ -155,6 +157,14 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
     btnAnnulla->setAutoDefault(false);
     btnSalva->setAutoDefault(false);
 
+    // Each field is named by its caption for screen readers.
+    const std::pair<QLabel*, QWidget*> captions[] = {
+        {lblRigo10, cboOperazione}, {lblRigo11, cboMensa}, {lblRigo09, lstRecords}, {lblRigo13, txtNote}};
+    for (const auto& [caption, field] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(caption->text());
+    }
+
     lblOperazione = makeHiddenLabel(this, QStringLiteral("lblOperazione"));
     lblMensa = makeHiddenLabel(this, QStringLiteral("lblMensa"));
     lblAnno = makeHiddenLabel(this, QStringLiteral("lblAnno"));
@@ -241,12 +251,29 @@ void TfrmRilevazioni::btnAnnullaClick() { reject(); }
 
 bool TfrmRilevazioni::eventFilter(QObject* watched, QEvent* event)
 {
-    // lstRecordsKeyDown: the activity is picked with the mouse from the list,
-    // never typed or stepped through; only Tab leaves the control.
+    // lstRecordsKeyDown: the activity is picked from the open list, never typed
+    // or stepped through in the closed one. The keys that open the list (F4,
+    // Alt+Down) pass, so do Tab and Escape (the window's "Annulla");
+    // inside the open list the arrows and Enter choose as usual.
     if (watched == lstRecords && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
             return false;
+        case Qt::Key_F4:
+            if (mods == Qt::NoModifier)
+                return false;
+            break;
+        case Qt::Key_Down:
+            if (mods == Qt::AltModifier)
+                return false;
+            break;
+        default:
+            break;
+        }
         event->accept();
         return true;
     }

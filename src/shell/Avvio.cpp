@@ -11,6 +11,10 @@
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <iterator>
 
 namespace orv {
 
@@ -34,22 +38,34 @@ struct Area {
     const char* caption;
     const char* explanation;
     int left;
+    char key; // Alt+key opens the area
 };
 
 const Area areas[] = {
     {"Dipendenti", "Anagrafica Dipendenti",
      "Crea e aggiorna le schede dei dipendenti, cerca in archivio, controlla i contratti scaduti, stampa le schede "
      "ed esporta l'archivio in Excel.",
-     24},
+     24, 'A'},
     {"Rilevazione", "Rilevazione Presenze",
      "Apre il registro delle presenze: ogni dipendente registra il proprio ingresso e la propria uscita con la "
      "password personale di 14 cifre.",
-     360},
+     360, 'R'},
     {"Riepilogo", "Riepilogo Presenze",
      "Visualizza, stampa ed esporta in Excel gli ingressi e le uscite di ogni dipendente per qualsiasi intervallo "
      "dell'anno.",
-     694},
+     694, 'P'},
 };
+
+// Alt+key clicks `image`; the menu has no status line, so its tooltip names
+// the command and the key. A picture without a caption is named for screen
+// readers by the same words.
+void command(ClickableImage* image, const QString& name, char key)
+{
+    image->setShortcut(QKeySequence(Qt::ALT | Qt::Key(key)));
+    if (image->text().isEmpty())
+        image->setAccessibleName(name);
+    image->setToolTip(name + QStringLiteral(" (") + image->shortcut().toString(QKeySequence::NativeText) + u')');
+}
 
 } // namespace
 
@@ -124,6 +140,13 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
         (*infos[i])->setPalette(ink);
         for (ClickableImage* img : {*large[i], *buttons[i], *infos[i]})
             connect(img, &ClickableImage::clicked, this, handlers[i]);
+        // One stop per area for the keyboard: its button. The picture and the
+        // description are the same command for the mouse.
+        command(*buttons[i], (*buttons[i])->text(), a.key);
+        (*buttons[i])->installEventFilter(this);
+        (*large[i])->setAccessibleName((*buttons[i])->text());
+        for (ClickableImage* img : {*large[i], *infos[i]})
+            img->setFocusPolicy(Qt::NoFocus);
     }
 
     rule(p, QStringLiteral("shpRigaBassa"), 621);
@@ -138,6 +161,18 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
     ink.setColor(QPalette::WindowText, Ink);
     imgSito->setPalette(ink);
     imgEsci = makeImage(p, QStringLiteral(":/shell/esci.svg"), QStringLiteral("imgEsci"), {960, 653, 17, 18});
+
+    command(imgInfo, QStringLiteral("Informazioni su Orvalis"), 'I');
+    command(imgGuida, QStringLiteral("Guida"), 'G');
+    command(imgCopyright, QStringLiteral("Crediti"), 'C');
+    command(imgSito, imgSito->text(), 'W');
+    command(imgEsci, QStringLiteral("Esci dal programma"), 'U');
+    // Tab follows the screen: the header, the three areas, the footer.
+    const QList<QWidget*> order = {imgInfo,      imgGuida,     btnDipendenti, btnRilevazione,
+                                   btnRiepilogo, imgCopyright, imgSito,       imgEsci};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    btnDipendenti->setFocus();
 
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgInfo, &ClickableImage::clicked, this, &TfrmAvvio::imgInfoClick);
@@ -160,6 +195,22 @@ void TfrmAvvio::imgCopyrightClick() { runModal<TfrmSplash>(this); }
 void TfrmAvvio::imgSitoClick() { TMisc::Open(build::makerWeb()); }
 
 void TfrmAvvio::imgEsciClick() { close(); }
+
+bool TfrmAvvio::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left and Right step between the three areas, round the row.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        ClickableImage* const row[] = {btnDipendenti, btnRilevazione, btnRiepilogo};
+        const auto at = std::find(std::begin(row), std::end(row), watched);
+        if (at != std::end(row) && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            const int i = int(at - std::begin(row));
+            row[(i + (key == Qt::Key_Right ? 1 : 2)) % 3]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TfrmAvvio::closeEvent(QCloseEvent* event)
 {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace orv {
 
@@ -70,6 +71,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
         edit->setFont(field);
         edit->setGeometry(196, y, 218, 30);
         *r.edit = edit;
+        (*r.label)->setBuddy(edit);
+        edit->setAccessibleName((*r.label)->text());
         *r.eff = FocusHighlight::create(edit);
         connect(edit, &QLineEdit::textChanged, this, &TfrmCambiaPassword::fieldsChange);
         edit->installEventFilter(this);
@@ -94,6 +97,9 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    // Escape leaves as "Chiudi" does, like every tool window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdEsci, &QPushButton::click);
     centreOnScreen(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace orv {
 
@@ -46,11 +47,17 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
     txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtGuida->setFont(appFont(QStringLiteral("Verdana"), 12, true));
     txtGuida->setGeometry(14, 136, 642, 364);
+    txtGuida->setAccessibleName(QStringLiteral("Testo della guida"));
 
     imgPDF = makeImage(this, QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), QRect(14, 515, 28, 32));
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("lnkWeb"), this);
     lnkWeb->setGeometry(50, 518, 330, 26);
     lnkWeb->pairWith(imgPDF);
+    // The icon is the link's keyboard stop.
+    imgPDF->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    imgPDF->setAccessibleName(lnkWeb->text());
+    imgPDF->setToolTip(lnkWeb->text() + QStringLiteral(" (") + imgPDF->shortcut().toString(QKeySequence::NativeText) +
+                       u')');
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
@@ -59,6 +66,8 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
 
     connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    // Escape is "Chiudi", as in every tool window.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnChiudi, &QPushButton::click);
 }
 
 void TfrmGuida::setTopic(HelpTopic topic)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 namespace orv {
@@ -52,6 +53,11 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
     lnkWeb = new LinkLabel(build::makerEmail(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(110, 416, 300, 28);
     lnkWeb->pairWith(imgEmail);
+    // The icon is the link's keyboard stop.
+    imgEmail->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    imgEmail->setAccessibleName(lnkWeb->text());
+    imgEmail->setToolTip(lnkWeb->text() + QStringLiteral(" (") +
+                         imgEmail->shortcut().toString(QKeySequence::NativeText) + u')');
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
@@ -60,6 +66,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QDialog(parent)
 
     connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+    // Escape is "Chiudi", as in every tool window.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnChiudi, &QPushButton::click);
 }
 
 QString TfrmInfo::mailTo(const QString& address)

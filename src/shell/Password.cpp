@@ -68,6 +68,8 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     txtPassword->setFont(appFont(QStringLiteral("Verdana"), 14, true));
     txtPassword->setGeometry(62, 254, 310, 32);
     effPassword = FocusHighlight::create(txtPassword);
+    lblRigo05->setBuddy(txtPassword);
+    txtPassword->setAccessibleName(lblRigo05->text());
 
     const QFont button = appFont(QStringLiteral("Verdana"), 12, true);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

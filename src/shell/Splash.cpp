@@ -6,6 +6,7 @@
 #include "platform/WidgetKit.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 namespace orv {
 
@@ -33,6 +34,11 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent)
     lnkWeb = new LinkLabel(build::makerWeb(), QStringLiteral("lnkWeb"), panel);
     lnkWeb->setGeometry(44, 7, 370, 28);
     lnkWeb->pairWith(imgWeb);
+    // The icon is the link's keyboard stop.
+    imgWeb->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
+    imgWeb->setAccessibleName(lnkWeb->text());
+    imgWeb->setToolTip(lnkWeb->text() + QStringLiteral(" (") + imgWeb->shortcut().toString(QKeySequence::NativeText) +
+                       u')');
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
@@ -41,6 +47,8 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QDialog(parent)
 
     connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    // Escape is "Chiudi", as in every tool window.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnChiudi, &QPushButton::click);
 }
 
 void TfrmSplash::lnkWebClick()

@@ -2,6 +2,7 @@
 
 #include "archives/ProgramFolder.h"
 #include "archives/SpreadsheetExport.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
@@ -14,10 +15,13 @@
 #include <QShowEvent>
 #include <QTableView>
 
+#include <memory>
+
 namespace orv {
 
 // The grid over the operations as read; the view asks only for what it
-// paints. The cells are read-only: the export then always matches the file.
+// paints. The cells are read-only: the export then always matches the file,
+// and a write in the background shares the grid instead of copying it.
 class AttendanceGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -25,12 +29,16 @@ public:
     void setGrid(AttendanceGrid grid)
     {
         beginResetModel();
-        grid_ = std::move(grid);
+        grid_ = std::make_shared<const AttendanceGrid>(std::move(grid));
         endResetModel();
     }
-    const AttendanceGrid& grid() const { return grid_; }
+    const AttendanceGrid& grid() const { return *grid_; }
+    std::shared_ptr<const AttendanceGrid> shared() const { return grid_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(grid_.rowCount()); }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(grid_->rowCount());
+    }
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : AttendanceGridColumnCount;
@@ -39,7 +47,7 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return grid_.cell(index.row(), index.column());
+        return grid_->cell(index.row(), index.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -49,8 +57,23 @@ public:
     }
 
 private:
-    AttendanceGrid grid_;
+    std::shared_ptr<const AttendanceGrid> grid_ = std::make_shared<const AttendanceGrid>();
 };
+
+namespace {
+
+struct LoadedGrid {
+    AttendanceGrid grid;
+    Status status;
+};
+
+const QString MsgLettura = QStringLiteral("Lettura dell'archivio presenze in corso...");
+const QString MsgScrittura = QStringLiteral("Esportazione in corso...");
+
+// Alt+key clicks a toolbar picture; the status line names the key after its hint.
+void shortcutFor(ClickableImage* image, Qt::Key key) { image->setShortcut(QKeySequence(Qt::ALT | key)); }
+
+} // namespace
 
 TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     : QDialog(parent), codFisc_(std::move(codFisc)), anno_(std::move(anno))
@@ -80,9 +103,12 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
               appFont(QStringLiteral("Verdana"), 15, true), QColor(0x2F, 0x5D, 0x8A));
     makeLabel(top, QStringLiteral("lblSottotitolo"), QStringLiteral("in un foglio di Microsoft Excel"),
               QRect(90, 40, 420, 20), appFont(QStringLiteral("Verdana"), 10), QColor(0x40, 0x40, 0x40));
+    // The XLSX picture goes before the archive's three; the hand moves left to point at all four.
     auto* mano =
-        makeImage(top, QStringLiteral(":/registry/tools/mano.svg"), QStringLiteral("imgMano"), QRect(672, 24, 32, 24));
+        makeImage(top, QStringLiteral(":/registry/tools/mano.svg"), QStringLiteral("imgMano"), QRect(626, 24, 32, 24));
     mano->setClickable(false);
+    cmdEsportaXlsx = makeImage(top, QStringLiteral(":/summaries/excel.svg"), QStringLiteral("cmdEsportaXlsx"),
+                               QRect(668, 16, 37, 39));
     cmdEsporta =
         makeImage(top, QStringLiteral(":/registry/esporta.svg"), QStringLiteral("cmdEsporta"), QRect(714, 16, 37, 39));
     cmdGuida =
@@ -94,6 +120,7 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     grdRecords->setGeometry(10, 82, ClientSize.width() - 20, 430);
     grdRecords->setModel(model_);
+    grdRecords->setAccessibleName(QStringLiteral("Archivio presenze"));
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRecords->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -118,14 +145,24 @@ TfrmExpPresenze::TfrmExpPresenze(QWidget* parent, QString codFisc, QString anno)
     panInfo = makeLabel(bottom, QStringLiteral("panInfo"), QString::fromUtf16(ExportText::InfoIniziale),
                         QRect(12, 7, ClientSize.width() - 24, 24), appFont(QStringLiteral("Tahoma"), 12), Qt::white);
 
+    shortcutFor(cmdEsportaXlsx, Qt::Key_X);
+    shortcutFor(cmdEsporta, Qt::Key_E);
+    shortcutFor(cmdGuida, Qt::Key_G);
+    shortcutFor(cmdEsci, Qt::Key_U);
     hints = new StatusHints(panInfo);
-    hints->add({{cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
+    hints->add({{cmdEsportaXlsx, QStringLiteral("Esporta in Excel (XLSX)")},
+                {cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel.")},
                 {cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
                 {cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")}});
     for (QWidget* b :
          {static_cast<QWidget*>(this), pan, top, bottom, static_cast<QWidget*>(grdRecords), grdRecords->viewport()})
         hints->addBackground(b);
 
+    setTabOrder(grdRecords, cmdEsportaXlsx);
+    setTabOrder(cmdEsportaXlsx, cmdEsporta);
+    setTabOrder(cmdEsporta, cmdGuida);
+    setTabOrder(cmdGuida, cmdEsci);
+    connect(cmdEsportaXlsx, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsportaXlsxClick);
     connect(cmdEsporta, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsportaClick);
     connect(cmdGuida, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdGuidaClick);
     connect(cmdEsci, &ClickableImage::clicked, this, &TfrmExpPresenze::cmdEsciClick);
@@ -149,18 +186,27 @@ void TfrmExpPresenze::showEvent(QShowEvent* event)
 
 void TfrmExpPresenze::FormShow()
 {
-    // A file that cannot be read is said, never shown or exported as an empty year.
-    AttendanceGrid grid;
-    const Status st = loadAttendanceGrid(ProgramFolder::path(), codFisc_, anno_, grid);
-    readFailed_ = !st;
-    if (readFailed_)
-        logFailure(st, "reading the attendance file");
-    model_->setGrid(std::move(grid));
-    if (readFailed_)
-        error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+    // Nothing may be exported before the year is read: until then it counts as unread.
+    readFailed_ = true;
+    runInBackground<LoadedGrid>(
+        this, MsgLettura,
+        [folder = ProgramFolder::path(), codFisc = codFisc_, anno = anno_](const CancelFlag&) {
+            LoadedGrid r;
+            r.status = loadAttendanceGrid(folder, codFisc, anno, r.grid);
+            return r;
+        },
+        [this](LoadedGrid r) {
+            // A file that cannot be read is said, never shown or exported as an empty year.
+            readFailed_ = !r.status;
+            if (readFailed_)
+                logFailure(r.status, "reading the attendance file");
+            model_->setGrid(std::move(r.grid));
+            if (readFailed_)
+                error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        });
 }
 
-void TfrmExpPresenze::cmdEsportaClick()
+void TfrmExpPresenze::exportTo(Format format)
 {
     if (readFailed_) {
         error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
@@ -168,14 +214,24 @@ void TfrmExpPresenze::cmdEsportaClick()
     }
     if (!confirm(this, QString::fromUtf16(ExportText::Conferma)))
         return;
-    const QString path = ProgramFolder::file(QString::fromLatin1(AttendanceExportFile));
-    if (const Status st = writeAttendanceExport(path, model_->grid()); !st) {
-        logFailure(st, "writing the attendance export");
-        message(this, QString::fromUtf16(ExportText::Fallita));
-        return;
-    }
-    if (confirm(this, QString::fromUtf16(ExportText::Apri)))
-        TMisc::Open(u'"' + path + u'"');
+    QString name = QString::fromLatin1(AttendanceExportFile);
+    if (format == Format::Xlsx)
+        name += u'x'; // Presenze.xlsx
+    const QString path = ProgramFolder::file(name);
+    runInBackground<Status>(
+        this, MsgScrittura,
+        [path, format, grid = model_->shared()](const CancelFlag&) {
+            return format == Format::Xlsx ? writeAttendanceExportXlsx(path, *grid) : writeAttendanceExport(path, *grid);
+        },
+        [this, path](const Status& st) {
+            if (!st) {
+                logFailure(st, "writing the attendance export");
+                message(this, QString::fromUtf16(ExportText::Fallita));
+                return;
+            }
+            if (confirm(this, QString::fromUtf16(ExportText::Apri)))
+                TMisc::Open(u'"' + path + u'"');
+        });
 }
 
 void TfrmExpPresenze::cmdGuidaClick() { showHelp(this, HelpTopic::ExpPresenze); }

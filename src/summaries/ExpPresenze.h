@@ -1,6 +1,8 @@
 #pragma once
 // The attendance export: one employee's year in a grid, written on request to
-// "Presenze.xls" in the program folder. Made afresh by the summary request.
+// "Presenze.xls" or "Presenze.xlsx" in the program folder. Made afresh by the
+// summary request. Reading the year and writing the file run off the window's
+// thread.
 #include "SummaryRules.h"
 
 #include <QDialog>
@@ -28,7 +30,8 @@ public:
 
 public slots:
     void FormShow();
-    void cmdEsportaClick();
+    void cmdEsportaClick() { exportTo(Format::Xls); }
+    void cmdEsportaXlsxClick() { exportTo(Format::Xlsx); }
     void cmdGuidaClick();
     void cmdEsciClick() { close(); }
 
@@ -37,11 +40,15 @@ protected:
 
 private:
     ClickableImage* cmdEsporta = nullptr;
+    ClickableImage* cmdEsportaXlsx = nullptr;
     ClickableImage* cmdGuida = nullptr;
     ClickableImage* cmdEsci = nullptr;
     QTableView* grdRecords = nullptr;
     QLabel* panInfo = nullptr;
     StatusHints* hints = nullptr;
+
+    enum class Format { Xls, Xlsx };
+    void exportTo(Format format);
 
     QString codFisc_, anno_;
     AttendanceGridModel* model_ = nullptr;

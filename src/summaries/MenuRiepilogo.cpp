@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace orv {
 
 namespace {
@@ -30,6 +32,15 @@ namespace {
 const QColor DarkBlue(0x00, 0x00, 0x8B);
 const QColor DarkCyan(0x00, 0x8B, 0x8B);
 const QColor Slate(0x2F, 0x3E, 0x4E);
+
+// A caption-less picture command: named `name` for screen readers, clicked by
+// Alt+key, its tooltip naming both.
+void shortcutFor(ClickableImage* image, const QString& name, Qt::Key key)
+{
+    image->setShortcut(QKeySequence(Qt::ALT | key));
+    image->setAccessibleName(name);
+    image->setToolTip(name + QStringLiteral(" (") + image->shortcut().toString(QKeySequence::NativeText) + u')');
+}
 
 QComboBox* listOnly(QWidget* parent, const char* name, const QStringList& items, const QRect& place)
 {
@@ -64,7 +75,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
     calendario->setGeometry(w - 200, 24, 66, 66);
     imgGuida =
         makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"), QRect(w - 100, 30, 54, 54));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
+    shortcutFor(imgGuida, QStringLiteral("Guida"), Qt::Key_G);
 
     lblInfo01 =
         makeLabel(pan, "lblInfo01",
@@ -92,7 +103,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
     FocusHighlight::create(txtTipologia);
     btnCodFisc =
         makeImage(pan, QStringLiteral(":/summaries/badge.svg"), QStringLiteral("btnCodFisc"), QRect(814, 234, 44, 44));
-    btnCodFisc->setToolTip(QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"));
+    shortcutFor(btnCodFisc, QStringLiteral("Importa il codice fiscale dall'Anagrafica Dipendenti"), Qt::Key_F);
 
     lblCampo02 = makeLabel(pan, "lblCampo02",
                            QStringLiteral("Il codice fiscale può essere digitato sul momento o importato "
@@ -145,6 +156,7 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
     lnkWeb = new LinkLabel(QStringLiteral("Esporta dati in Excel"), QStringLiteral("lnkWeb"), strip);
     lnkWeb->setGeometry(104, 28, 300, 36);
     lnkWeb->setColor(LinkRest);
+    shortcutFor(cmdEsporta, lnkWeb->text(), Qt::Key_E);
 
     lblAttendere = makeLabel(pan, "lblAttendere", QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
                              QRect(620, 520, 520, 30), bold, DarkCyan);
@@ -198,6 +210,24 @@ TfrmMenuRiepilogo::TfrmMenuRiepilogo(Navigator& nav, QWidget* parent) : QWidget(
     setTabOrder(txtGiornoFine, txtMeseFine);
     setTabOrder(txtMeseFine, btnVisualizza);
     setTabOrder(btnVisualizza, btnEsci);
+    setTabOrder(txtTipologia, btnCodFisc);
+    setTabOrder(btnCodFisc, txtGiornoInizio);
+    setTabOrder(btnEsci, cmdEsporta);
+    setTabOrder(cmdEsporta, btnOreLavorate);
+    setTabOrder(btnOreLavorate, btnRiepilogoMensile);
+    setTabOrder(btnRiepilogoMensile, btnPresentiOra);
+    setTabOrder(btnPresentiOra, imgGuida);
+    // Screen readers name each field: by its caption, or (the day and month
+    // lists, whose captions repeat) by what the warnings call them.
+    txtGiornoInizio->setAccessibleName(QStringLiteral("Giorno di inizio intervallo"));
+    txtMeseInizio->setAccessibleName(QStringLiteral("Mese di inizio intervallo"));
+    txtGiornoFine->setAccessibleName(QStringLiteral("Giorno di fine intervallo"));
+    txtMeseFine->setAccessibleName(QStringLiteral("Mese di fine intervallo"));
+    using Captioned = std::pair<QLabel*, QLineEdit*>;
+    for (const auto& [caption, edit] : {Captioned{titAnno, txtAnno}, Captioned{titTipologia, txtTipologia}}) {
+        caption->setBuddy(edit);
+        edit->setAccessibleName(caption->text());
+    }
 
     connect(txtAnno, &QLineEdit::textChanged, this, &TfrmMenuRiepilogo::copyYear);
     connect(btnVisualizza, &QPushButton::pressed, this, &TfrmMenuRiepilogo::btnVisualizzaMouseDown);
@@ -322,6 +352,7 @@ void TfrmMenuRiepilogo::btnCodFiscClick()
 void TfrmMenuRiepilogo::cmdEsportaClick()
 {
     lnkWeb->setColor(LinkRest);
+    shortcutFor(cmdEsporta, lnkWeb->text(), Qt::Key_E);
     const RequestCheck check = checkExportRequest(txtAnno->text(), txtTipologia->text());
     if (!check.ok()) {
         refuse(check);

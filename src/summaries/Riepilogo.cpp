@@ -4,6 +4,7 @@
 #include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
@@ -99,6 +100,7 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords->setModel(model_);
+    lstRecords->setAccessibleName(QStringLiteral("Operazioni dell'intervallo selezionato"));
 
     infIntervallo =
         makeLabel(pan, "infIntervallo", QStringLiteral("Intervallo selezionato:"), QRect(20, 622, 250, 28), bold);
@@ -158,9 +160,13 @@ void TfrmRiepilogo::FormShow()
 {
     if (trimmed(shown_.employee).isEmpty())
         showHeading({QString::fromUtf16(SummaryText::NessunDipendente), shown_.interval, shown_.total});
-    const QString& start = query_.dataInizio;
-    const QString& end = query_.dataFine;
-    showSummary(buildSummary(ProgramFolder::path(), query_.codFisc, query_.anno, start, end), start, end);
+    // A busy year takes a while to read: the window paints meanwhile.
+    runInBackground<SummaryResult>(
+        this, QStringLiteral("Caricamento riepilogo in corso. Attendere..."),
+        [folder = ProgramFolder::path(), q = query_](const CancelFlag&) {
+            return buildSummary(folder, q.codFisc, q.anno, q.dataInizio, q.dataFine);
+        },
+        [this](SummaryResult r) { showSummary(std::move(r), query_.dataInizio, query_.dataFine); });
 }
 
 void TfrmRiepilogo::showSummary(SummaryResult r, const QString& start, const QString& end)

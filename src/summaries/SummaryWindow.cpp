@@ -26,7 +26,9 @@ DesignPanel* makeSummaryFrame(QDialog* window, const QString& objectName, const 
     banner->setGeometry(20, 14, 420, 70);
     imgGuida = makeImage(pan, QStringLiteral(":/summaries/guida.svg"), QStringLiteral("imgGuida"),
                          QRect(design.width() - 80, 24, 52, 52));
-    imgGuida->setToolTip(QStringLiteral("Guida"));
+    imgGuida->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
+    imgGuida->setAccessibleName(QStringLiteral("Guida"));
+    imgGuida->setToolTip(QStringLiteral("Guida (") + imgGuida->shortcut().toString(QKeySequence::NativeText) + u')');
     return pan;
 }
 
@@ -41,6 +43,9 @@ SearchStrip makeSearchStrip(QWidget* panel, int width, const QString& line1, con
     lente->setGeometry(20, 192, 36, 36);
     s.txtTrova = makeEdit(panel, QStringLiteral("txtTrova"), QRect(66, 192, 760, 36),
                           appFont(QStringLiteral("Verdana"), 12, true));
+    s.lblRigo01->setBuddy(s.txtTrova);
+    s.txtTrova->setAccessibleName(QStringLiteral("Chiave di ricerca"));
+    s.txtTrova->setAccessibleDescription(line1 + u' ' + line2);
     s.btnTrova = new QPushButton(QStringLiteral("Trova"), panel);
     s.btnTrova->setObjectName(QStringLiteral("btnTrova"));
     s.btnTrova->setGeometry(840, 192, 140, 36);

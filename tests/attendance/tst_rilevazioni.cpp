@@ -9,7 +9,10 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +69,9 @@ private slots:
     void cancelTouchesNothing();
     void stampIsTheOpeningInstant();
     void keysDoNotChangeTheActivity();
+    void activityChosenFromTheOpenList_data();
+    void activityChosenFromTheOpenList();
+    void escapeCancels();
 
 private:
     std::unique_ptr<orvtest::AttendanceFolder> folder_;
@@ -298,7 +304,9 @@ void TestRilevazioni::keysDoNotChangeTheActivity()
     auto e = openEntry();
     for (int key : {Qt::Key_Down, Qt::Key_End, Qt::Key_M, Qt::Key_Space, Qt::Key_PageDown, Qt::Key_Return})
         QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key(key));
-    QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key_F4, Qt::ShiftModifier);
+    QVERIFY(!child<QComboBox>(e, "lstRecords")->view()->isVisible());
     QTest::keyClicks(child<QComboBox>(e, "lstRecords"), u"Magazzino"_qs);
     QCOMPARE(child<QComboBox>(e, "lstRecords")->currentIndex(), -1);
     QVERIFY(e->isVisible());
@@ -307,6 +315,57 @@ void TestRilevazioni::keysDoNotChangeTheActivity()
     for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_Backspace})
         QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key(key));
     QCOMPARE(child<QComboBox>(e, "lstRecords")->currentText(), u"Magazzino"_qs);
+    QVERIFY(dialogs_->shown.isEmpty());
+}
+
+// Without a mouse the list opens with F4 or Alt+Down; the arrows move in the
+// open list and Enter takes the activity.
+void TestRilevazioni::activityChosenFromTheOpenList_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void TestRilevazioni::activityChosenFromTheOpenList()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto e = openEntry();
+    QVERIFY(QTest::qWaitForWindowActive(e.get()));
+    auto* list = child<QComboBox>(e, "lstRecords");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(list->view()->isVisible());
+    QTest::keyClick(list->view(), Qt::Key_Home);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(list->currentText(), u"  Attivit\u00e0 d'ufficio "_qs);
+    QVERIFY(e->isVisible());
+
+    // Saved by keyboard too: Tab to "Salva e chiudi", Space.
+    auto* salva = child<QPushButton>(e, "btnSalva");
+    for (int i = 0; i < 10 && QApplication::focusWidget() != salva; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), salva);
+    QTest::keyClick(salva, Qt::Key_Space);
+    QCOMPARE(dialogs_->texts(), QStringList{Saved});
+    QCOMPARE(field(folder_->read(File2025), Att::Attivita), QByteArray("Attivit\xE0 d'ufficio")); // stored trimmed
+}
+
+// Escape is "Annulla", wherever the focus is, the activity list included.
+void TestRilevazioni::escapeCancels()
+{
+    auto e = openEntry();
+    QVERIFY(QTest::qWaitForWindowActive(e.get()));
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+    child<QComboBox>(e, "lstRecords")->setFocus();
+    QTest::keyClick(child<QComboBox>(e, "lstRecords"), Qt::Key_Escape);
+    QVERIFY(!e->isVisible());
+    QCOMPARE(e->result(), int(QDialog::Rejected));
+    QVERIFY(folder_->attendanceFiles().isEmpty());
     QVERIFY(dialogs_->shown.isEmpty());
 }
 

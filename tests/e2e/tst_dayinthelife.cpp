@@ -538,6 +538,7 @@ void TestDayInTheLife::evening()
     runner_->script = [&](QDialog* d) {
         auto* view = as<TfrmRiepilogo>(d);
         QVERIFY(view);
+        QTRY_COMPARE(backgroundTasksRunning(), 0); // the year is read off the window's thread
         QCOMPARE(view->lines(), dayLines);
         QCOMPARE(child<QLabel>(view, "lblTotCosti")->text(), QStringLiteral("2"));
         QCOMPARE(child<QLabel>(view, "lblIntervallo")->text(), QStringLiteral("Dal   07/03/2025   al   07/03/2025"));
@@ -573,9 +574,11 @@ void TestDayInTheLife::evening()
     runner_->script = [](QDialog* d) {
         auto* exporter = as<TfrmExpPresenze>(d);
         QVERIFY(exporter);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
         QCOMPARE(exporter->cell(0, 1), QStringLiteral("BIANCHI GIULIA"));
         QCOMPARE(exporter->cell(1, 3), QStringLiteral("USCITA"));
         QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsporta"), Qt::LeftButton);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
         QTest::mouseClick(child<ClickableImage>(exporter, "cmdEsci"), Qt::LeftButton);
     };
     QTest::mouseClick(child<ClickableImage>(&request, "cmdEsporta"), Qt::LeftButton);

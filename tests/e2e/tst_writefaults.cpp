@@ -258,7 +258,11 @@ private slots:
             auto* w = new TfrmExpPresenze(request.get(), CF, u"2025"_qs);
             screen.reset(w);
             w->show();
-            click = [w] { QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton); };
+            QTRY_COMPARE(backgroundTasksRunning(), 0); // the year is read off the window's thread
+            click = [w] {
+                QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton);
+                QTRY_COMPARE(backgroundTasksRunning(), 0); // and written off it
+            };
             break;
         }
         }
@@ -392,6 +396,7 @@ private slots:
         child<QLineEdit>(&request, "txtAnno")->setText(u"2025"_qs);
         auto* w = new TfrmExpPresenze(&request, CF, u"2025"_qs);
         w->show();
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
         const QString unreadable = QStringLiteral("Attenzione: il file di archivio non risulta accessibile.");
         QCOMPARE(dialogs.texts(), QStringList{unreadable});
         QCOMPARE(dialogs.shown[0].kind, DialogKind::Error);

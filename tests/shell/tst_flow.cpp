@@ -14,6 +14,7 @@
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +47,9 @@ private slots:
     void areasOpenTheirWindow();
     void areasWithoutWindowDoNothing();
     void menuCommandsOpenTheirWindows();
+    void areasByKeyboard_data();
+    void areasByKeyboard();
+    void menuTabOrderAndArrows();
     void closingTheMenuEndsTheProgram_data();
     void closingTheMenuEndsTheProgram();
     void esciOnLoginEndsTheProgram();
@@ -203,6 +207,100 @@ void TestFlow::menuCommandsOpenTheirWindows()
     QCOMPARE(child<ClickableImage>(&m, "imgSito")->text(), QStringLiteral("https://www.orvalis.example/"));
     QVERIFY(m.isVisible());
     QVERIFY(!forms.terminated());
+}
+
+// Every area without a mouse: its Alt+letter from anywhere in the menu, or
+// Enter and Space on its button.
+void TestFlow::areasByKeyboard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("area");
+    const struct {
+        const char* name;
+        Qt::Key letter;
+        Form area;
+    } areas[] = {{"Dipendenti", Qt::Key_A, Form::Anagrafica},
+                 {"Rilevazione", Qt::Key_R, Form::Accesso},
+                 {"Riepilogo", Qt::Key_P, Form::MenuRiepilogo}};
+    for (const auto& a : areas) {
+        const QString button = QStringLiteral("btn") + QLatin1String(a.name);
+        QTest::newRow(qPrintable(button + " Alt")) << button << int(a.letter) << int(Qt::AltModifier) << int(a.area);
+        QTest::newRow(qPrintable(button + " Enter"))
+            << button << int(Qt::Key_Return) << int(Qt::NoModifier) << int(a.area);
+        QTest::newRow(qPrintable(button + " Space"))
+            << button << int(Qt::Key_Space) << int(Qt::NoModifier) << int(a.area);
+    }
+}
+
+void TestFlow::areasByKeyboard()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, area);
+    Forms forms;
+    forms.frmAvvio = forms.own(Form::Avvio, new TfrmAvvio(forms));
+    QWidget standIn;
+    forms.adopt(Form(area), &standIn, false);
+    forms.frmAvvio->show();
+    QVERIFY(QTest::qWaitForWindowActive(forms.frmAvvio));
+    auto* target = child<ClickableImage>(forms.frmAvvio, qPrintable(button));
+    // A shortcut works wherever the focus is; Enter and Space on the button itself.
+    QWidget* focus = modifiers == Qt::AltModifier ? child<ClickableImage>(forms.frmAvvio, "imgInfo") : target;
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(standIn.isVisible());
+    QVERIFY(!forms.frmAvvio->isVisible());
+    forms.adopt(Form(area), nullptr, false);
+}
+
+void TestFlow::menuTabOrderAndArrows()
+{
+    Forms forms;
+    forms.frmAvvio = forms.own(Form::Avvio, new TfrmAvvio(forms));
+    TfrmAvvio& m = *forms.frmAvvio;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnDipendenti"));
+
+    // One stop per command, in the order of the screen, round to the start.
+    const QStringList order{"imgInfo",      "imgGuida",     "btnDipendenti", "btnRilevazione",
+                            "btnRiepilogo", "imgCopyright", "imgSito",       "imgEsci"};
+    child<ClickableImage>(&m, "imgInfo")->setFocus();
+    QStringList seen;
+    for (int i = 0; i < order.size(); ++i) {
+        seen << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(seen, order);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+
+    // Left and Right step along the areas, round the row.
+    child<ClickableImage>(&m, "btnDipendenti")->setFocus();
+    const std::pair<Qt::Key, const char*> steps[] = {{Qt::Key_Right, "btnRilevazione"},
+                                                     {Qt::Key_Right, "btnRiepilogo"},
+                                                     {Qt::Key_Right, "btnDipendenti"},
+                                                     {Qt::Key_Left, "btnRiepilogo"}};
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(expected));
+    }
+
+    // The footer's commands by their letters; the tooltips name them.
+    RecordingOpener opener;
+    ScriptedModalRunner runner;
+    for (Qt::Key letter : {Qt::Key_I, Qt::Key_C, Qt::Key_W}) {
+        m.activateWindow(); // back from the window the last key opened
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(&m, letter, Qt::AltModifier);
+    }
+    QCOMPARE(runner.classNames, QStringList({"orv::TfrmInfo", "orv::TfrmSplash"}));
+    QCOMPARE(opener.targets.size(), 1);
+    QCOMPARE(child<ClickableImage>(&m, "imgEsci")->toolTip(), QStringLiteral("Esci dal programma (Alt+U)"));
+    QTest::keyClick(&m, Qt::Key_U, Qt::AltModifier);
+    QVERIFY(forms.terminated());
 }
 
 void TestFlow::closingTheMenuEndsTheProgram_data()

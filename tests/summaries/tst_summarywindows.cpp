@@ -3,6 +3,7 @@
 // printer, the opener and the help scripted.
 #include "Controls.h"
 #include "SummaryFixture.h"
+#include "WriteFaults.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
@@ -35,6 +36,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace orv;
 
 namespace {
@@ -60,6 +63,10 @@ void writeOps(const QString& year, const std::vector<AttendanceRecord>& ops)
 }
 
 void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); }
+
+// The summary and the export read and write off the window's thread: what
+// they show or say comes once that work is over.
+void settle() { QTRY_COMPARE(backgroundTasksRunning(), 0); }
 
 // What a summary view showed while it was open.
 struct Seen {
@@ -90,6 +97,8 @@ private slots:
     void unreadableFile();
     void exportGridAndFile();
     void exportEmptyYearAndFailure();
+    void exportXlsx_data();
+    void exportXlsx();
     void linkColoursHelpAndClose();
     void showsAHundredThousandLines();
 
@@ -121,6 +130,7 @@ void TestSummaryWindows::init()
 
 void TestSummaryWindows::cleanup()
 {
+    settle(); // no read still running in the folder about to go
     delete forms_;
     delete avvio_;
     delete clock_;
@@ -145,6 +155,7 @@ Seen TestSummaryWindows::runSummary(const std::function<void(TfrmRiepilogo*)>& a
         auto* v = qobject_cast<TfrmRiepilogo*>(d);
         if (!v)
             return;
+        settle();
         seen.lines = v->lines();
         seen.employee = child<QLabel>(v, "titTipologia")->text();
         seen.interval = child<QLabel>(v, "lblIntervallo")->text();
@@ -487,6 +498,7 @@ void TestSummaryWindows::exportGridAndFile()
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmExpPresenze*>(d);
         QVERIFY(e);
+        settle();
         QCOMPARE(e->windowTitle(), QStringLiteral(" Esporta archivio presenze in Microsoft Excel"));
         QCOMPARE(e->size(), TfrmExpPresenze::ClientSize);
         QCOMPARE(child<QLabel>(e, "panInfo")->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
@@ -501,16 +513,18 @@ void TestSummaryWindows::exportGridAndFile()
         QVERIFY(QTest::qWaitForWindowExposed(e));
         const auto* status = child<QLabel>(e, "panInfo");
         QCOMPARE(hover(child<ClickableImage>(e, "cmdEsporta"), status),
-                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+                 QStringLiteral("Esporta l'archivio in formato Microsoft Excel. (Alt+E)"));
         QCOMPARE(hover(child<ClickableImage>(e, "cmdGuida"), status),
-                 QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+                 QStringLiteral("Visualizza la pagina della guida sensibile al contesto. (Alt+G)"));
         QCOMPARE(hover(child<ClickableImage>(e, "cmdEsci"), status),
-                 QStringLiteral("Esci da questo ambiente di lavoro."));
+                 QStringLiteral("Esci da questo ambiente di lavoro. (Alt+U)"));
         dialogs.answers = {false};
         QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton); // No: nothing written
+        settle();
         QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("Presenze.xls"))));
         dialogs.answers = {true, true};
         QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton);
+        settle();
         QTest::mouseClick(child<ClickableImage>(e, "cmdEsci"), Qt::LeftButton);
         QVERIFY(!e->isVisible());
     });
@@ -577,10 +591,12 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("Presenze.xls")));
     ScriptedModalRunner runner([&](QDialog* d) {
         auto* e = qobject_cast<TfrmExpPresenze*>(d);
+        settle();
         QCOMPARE(e->grid().rowCount(), 10);
         QCOMPARE(child<QTableView>(e, "grdRecords")->model()->rowCount(), 10);
         QCOMPARE(e->cell(0, 0), QString());
         QTest::mouseClick(child<ClickableImage>(e, "cmdEsporta"), Qt::LeftButton);
+        settle();
         QVERIFY(e->isVisible()); // the screen stays open
     });
     menu_->lnkWebClick(); // no interval needed
@@ -594,6 +610,67 @@ void TestSummaryWindows::exportEmptyYearAndFailure()
                                                           "aperto.")}));
     QCOMPARE(dialogs.shown.last().kind, DialogKind::Message);
     QVERIFY(opener.targets.isEmpty());
+}
+
+// The workbook beside the .xls, asked for by keyboard: the same questions, the
+// file replaced whole or, when the disk is full, the old one left as it was.
+void TestSummaryWindows::exportXlsx_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("written") << false;
+    QTest::newRow("disk full") << true;
+}
+
+void TestSummaryWindows::exportXlsx()
+{
+    QFETCH(bool, diskFull);
+    writeOps(QStringLiteral("2024"), {op("02/01/2024", "08:00:00", "INGRESSO", "Sì", "Magazzino"),
+                                      op("02/01/2024", "17:00:00", "USCITA", "No", "Magazzino", "=1+1")});
+    const QString path = ProgramFolder::file(QStringLiteral("Presenze.xlsx"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("il file di ieri");
+    }
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    child<QLineEdit>(menu_, "txtTipologia")->setText(CF);
+    ScriptedModalRunner runner([&](QDialog* d) {
+        auto* e = qobject_cast<TfrmExpPresenze*>(d);
+        QVERIFY(e);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        settle();
+        hover(child<QTableView>(e, "grdRecords"), child<QLabel>(e, "panInfo")); // from off the picture
+        QCOMPARE(hover(child<ClickableImage>(e, "cmdEsportaXlsx"), child<QLabel>(e, "panInfo")),
+                 QStringLiteral("Esporta in Excel (XLSX) (Alt+X)"));
+        dialogs.answers = {true, true};
+        std::optional<orvtest::FileSizeLimit> full;
+        if (diskFull)
+            full.emplace(0);
+        QTest::keyClick(e, Qt::Key_X, Qt::AltModifier);
+        settle();
+        full.reset();
+        QVERIFY(e->isVisible());
+    });
+    QTest::keyClick(menu_, Qt::Key_E, Qt::AltModifier);
+    QCOMPARE(runner.classNames, QStringList{QStringLiteral("orv::TfrmExpPresenze")});
+    const QString conferma = QString::fromUtf16(ExportText::Conferma);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (diskFull) {
+        QCOMPARE(dialogs.texts(), QStringList({conferma, QString::fromUtf16(ExportText::Fallita)}));
+        QCOMPARE(bytes, QByteArray("il file di ieri"));
+        QVERIFY(opener.targets.isEmpty());
+        QCOMPARE(
+            QDir(dir_->path()).entryList({QStringLiteral("*.tmp"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+    } else {
+        QCOMPARE(dialogs.texts(), QStringList({conferma, QString::fromUtf16(ExportText::Apri)}));
+        QVERIFY(bytes.startsWith("PK\x03\x04")); // a zip: the workbook
+        QCOMPARE(opener.targets, QStringList{u'"' + path + u'"'});
+        QVERIFY(!QFile::exists(ProgramFolder::file(QStringLiteral("Presenze.xls")))); // only the format asked for
+    }
 }
 
 void TestSummaryWindows::linkColoursHelpAndClose()
@@ -616,6 +693,7 @@ void TestSummaryWindows::linkColoursHelpAndClose()
     runSummary([](TfrmRiepilogo* v) { QTest::mouseClick(child<ClickableImage>(v, "imgGuida"), Qt::LeftButton); });
     {
         ScriptedModalRunner runner([](QDialog* d) {
+            settle();
             if (auto* e = qobject_cast<TfrmExpPresenze*>(d))
                 QTest::mouseClick(child<ClickableImage>(e, "cmdGuida"), Qt::LeftButton);
         });
