@@ -5,6 +5,7 @@
 #include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -72,8 +73,19 @@ void TfrmPresentiOra::showEvent(QShowEvent* event)
 
 void TfrmPresentiOra::FormShow()
 {
-    at_ = Clock::now();
-    result_ = presentNow(ProgramFolder::path(), at_);
+    // Every card's file of today is read: at a large archive that takes a
+    // while, so it is read off the window's thread.
+    const QDateTime at = Clock::now();
+    runInBackground<PresentResult>(
+        this, QStringLiteral("Ricerca dei dipendenti presenti in corso..."),
+        [folder = ProgramFolder::path(), at](const CancelFlag&) { return presentNow(folder, at); },
+        [this, at](PresentResult result) { showPresent(at, std::move(result)); });
+}
+
+void TfrmPresentiOra::showPresent(const QDateTime& at, PresentResult result)
+{
+    at_ = at;
+    result_ = std::move(result);
     QList<QStringList> rows;
     for (const PresentRow& p : result_.rows)
         rows << QStringList{p.cognome, p.nome, p.codFisc,

@@ -26,7 +26,7 @@ public:
     QStringList printLines() const;
 
 public slots:
-    void FormShow();
+    void FormShow(); // reads off the window's thread; the list is filled when it is done
     void btnAggiornaClick();
     void btnStampaClick();
     void imgGuidaClick();
@@ -35,6 +35,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showPresent(const QDateTime& at, PresentResult result);
+
     QLabel* lblInfo = nullptr;
     QLabel* lblSituazione = nullptr;
     QTableWidget* grdPresenti = nullptr;

@@ -6,6 +6,7 @@
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/ProgramFolder.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialog.h"
@@ -320,6 +321,7 @@ void TestHoursWindows::presentNow()
 {
     report::RecordingPrinter printer;
     open<TfrmPresentiOra>(child<QPushButton>(menu_, "btnPresentiOra"), [&](TfrmPresentiOra* w) {
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
         QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdPresenti")),
                  QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  08:00"_qs});
         QCOMPARE(child<QLabel>(w, "lblTotale")->text(), u"1"_qs);
