@@ -79,8 +79,8 @@ inline QStringList unnamedControls(const QWidget* window)
     return out;
 }
 
-// The clickable pictures (hand cursor, not a button widget) that a screen
-// reader would not offer as buttons it can press.
+// The clickable pictures and links (hand cursor, not a button widget) that a
+// screen reader would not offer as buttons or links it can press.
 inline QStringList picturesNotButtons(const QWidget* window)
 {
     QStringList out;
@@ -88,7 +88,7 @@ inline QStringList picturesNotButtons(const QWidget* window)
         if (!a11y::isClickablePicture(w))
             continue;
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
-        if (!i || i->role() != QAccessible::Button)
+        if (!i || (i->role() != QAccessible::Button && i->role() != QAccessible::Link))
             out.append(a11y::describe(w));
     }
     return out;

@@ -371,8 +371,27 @@ public:
     }
 };
 
+// A link label is a link a screen reader can follow.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        return t == QAccessible::Name && own.isEmpty() ? static_cast<const LinkLabel*>(object())->text() : own;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            emit static_cast<LinkLabel*>(object())->clicked();
+    }
+};
+
 QAccessibleInterface* clickableAccessible(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("orv::LinkLabel"))
+        return new LinkAccessible(static_cast<LinkLabel*>(object));
     if (className != QLatin1String("orv::ClickableImage"))
         return nullptr;
     auto* image = static_cast<ClickableImage*>(object);
@@ -381,13 +400,18 @@ QAccessibleInterface* clickableAccessible(const QString& className, QObject* obj
 
 } // namespace
 
-ClickableImage::ClickableImage(const QString& resource, const QString& name, QWidget* parent) : QLabel(parent)
+static void installAccessibleFactory()
 {
     static const bool factory = [] {
         QAccessible::installFactory(clickableAccessible);
         return true;
     }();
     (void)factory;
+}
+
+ClickableImage::ClickableImage(const QString& resource, const QString& name, QWidget* parent) : QLabel(parent)
+{
+    installAccessibleFactory();
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -520,6 +544,7 @@ void ClickableImage::mouseReleaseEvent(QMouseEvent* event)
 
 LinkLabel::LinkLabel(const QString& text, const QString& name, QWidget* parent) : QLabel(text, parent)
 {
+    installAccessibleFactory();
     setObjectName(name);
     QFont f = appFont(QStringLiteral("Tahoma"), 14);
     f.setUnderline(true);

@@ -1,9 +1,9 @@
 // The windows of the shell, the clock-in and the summaries for a user without
 // a mouse or with a screen reader: every control has a name, and Escape
 // closes every tool window as its own close command does.
+#include "Accessibility.h"
 #include "Controls.h"
 #include "TestFolder.h"
-#include "UnnamedControls.h"
 #include "attendance/Accesso.h"
 #include "attendance/Rilevazioni.h"
 #include "platform/Background.h"
@@ -116,7 +116,8 @@ void TestKeyboard::everyControlIsNamed()
 {
     QFETCH(int, index);
     const auto w = open(index);
-    QCOMPARE(orvtest::unnamedControls(w.get()), QStringList());
+    QCOMPARE(unnamedControls(w.get()), QStringList());
+    QCOMPARE(picturesNotButtons(w.get()).join(u','), QString());
 }
 
 void TestKeyboard::escapeIsTheCloseCommand_data()
@@ -164,7 +165,7 @@ void TestKeyboard::anUnnamedPictureIsFound()
     named->setAccessibleName(QStringLiteral("Guida"));
     auto* plain = new ClickableImage(QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), &w);
     plain->setClickable(false);
-    QCOMPARE(orvtest::unnamedControls(&w), QStringList{QStringLiteral("imgSenzaNome (orv::ClickableImage)")});
+    QCOMPARE(unnamedControls(&w), QStringList{QStringLiteral("imgSenzaNome")});
 }
 
 QTEST_MAIN(TestKeyboard)
