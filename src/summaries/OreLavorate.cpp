@@ -61,6 +61,8 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
 
     grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 336), Columns);
 
+    grdGiorni->setAccessibleName(QStringLiteral("Giorni dell'intervallo"));
+
     const auto pair = [&](QLabel*& inf, const char* infName, const char* caption, QLabel*& value, const char* valueName,
                           int x, int y, int valueWidth) {
         inf = makeLabel(pan, infName, QString::fromUtf8(caption), QRect(x, y, 230, 28), bold);

@@ -44,6 +44,7 @@ TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
                         QRect(20, 98, w - 40, 26), bold, DarkBlue);
     lblSituazione = makeLabel(pan, "lblSituazione", QString(), QRect(20, 134, w - 40, 28), bold, Maroon);
     grdPresenti = makeHoursTable(pan, QStringLiteral("grdPresenti"), QRect(20, 176, w - 40, 400), Columns);
+    grdPresenti->setAccessibleName(QStringLiteral("Dipendenti presenti"));
 
     infTotale = makeLabel(pan, "infTotale", QStringLiteral("Totale presenti:"), QRect(20, 596, 220, 28), bold);
     lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(240, 596, 120, 28), bold, Maroon);

@@ -83,6 +83,8 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
 
     grdDipendenti = makeHoursTable(pan, QStringLiteral("grdDipendenti"), QRect(20, 192, w - 40, 384), Columns);
 
+    grdDipendenti->setAccessibleName(QStringLiteral("Ore del mese per dipendente"));
+
     infTotale = makeLabel(pan, "infTotale", QStringLiteral("Dipendenti in elenco:"), QRect(20, 596, 260, 28), bold);
     lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(280, 596, 120, 28), bold, Maroon);
     lblProgresso = makeLabel(pan, "lblProgresso", QString(), QRect(20, 640, 420, 28), text, DarkBlue);

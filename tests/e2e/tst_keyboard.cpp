@@ -1,4 +1,4 @@
-// The windows of the shell, the clock-in and the summaries for a user without
+// The windows of the shell, the clock-in, the summaries and the hours for a user without
 // a mouse or with a screen reader: every control has a name, and Escape
 // closes every tool window as its own close command does.
 #include "Accessibility.h"
@@ -17,8 +17,12 @@
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "summaries/ExpPresenze.h"
+#include "summaries/Impostazioni.h"
 #include "summaries/MenuRiepilogo.h"
+#include "summaries/OreLavorate.h"
+#include "summaries/PresentiOra.h"
 #include "summaries/Riepilogo.h"
+#include "summaries/RiepilogoMensile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,6 +62,12 @@ const Window windows[] = {
      "btnEsci"},
     {"attendance export",
      [](Forms&, QWidget* o) -> QWidget* { return new TfrmExpPresenze(o, CF, QStringLiteral("2025")); }, "cmdEsci"},
+    {"worked hours",
+     [](Forms&, QWidget* o) -> QWidget* { return new TfrmOreLavorate(o, CF, QDate(2025, 1, 1), QDate(2025, 1, 31)); },
+     "btnEsci"},
+    {"monthly summary", [](Forms&, QWidget* o) -> QWidget* { return new TfrmRiepilogoMensile(o, 2025, 1); }, "btnEsci"},
+    {"present now", [](Forms&, QWidget* o) -> QWidget* { return new TfrmPresentiOra(o); }, "btnEsci"},
+    {"payroll settings", [](Forms&, QWidget* o) -> QWidget* { return new TfrmImpostazioni(o); }, "btnAnnulla"},
 };
 
 } // namespace
@@ -116,7 +126,7 @@ void TestKeyboard::everyControlIsNamed()
 {
     QFETCH(int, index);
     const auto w = open(index);
-    QCOMPARE(unnamedControls(w.get()), QStringList());
+    QCOMPARE(unnamedControls(w.get()).join(u','), QString());
     QCOMPARE(picturesNotButtons(w.get()).join(u','), QString());
 }
 
