@@ -103,6 +103,10 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
         if (exists && !exists(y))
             continue;
         scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+        // Room for the whole year at once: a busy year would otherwise be copied a dozen times as it grows.
+        Status named;
+        if (const QString path = intervalFile(scan, named); !path.isEmpty())
+            out.ops.reserve(out.ops.size() + size_t(QFileInfo(path).size() / AttendanceRecord::Size));
         IntervalResult r = scanInterval(scan, take);
         if (y >= start.year() && y <= end.year())
             out.unreadable += r.unreadable;

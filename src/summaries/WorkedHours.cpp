@@ -144,9 +144,10 @@ private:
 // An operation with its real instant; `wall` stays for what is shown.
 struct Moment {
     qint64 real = 0;
-    qint64 wall : 56 = 0;
-    ClockKind kind : 2 = ClockKind::Other;
-    bool meal : 1 = false;
+    qint64 wall = 0;
+    qint32 day = 0; // of `wall`, as a Julian day
+    ClockKind kind = ClockKind::Other;
+    bool meal = false;
 };
 
 bool earlier(const Moment& a, const Moment& b) { return a.real < b.real; }
@@ -155,14 +156,14 @@ bool earlier(const Moment& a, const Moment& b) { return a.real < b.real; }
 // need none; where two terminals write the same day, only that day is sorted.
 void sortByMoment(std::vector<Moment>& ops)
 {
-    const auto dayOf = [](const Moment& op) { return op.wall / Day; };
-    if (!std::is_sorted(ops.begin(), ops.end(),
-                        [&](const Moment& a, const Moment& b) { return dayOf(a) < dayOf(b); })) {
+    if (std::is_sorted(ops.begin(), ops.end(), earlier))
+        return;
+    if (!std::is_sorted(ops.begin(), ops.end(), [](const Moment& a, const Moment& b) { return a.day < b.day; })) {
         std::stable_sort(ops.begin(), ops.end(), earlier);
         return;
     }
     for (auto day = ops.begin(); day != ops.end();) {
-        const auto next = std::find_if(day, ops.end(), [&](const Moment& op) { return dayOf(op) != dayOf(*day); });
+        const auto next = std::find_if(day, ops.end(), [&](const Moment& op) { return op.day != day->day; });
         if (!std::is_sorted(day, next, earlier))
             std::stable_sort(day, next, earlier);
         day = next;
@@ -221,15 +222,12 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     for (const ClockOp& op : ops) { // file order: it places a repeated hour's operations
         const qint64 day = op.at / Day;
         if (day >= walkFirst && day <= walkLast) {
-            Moment& m = moments.emplace_back();
-            m.real = rome.real(op.at);
-            m.wall = op.at;
-            m.kind = op.kind;
-            m.meal = op.meal;
+            moments.push_back({rome.real(op.at), op.at, qint32(day), op.kind, op.meal});
         }
     }
     ops = {};
     sortByMoment(moments);
+    card.spans.reserve(moments.size() / 2 + 1);
 
     const auto dayAt = [&](qint64 day) {
         return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
@@ -286,19 +284,19 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
 
     const Moment* open = nullptr; // the entry not yet closed
     for (const Moment& op : moments) {
-        const qint64 day = op.wall / Day;
+        const qint64 day = op.day;
         WorkDay* today = dayAt(day);
         if (today && op.meal)
             today->meal = true;
         if (op.kind == ClockKind::Entry) {
             if (open)
-                addSpan(open->wall / Day, {open->wall, -1}, DayFlag::UscitaMancante, {});
+                addSpan(open->day, {open->wall, -1}, DayFlag::UscitaMancante, {});
             open = &op;
             if (lastExit.real >= 0 && entryAfter.real < 0)
                 entryAfter = {op.real, day};
         } else if (op.kind == ClockKind::Exit) {
             if (open && op.real - open->real <= MaxSpanSeconds) {
-                const qint64 entryDay = open->wall / Day;
+                const qint64 entryDay = open->day;
                 const PayMinutes m = spanMinutes(open->real, op.real, entryDay, open->wall, op.wall);
                 addSpan(entryDay, {open->wall, op.wall, m.worked}, 0, m);
                 // A later exit of the same day is the day's last; one of another day closes the day before.
@@ -308,7 +306,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
                 entryAfter = {};
             } else {
                 if (open)
-                    addSpan(open->wall / Day, {open->wall, -1}, DayFlag::UscitaMancante, {});
+                    addSpan(open->day, {open->wall, -1}, DayFlag::UscitaMancante, {});
                 addSpan(day, {-1, op.wall}, DayFlag::IngressoMancante, {});
             }
             open = nullptr;
@@ -319,7 +317,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     checkRest();
     if (open) {
         const bool atWork = stillInService(open->real, now);
-        addSpan(open->wall / Day, {open->wall, -1}, atWork ? DayFlag::InServizio : DayFlag::UscitaMancante, {});
+        addSpan(open->day, {open->wall, -1}, atWork ? DayFlag::InServizio : DayFlag::UscitaMancante, {});
         if (atWork)
             card.inServiceSince = open->wall;
     }
