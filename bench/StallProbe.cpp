@@ -208,10 +208,13 @@ struct Probe {
     std::atomic<int> generation{0};
     std::atomic<bool> busy{false};
     QByteArray current;
+    QStringList only; // the actions to run; empty: all
     bool failed = false;
 
     void action(const char* name, const std::function<void()>& run, const QStringList& expected = {})
     {
+        if (!only.isEmpty() && !only.contains(QLatin1String(name)))
+            return;
         current = name;
         dialogs.clear();
         dialogs.answers.clear();
@@ -279,6 +282,7 @@ const QString ExportDone =
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Names on the command line run only those actions (to measure one window's memory, say).
     const QString dir = QStringLiteral(ORVALIS_STALL_DATA "/");
     if (!ensureData(dir)) {
         std::printf("error data: cannot make the archive in %s\n", qPrintable(dir));
@@ -289,6 +293,7 @@ int main(int argc, char** argv)
     FixedClock clock(QDateTime(today, QTime(10, 0)));
 
     Probe probe;
+    probe.only = app.arguments().mid(1);
     // A window's thread that never comes back cannot report itself.
     std::thread([&probe] {
         int seen = -1;
