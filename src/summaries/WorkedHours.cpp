@@ -156,18 +156,25 @@ bool earlier(const Moment& a, const Moment& b) { return a.real < b.real; }
 // need none; where two terminals write the same day, only that day is sorted.
 void sortByMoment(std::vector<Moment>& ops)
 {
-    if (std::is_sorted(ops.begin(), ops.end(), earlier))
-        return;
-    if (!std::is_sorted(ops.begin(), ops.end(), [](const Moment& a, const Moment& b) { return a.day < b.day; })) {
-        std::stable_sort(ops.begin(), ops.end(), earlier);
-        return;
+    // One pass finds the days out of order; a file whose days go back is sorted whole.
+    auto day = ops.begin();
+    bool dayInOrder = true;
+    for (auto it = ops.begin(); it != ops.end(); ++it) {
+        if (it->day != day->day) {
+            if (it->day < day->day) {
+                std::stable_sort(ops.begin(), ops.end(), earlier);
+                return;
+            }
+            if (!dayInOrder)
+                std::stable_sort(day, it, earlier);
+            day = it;
+            dayInOrder = true;
+        } else if (it != day && it->real < std::prev(it)->real) {
+            dayInOrder = false;
+        }
     }
-    for (auto day = ops.begin(); day != ops.end();) {
-        const auto next = std::find_if(day, ops.end(), [&](const Moment& op) { return op.day != day->day; });
-        if (!std::is_sorted(day, next, earlier))
-            std::stable_sort(day, next, earlier);
-        day = next;
-    }
+    if (!dayInOrder)
+        std::stable_sort(day, ops.end(), earlier);
 }
 
 qint64 overlap(qint64 from, qint64 to, qint64 low, qint64 high)
@@ -212,8 +219,10 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     // Sundays and holidays from the walk's first day to the day after its last (a span may end there).
     std::vector<char> festive(size_t(walkLast + 2 - walkFirst));
     for (qint64 day = walkFirst; day <= walkLast + 1; ++day) {
-        const QDate date = QDate::fromJulianDay(day);
-        festive[size_t(day - walkFirst)] = date.dayOfWeek() == 7 || isPublicHoliday(date, patron);
+        const bool sunday = (day + 1) % 7 == 0; // Julian day 0 was a Monday
+        const bool holiday = day >= first && day <= last ? !card.days[size_t(day - first)].holiday.isEmpty()
+                                                         : isPublicHoliday(QDate::fromJulianDay(day), patron);
+        festive[size_t(day - walkFirst)] = sunday || holiday;
     }
 
     RomeClock rome(walkFirst, walkLast + 1);
