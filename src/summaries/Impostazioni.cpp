@@ -37,10 +37,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent)
     };
     const Row rows[] = {
         {u"Ragione sociale:", &txtRagioneSociale, "txtRagioneSociale", 380, u"Stampata sul cartellino"},
-        {u"Ore ordinarie settimanali:", &txtOreSettimanali, "txtOreSettimanali", 80, u"Ad esempio 40 o 38,5"},
-        {u"Orario notturno dalle:", &txtNotteDalle, "txtNotteDalle", 80, u"hh:mm, ad esempio 22:00"},
-        {u"Orario notturno alle:", &txtNotteAlle, "txtNotteAlle", 80, u"hh:mm, ad esempio 06:00"},
-        {u"Santo patrono (gg/mm):", &txtPatrono, "txtPatrono", 80, u"Vuoto se nessuno"},
+        {u"Ore ordinarie settimanali:", &txtOreSettimanali, "txtOreSettimanali", 200, u"Ad esempio 40 o 38,5"},
+        {u"Orario notturno dalle:", &txtNotteDalle, "txtNotteDalle", 200, u"hh:mm, ad esempio 22:00"},
+        {u"Orario notturno alle:", &txtNotteAlle, "txtNotteAlle", 200, u"hh:mm, ad esempio 06:00"},
+        {u"Santo patrono (gg/mm):", &txtPatrono, "txtPatrono", 200, u"Vuoto se nessuno"},
     };
     int y = 76;
     QWidget* previous = nullptr;
