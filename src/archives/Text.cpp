@@ -127,22 +127,6 @@ int dateKey(QByteArrayView text)
     return y * 10000 + m * 100 + d;
 }
 
-int timeSeconds(QByteArrayView t)
-{
-    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
-        return -1;
-    int v[3];
-    for (int k = 0; k < 3; ++k) {
-        const unsigned a = unsigned(t[k * 3]) - '0', b = unsigned(t[k * 3 + 1]) - '0';
-        if (a > 9 || b > 9)
-            return -1;
-        v[k] = int(a * 10 + b);
-    }
-    if (v[0] > 23 || v[1] > 59 || v[2] > 59)
-        return -1;
-    return v[0] * 3600 + v[1] * 60 + v[2];
-}
-
 QDate parseDate(QStringView t)
 {
     if (t.size() != 10)

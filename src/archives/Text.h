@@ -39,8 +39,20 @@ QString asciiLower(QStringView text);
 // parseDate apply too.
 int dateKey(QByteArrayView text);
 // Seconds of the day of a time written exactly "hh:mm:ss" (in the files'
-// bytes), -1 otherwise.
-int timeSeconds(QByteArrayView text);
+// bytes), -1 otherwise. Inline: the timecards read it for every operation of a year.
+inline int timeSeconds(QByteArrayView t)
+{
+    const auto two = [&t](qsizetype i) {
+        const unsigned a = quint8(t[i]) - unsigned('0'), b = quint8(t[i + 1]) - unsigned('0');
+        return a > 9 || b > 9 ? -1 : int(a * 10 + b);
+    };
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
+        return -1;
+    const int h = two(0), m = two(3), s = two(6);
+    if (h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59)
+        return -1;
+    return h * 3600 + m * 60 + s;
+}
 // True when `text` is a real calendar date written exactly "dd/mm/yyyy".
 bool IsDate(QStringView text);
 // Parses a "dd/mm/yyyy" text; an invalid QDate when IsDate is false.

@@ -29,24 +29,6 @@ inline bool sameBytes(QByteArrayView a, const char (&b)[N])
     return a.size() == qsizetype(N - 1) && std::memcmp(a.data(), b, N - 1) == 0;
 }
 
-// The value of the two digits at `i`, -1 when they are not two digits.
-inline int twoDigits(QByteArrayView t, qsizetype i)
-{
-    const unsigned a = quint8(t[i]) - unsigned('0'), b = quint8(t[i + 1]) - unsigned('0');
-    return a > 9 || b > 9 ? -1 : int(a * 10 + b);
-}
-
-// Seconds of the day of a trimmed "hh:mm:ss", -1 when it is not one.
-int secondsOfDay(QByteArrayView t)
-{
-    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
-        return -1;
-    const int h = twoDigits(t, 0), m = twoDigits(t, 3), s = twoDigits(t, 6);
-    if (h < 0 || m < 0 || s < 0 || h > 23 || m > 59 || s > 59)
-        return -1;
-    return h * 3600 + m * 60 + s;
-}
-
 ClockKind kindOf(QByteArrayView t)
 {
     if (sameBytes(t, "INGRESSO"))
@@ -87,7 +69,7 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
     const qint64 first = start.toJulianDay(), last = end.toJulianDay();
     IntervalScan scan{folder, codFisc, {}, {DayInterval::key(from), DayInterval::key(to)}, IntervalScan::Absent::Skip};
     const auto take = [&](const AttendanceView& op, qint64 day) {
-        const int secs = secondsOfDay(field(op, Att::Ore));
+        const int secs = timeSeconds(field(op, Att::Ore));
         if (secs < 0)
             return false;
         ClockOp c;
