@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace orv {
 
@@ -45,7 +46,8 @@ struct IntervalResult {
 QString intervalFile(const IntervalScan& scan, Status& status);
 
 // Calls `take(const AttendanceView& op, qint64 julianDay)` for every operation
-// dated within `scan.days`, in file order; `take` returns false for an
+// dated within `scan.days`, in file order (with a third parameter, `take` also
+// gets the operation's position in the file); `take` returns false for an
 // operation it cannot read, which is then counted as unreadable. An operation
 // whose date cannot be read is counted and skipped, so one bad record never
 // hides the ones after it. A template, so `take` is inlined into the loop
@@ -66,7 +68,7 @@ IntervalResult scanInterval(const IntervalScan& scan, Take&& take)
     // A day's operations follow one another: a date field seen just before is not parsed again.
     char prevDate[dateDef.width] = {};
     qint64 day = -1; // of prevDate: -1 unreadable (as the all-zero field is), 0 outside the interval
-    r.status = file.scanChunks([&](const char* records, qint64, qint64 count) {
+    r.status = file.scanChunks([&](const char* records, qint64 first, qint64 count) {
         const char* lastTaken = nullptr;
         for (qint64 i = 0; i < count; ++i) {
             const char* rec = records + i * AttendanceRecord::Size;
@@ -79,7 +81,12 @@ IntervalResult scanInterval(const IntervalScan& scan, Take&& take)
             }
             if (day == 0)
                 continue;
-            if (day > 0 && take(AttendanceView(rec), day))
+            bool taken;
+            if constexpr (std::is_invocable_v<Take, const AttendanceView&, qint64, qint64>)
+                taken = day > 0 && take(AttendanceView(rec), day, first + i);
+            else
+                taken = day > 0 && take(AttendanceView(rec), day);
+            if (taken)
                 lastTaken = rec;
             else
                 ++r.unreadable;

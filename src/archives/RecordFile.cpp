@@ -1,5 +1,6 @@
 #include "RecordFile.h"
 
+#include "Checksum.h"
 #include "DiskSteps.h"
 
 #include <QFile>
@@ -136,16 +137,6 @@ bool readAll(int fd, char* p, qint64 n, qint64 offset)
 // and is dropped, which is right, since the record was not yet touched.
 constexpr char UndoMagic[8] = {'O', 'R', 'V', 'U', 'N', 'D', 'O', '1'};
 constexpr qsizetype UndoHead = 8 + 8 + 4;
-
-quint64 fnv1a(const char* p, qsizetype n)
-{
-    quint64 h = 0xcbf29ce484222325ULL;
-    for (qsizetype i = 0; i < n; ++i) {
-        h ^= quint8(p[i]);
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
 
 void putLe(char* out, quint64 v, int bytes)
 {
@@ -384,6 +375,17 @@ Status RecordFile::rewrite(qint64 pos, const char* record)
 
 Status RecordFile::append(const char* record, qint64* pos)
 {
+    return appendComposed(nullptr, record, pos);
+}
+
+Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, char*)>& compose, qint64* pos)
+{
+    return appendComposed(&compose, nullptr, pos);
+}
+
+Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, char*)>* compose, const char* record,
+                                  qint64* pos)
+{
     if (fd_ < 0)
         return {IoError::CannotWrite, QStringLiteral("not open")};
     if (!writeRefusal_.isEmpty())
@@ -393,6 +395,16 @@ Status RecordFile::append(const char* record, qint64* pos)
         return {IoError::Locked, sysError()};
     // The end as found under the lock; a trailing partial record is overwritten.
     const qint64 at = count();
+    QByteArray composed;
+    if (compose) {
+        QByteArray existing(qsizetype(at * size_), Qt::Uninitialized);
+        if (at > 0 && !readAll(fd_, existing.data(), at * size_, 0))
+            return {IoError::CannotRead, sysError()};
+        composed.resize(size_);
+        if (!(*compose)(existing.constData(), at, composed.data()))
+            return {IoError::BadFormat, QStringLiteral("the new record was refused")};
+        record = composed.constData();
+    }
     const QByteArray name = QFile::encodeName(path_);
     // Confirmed only once synced: a clock-in said to be recorded survives a power cut.
     if (disk::step(disk::Step::Write, name, [&] { return writeAll(fd_, record, size_, at * size_) ? 0 : -1; }) != 0 ||

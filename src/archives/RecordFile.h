@@ -37,6 +37,11 @@ public:
     Status rewrite(qint64 pos, const char* record);
     // Writes at the record boundary of the file as found under the lock.
     Status append(const char* record, qint64* pos = nullptr);
+    // For small files whose next record depends on those before it: under the
+    // write lock, `compose(existing, count, out)` sees every whole record and
+    // fills the new one, or returns false to write nothing (then BadFormat).
+    Status appendComposed(const std::function<bool(const char* existing, qint64 count, char* out)>& compose,
+                          qint64* pos = nullptr);
     // Streams every whole record, a chunk at a time: `visit` gets `count`
     // records from position `first` and returns false to stop early.
     static constexpr qint64 ScanChunkBytes = 256 * 1024;
@@ -62,6 +67,8 @@ public:
 
 private:
     bool replayUndo();
+    Status appendComposed(const std::function<bool(const char*, qint64, char*)>* compose, const char* record,
+                          qint64* pos);
 
     QString path_;
     int size_;

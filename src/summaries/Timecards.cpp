@@ -54,21 +54,116 @@ QDate walkStart(const QDate& start) { return start.addDays(-start.dayOfWeek()); 
 
 struct Collected {
     std::vector<ClockOp> ops;
+    Amendments amend;
+    std::vector<CorrectionLine> corrections; // dated from start to end
+    bool altered = false;                    // a corrections file changed outside the program
+    int unmatched = 0;                       // cancellations whose operation is no longer in its place
     qint64 unreadable = 0;
     qint64 inInterval = 0;                // operations dated from start to end
     std::optional<AttendanceRecord> last; // the latest operation read
 };
 
+// Which attendance files of the walk's years a caller knows about.
+struct YearFiles {
+    std::function<bool(int year)> attendance, corrections; // all probed when not given
+};
+
+QString hhmm(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// What a correction did, in the words of the timecard's list.
+QString correctionWhat(const Correction& c)
+{
+    switch (c.kind) {
+    case CorrectionKind::AddOperation:
+        return (c.entry ? QStringLiteral("Aggiunto ingresso alle ") : QStringLiteral("Aggiunta uscita alle ")) +
+               hhmm(c.minuteOfDay) + (c.nextDay ? QStringLiteral(" del giorno dopo") : QString());
+    case CorrectionKind::CancelOperation:
+        return QStringLiteral("Annullata l'operazione n. %1 del file delle presenze").arg(c.position + 1);
+    case CorrectionKind::Absence:
+        return absenceName(c.code) + u' ' + minutesText(c.minutes);
+    case CorrectionKind::Revoke:
+        return QStringLiteral("Revocata la correzione n. %1").arg(c.target);
+    }
+    return {};
+}
+
+// A cancellation waiting for its operation in the attendance file.
+struct Cancel {
+    qint64 position;
+    QByteArray hash;
+    size_t line; // in Collected::corrections, or SIZE_MAX when outside start..end
+    bool found = false;
+};
+
+// The corrections of one year file: what applies goes into `out.amend`, the
+// cancellations into `cancels`, the lines of start..end into `out.corrections`.
+Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, qint64 first, qint64 last,
+                       Collected& out, std::vector<Cancel>& cancels, const Correction* proposed)
+{
+    CorrectionLog log = CorrectionFile::read(path);
+    if (proposed && !log.altered) {
+        log.entries.push_back(*proposed);
+        log.entries.back().seq = int(log.entries.size());
+    }
+    out.altered |= log.altered;
+    const std::vector<bool> inForce = log.inForce();
+    for (size_t k = 0; k < log.entries.size(); ++k) {
+        const Correction& c = log.entries[k];
+        const qint64 day = c.day.toJulianDay();
+        if (day < walkFirst || day > walkLast)
+            continue;
+        out.amend.corrected.push_back(day);
+        size_t line = SIZE_MAX;
+        if (day >= first && day <= last) {
+            line = out.corrections.size();
+            QString what = correctionWhat(c);
+            if (c.kind == CorrectionKind::Revoke)
+                for (const Correction& t : log.entries)
+                    if (t.seq == c.target && t.kind != CorrectionKind::Revoke)
+                        what += QStringLiteral(" (") + correctionWhat(t) + u')';
+            out.corrections.push_back({c.day, c.seq, c.kind, what, c.reason, c.made, c.who, bool(inForce[k]),
+                                       inForce[k] && !log.altered});
+        }
+        if (!inForce[k] || log.altered)
+            continue;
+        switch (c.kind) {
+        case CorrectionKind::AddOperation: {
+            ClockOp op;
+            op.at = (day + (c.nextDay ? 1 : 0)) * Day + c.minuteOfDay * 60;
+            op.kind = c.entry ? ClockKind::Entry : ClockKind::Exit;
+            out.amend.added.push_back(op);
+            break;
+        }
+        case CorrectionKind::CancelOperation:
+            cancels.push_back({c.position, c.operationHash, line});
+            break;
+        case CorrectionKind::Absence:
+            out.amend.absences.push_back({day, c.code, c.minutes});
+            break;
+        case CorrectionKind::Revoke:
+            break;
+        }
+    }
+    std::sort(cancels.begin(), cancels.end(), [](const Cancel& a, const Cancel& b) { return a.position < b.position; });
+    return log.status;
+}
+
 // The operations the pairing of `start`..`end` walks, from every year file
-// holding one that `exists` (all, probed, when not given); an absent file is
-// no operations. Unreadable operations are counted in the interval's own years.
+// holding one, with the corrections in force applied (and `proposed` too,
+// when given); an absent file is no operations. Unreadable operations are
+// counted in the interval's own years.
 Status collect(const QString& folder, const QString& codFisc, const QDate& start, const QDate& end, Collected& out,
-               const std::function<bool(int year)>& exists = {})
+               const YearFiles& files = {}, const Correction* proposed = nullptr)
 {
     const QDate from = walkStart(start), to = end.addDays(1);
     const qint64 first = start.toJulianDay(), last = end.toJulianDay();
     IntervalScan scan{folder, codFisc, {}, {DayInterval::key(from), DayInterval::key(to)}, IntervalScan::Absent::Skip};
-    const auto take = [&](const AttendanceView& op, qint64 day) {
+    std::vector<Cancel> cancels;
+    auto nextCancel = cancels.begin();
+    const auto take = [&](const AttendanceView& op, qint64 day, qint64 index) {
         const int secs = timeSeconds(field(op, Att::Ore));
         if (secs < 0)
             return false;
@@ -76,27 +171,63 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
         c.at = day * Day + secs;
         c.kind = kindOf(field(op, Att::Operazione));
         c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
+        // Cancelled, when the operation in that place is still the one cancelled.
+        while (nextCancel != cancels.end() && nextCancel->position < index)
+            ++nextCancel;
+        for (auto k = nextCancel; k != cancels.end() && k->position == index; ++k)
+            if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
+                k->found = true;
+                if (k->line != SIZE_MAX)
+                    out.corrections[k->line].what =
+                        QStringLiteral("Annullato %1 delle %2")
+                            .arg(c.kind == ClockKind::Entry  ? QStringLiteral("l'ingresso")
+                                 : c.kind == ClockKind::Exit ? QStringLiteral("l'uscita")
+                                                             : QStringLiteral("l'operazione"),
+                                 hhmm(secs / 60));
+                return true;
+            }
         out.ops.push_back(c);
         out.inInterval += day >= first && day <= last;
         return true;
     };
     Status firstFailure;
+    const auto failed = [&](const Status& st) {
+        if (!st && firstFailure.ok())
+            firstFailure = st;
+    };
     for (int y = from.year(); y <= to.year(); ++y) {
-        if (exists && !exists(y))
-            continue;
-        scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
-        // Room for the whole year at once: a busy year would otherwise be copied a dozen times as it grows.
-        Status named;
-        if (const QString path = intervalFile(scan, named); !path.isEmpty())
-            out.ops.reserve(out.ops.size() + size_t(QFileInfo(path).size() / AttendanceRecord::Size));
-        IntervalResult r = scanInterval(scan, take);
-        if (y >= start.year() && y <= end.year())
-            out.unreadable += r.unreadable;
-        if (r.last)
-            out.last = std::move(r.last);
-        if (!r.status && firstFailure.ok())
-            firstFailure = r.status;
+        cancels.clear();
+        QString corPath;
+        if (!files.corrections || files.corrections(y)) {
+            Status named = CorrectionFile::fileName(folder, codFisc, y, corPath);
+            if (named)
+                failed(readCorrections(corPath, from.toJulianDay(), to.toJulianDay(), first, last, out, cancels,
+                                       proposed && proposed->day.year() == y ? proposed : nullptr));
+        }
+        nextCancel = cancels.begin();
+        if (!files.attendance || files.attendance(y)) {
+            scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+            // Room for the whole year at once: a busy year would otherwise be copied a dozen times as it grows.
+            Status named;
+            if (const QString path = intervalFile(scan, named); !path.isEmpty())
+                out.ops.reserve(out.ops.size() + size_t(QFileInfo(path).size() / AttendanceRecord::Size));
+            IntervalResult r = scanInterval(scan, take);
+            if (y >= start.year() && y <= end.year())
+                out.unreadable += r.unreadable;
+            if (r.last)
+                out.last = std::move(r.last);
+            failed(r.status);
+        }
+        for (const Cancel& k : cancels)
+            if (!k.found && k.line != SIZE_MAX) {
+                ++out.unmatched;
+                CorrectionLine& l = out.corrections[k.line];
+                l.applied = false;
+                l.what += QStringLiteral(" (non più presente: il file delle presenze è cambiato)");
+            }
     }
+    std::stable_sort(out.corrections.begin(), out.corrections.end(),
+              [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; });
     return firstFailure;
 }
 
@@ -122,13 +253,15 @@ QString cardName(const QString& folder, const QString& codFisc)
 }
 
 // Which of the years from `firstYear` (up to eight) each fiscal code has an
-// attendance file for, from one listing of the folder.
-QHash<QByteArray, quint8> attendanceFiles(const QString& folder, int firstYear, int lastYear)
+// attendance file for (bit y - firstYear) and a corrections file for (the same
+// bit, eight higher), from one listing of the folder.
+QHash<QByteArray, quint16> attendanceFiles(const QString& folder, int firstYear, int lastYear)
 {
-    QHash<QByteArray, quint8> out;
+    QHash<QByteArray, quint16> out;
     QStringList filters;
     for (int y = firstYear; y <= lastYear; ++y)
-        filters << QStringLiteral("*_%1.rpd").arg(y, 4, 10, QLatin1Char('0'));
+        for (const char* ext : {"rpd", "cor"})
+            filters << QStringLiteral("*_%1.%2").arg(y, 4, 10, QLatin1Char('0')).arg(QLatin1String(ext));
     QDirIterator it(folder, filters, QDir::Files);
     while (it.hasNext()) {
         it.next();
@@ -137,10 +270,16 @@ QHash<QByteArray, quint8> attendanceFiles(const QString& folder, int firstYear, 
         if (cut <= 0 || !nameableCode(QByteArrayView(name).first(cut)))
             continue;
         const int year = name.mid(cut + 1, 4).toInt();
+        const int shift = name.endsWith(".cor") ? 8 : 0;
         if (year >= firstYear && year <= lastYear)
-            out[name.left(cut)] |= quint8(1u << (year - firstYear));
+            out[name.left(cut)] |= quint16(1u << (year - firstYear + shift));
     }
     return out;
+}
+
+YearFiles yearFiles(quint16 years, int firstYear)
+{
+    return {[=](int y) { return (years >> (y - firstYear)) & 1; }, [=](int y) { return (years >> (y - firstYear + 8)) & 1; }};
 }
 
 // A card's contract in force some day from `first` to `last` (yyyymmdd): hired
@@ -158,7 +297,7 @@ bool contractInForce(const EmployeeView& card, int first, int last)
 // The cards a summary looks at, one per fiscal code, the others noted.
 struct Person {
     QString cognome, nome, codFisc;
-    quint8 years = 0;     // attendance files, as attendanceFiles gives them
+    quint16 years = 0;    // attendance and corrections files, as attendanceFiles gives them
     bool inForce = false; // on any of its cards
 };
 
@@ -177,8 +316,8 @@ QString cardLabel(const QString& cognome, const QString& nome, qint64 pos)
 
 // Reads the card archive once, keeping the cards `keep(years, inForce)` wants.
 // Cards in force whose code cannot name a file are counted, not kept.
-People readPeople(const QString& folder, const QHash<QByteArray, quint8>& files, int first, int last,
-                  const std::function<bool(quint8 years, bool inForce)>& keep, const MonthlyProgressFn& progress)
+People readPeople(const QString& folder, const QHash<QByteArray, quint16>& files, int first, int last,
+                  const std::function<bool(quint16 years, bool inForce)>& keep, const MonthlyProgressFn& progress)
 {
     People out;
     EmployeeArchive archive(folder);
@@ -199,7 +338,7 @@ People readPeople(const QString& folder, const QHash<QByteArray, quint8>& files,
             out.skipped += inForce;
             return true;
         }
-        const quint8 years = files.value(QByteArray::fromRawData(cf.data(), cf.size()));
+        const quint16 years = files.value(QByteArray::fromRawData(cf.data(), cf.size()));
         if (!keep(years, inForce))
             return true;
         Person p{trimmed(card.Cognome()), trimmed(card.Nome()), fromCp1252(cf), years, inForce};
@@ -246,15 +385,18 @@ bool italianNameOrder(const QString& ca, const QString& na, const QString& cfa, 
 }
 
 TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
-                            const QDateTime& now, const PayrollSettings& pay)
+                            const QDateTime& now, const PayrollSettings& pay, const Correction* proposed)
 {
     TimecardResult r;
     Collected c;
     const QString code = trimmed(codFisc);
     if (start.isValid() && end.isValid() && start <= end)
-        r.status = collect(folder, code, start, end, c);
-    r.card = pairWorkedHours(std::move(c.ops), start, end, realSeconds(now), pay);
+        r.status = collect(folder, code, start, end, c, {}, proposed);
+    r.card = pairWorkedHours(std::move(c.ops), start, end, realSeconds(now), pay, c.amend);
     r.unreadable = c.unreadable;
+    r.corrections = std::move(c.corrections);
+    r.correctionsAltered = c.altered;
+    r.unmatchedCancels = c.unmatched;
     r.employee = cardName(folder, code);
     if (r.employee.isEmpty() && c.last) {
         const QString cognome = c.last->Cognome(), nome = c.last->Nome();
@@ -264,6 +406,59 @@ TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QD
     return r;
 }
 
+DayCorrections readDayCorrections(const QString& folder, QStringView codFisc, const QDate& day)
+{
+    DayCorrections r;
+    const QString code = trimmed(codFisc);
+    QString corPath;
+    r.status = CorrectionFile::fileName(folder, code, day.year(), corPath);
+    if (!r.status)
+        return r;
+    CorrectionLog log = CorrectionFile::read(corPath);
+    r.status = log.status;
+    r.altered = log.altered;
+    const std::vector<bool> inForce = log.inForce();
+    std::vector<std::pair<qint64, QByteArray>> cancelled;
+    for (size_t k = 0; k < log.entries.size(); ++k) {
+        Correction& c = log.entries[k];
+        if (c.kind == CorrectionKind::CancelOperation && inForce[k] && !log.altered)
+            cancelled.emplace_back(c.position, c.operationHash);
+        if (c.day == day) {
+            r.corrections.push_back(std::move(c));
+            r.inForce.push_back(inForce[k]);
+        }
+    }
+    const qint64 julian = day.toJulianDay();
+    IntervalScan scan{folder, code, QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')),
+                      {DayInterval::key(day), DayInterval::key(day)}, IntervalScan::Absent::Skip};
+    const IntervalResult found = scanInterval(scan, [&](const AttendanceView& op, qint64 d, qint64 index) {
+        if (d != julian)
+            return true;
+        DayOperation o;
+        o.position = index;
+        o.hash = CorrectionFile::operationHash(op.data(), AttendanceRecord::Size);
+        o.operazione = fromCp1252(field(op, Att::Operazione));
+        o.ore = fromCp1252(field(op, Att::Ore));
+        o.mensa = fromCp1252(field(op, Att::Mensa));
+        o.attivita = fromCp1252(field(op, Att::Attivita));
+        o.note = fromCp1252(field(op, Att::Note));
+        for (const auto& [pos, hash] : cancelled)
+            o.cancelled |= pos == index && hash == o.hash;
+        r.operations.push_back(std::move(o));
+        return true;
+    });
+    if (r.status)
+        r.status = found.status;
+    return r;
+}
+
+QString alteredCorrectionsNotice(const QString& employee)
+{
+    return QStringLiteral("Il file delle correzioni di %1 risulta modificato al di fuori del programma. Le sue "
+                          "correzioni sono mostrate ma non applicate.")
+        .arg(employee);
+}
+
 MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, const QDateTime& now,
                                   const PayrollSettings& pay, const MonthlyProgressFn& progress)
 {
@@ -271,10 +466,10 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
     const QDate start(year, month, 1);
     const QDate end = start.addMonths(1).addDays(-1);
     const int firstYear = walkStart(start).year(), lastYear = end.addDays(1).year();
-    const QHash<QByteArray, quint8> files = attendanceFiles(folder, firstYear, lastYear);
+    const QHash<QByteArray, quint16> files = attendanceFiles(folder, firstYear, lastYear);
     People people = readPeople(
         folder, files, DayInterval::key(start), DayInterval::key(end),
-        [](quint8 years, bool inForce) { return years != 0 || inForce; }, progress);
+        [](quint16 years, bool inForce) { return years != 0 || inForce; }, progress);
     r.status = people.status;
     r.skipped = people.skipped;
     r.shared = std::move(people.shared);
@@ -292,14 +487,15 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
         MonthlyRow row{std::move(p.cognome), std::move(p.nome), std::move(p.codFisc), {}};
         if (p.years) {
             Collected c;
-            const Status st =
-                collect(folder, row.codFisc, start, end, c, [&](int y) { return (p.years >> (y - firstYear)) & 1; });
+            const Status st = collect(folder, row.codFisc, start, end, c, yearFiles(p.years, firstYear));
             if (!st && r.status.ok())
                 r.status = st;
             r.unreadable += c.unreadable;
-            if (c.inInterval == 0 && !p.inForce)
+            if (c.altered)
+                r.altered << (row.cognome + u' ' + row.nome).trimmed();
+            if (c.inInterval == 0 && c.amend.added.empty() && c.amend.absences.empty() && !p.inForce)
                 continue;
-            row.totals = pairWorkedHours(std::move(c.ops), start, end, nowReal, pay).totals;
+            row.totals = pairWorkedHours(std::move(c.ops), start, end, nowReal, pay, c.amend).totals;
         }
         r.total += row.totals;
         r.rows.push_back(std::move(row));
@@ -315,9 +511,9 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
     PresentResult r;
     const QDate today = now.date();
     const int firstYear = walkStart(today).year(), lastYear = today.addDays(1).year();
-    const QHash<QByteArray, quint8> files = attendanceFiles(folder, firstYear, lastYear);
+    const QHash<QByteArray, quint16> files = attendanceFiles(folder, firstYear, lastYear);
     People people = readPeople(folder, files, DayInterval::key(today), DayInterval::key(today),
-                               [](quint8 years, bool) { return years != 0; }, {});
+                               [](quint16 years, bool) { return years != 0; }, {});
     r.status = people.status;
     r.skipped = people.skipped;
     r.shared = std::move(people.shared);
@@ -327,10 +523,10 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
     for (Person& p : people.people) {
         Collected c;
         const Status st =
-            collect(folder, p.codFisc, today, today, c, [&](int y) { return (p.years >> (y - firstYear)) & 1; });
+            collect(folder, p.codFisc, today, today, c, yearFiles(p.years, firstYear));
         if (!st && r.status.ok())
             r.status = st;
-        const qint64 since = pairWorkedHours(std::move(c.ops), today, today, nowReal).inServiceSince;
+        const qint64 since = pairWorkedHours(std::move(c.ops), today, today, nowReal, {}, c.amend).inServiceSince;
         if (since < 0)
             continue;
         r.rows.push_back(

@@ -14,9 +14,25 @@
 
 namespace orv {
 
+// A correction of a day in the interval, as the timecard lists it.
+struct CorrectionLine {
+    QDate day;
+    int seq = 0;
+    CorrectionKind kind = CorrectionKind::AddOperation;
+    QString what; // "Aggiunta uscita alle 17:30", "Ferie 8:00", "Annullato l'ingresso delle 08:31" ...
+    QString reason;
+    QDateTime made;
+    QString who;
+    bool inForce = true; // not withdrawn by a revocation
+    bool applied = true; // counted in the figures
+};
+
 struct TimecardResult {
     Status status; // the first file that could not be read
     Timecard card;
+    std::vector<CorrectionLine> corrections; // by day, in the order they were made
+    bool correctionsAltered = false;         // a corrections file changed outside the program: none applied
+    int unmatchedCancels = 0; // cancellations whose operation is no longer in its place: not applied
     QString employee;      // "Cognome Nome" from the card; failing that, from the latest operation read
     qint64 unreadable = 0; // operations of the interval's years whose date or time cannot be read
 };
@@ -25,8 +41,35 @@ struct TimecardResult {
 // hold those days, the days of `start`'s week before it and the day before
 // and after (the neighbouring year's file at a year's edge, when it exists),
 // and pairs them. `now` is the clock's local time.
+// The administrator's corrections in force are applied, and `proposed` as
+// well when given (the correction window's "before and after").
 TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
-                            const QDateTime& now, const PayrollSettings& pay = {});
+                            const QDateTime& now, const PayrollSettings& pay = {},
+                            const Correction* proposed = nullptr);
+
+// One recorded operation of a day, as the correction window lists it.
+struct DayOperation {
+    qint64 position = 0;    // in the year's attendance file, from 0
+    QByteArray hash;        // CorrectionFile::operationHash of its bytes
+    QString operazione;     // "INGRESSO", "USCITA", as recorded
+    QString ore;            // "08:31:00"
+    QString mensa, attivita, note;
+    bool cancelled = false; // by a cancellation in force
+};
+
+struct DayCorrections {
+    Status status;
+    std::vector<DayOperation> operations; // in file order
+    std::vector<Correction> corrections;  // of the day, in the order made
+    std::vector<bool> inForce;            // of each of `corrections`
+    bool altered = false;                 // the corrections file was changed outside the program
+};
+
+// What the correction window shows of `day`: its recorded operations and its corrections.
+DayCorrections readDayCorrections(const QString& folder, QStringView codFisc, const QDate& day);
+
+// "Il file delle correzioni di ROSSI MARIO risulta modificato al di fuori del programma. ..."
+QString alteredCorrectionsNotice(const QString& employee);
 
 // A fiscal code written on more than one card: its hours are counted once.
 struct SharedCode {
@@ -47,6 +90,7 @@ struct MonthlyResult {
     int skipped = 0;                // cards in force whose fiscal code cannot name a file
     qint64 unreadable = 0;
     bool cancelled = false;
+    QStringList altered; // "Cognome Nome" of each employee whose corrections file was changed outside the program
 };
 
 // How far the summary has gone: the cards read, then the employees' hours.

@@ -197,7 +197,7 @@ TimecardTotals sumDays(std::vector<WorkDay>::const_iterator first, std::vector<W
 } // namespace
 
 Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDate& end, qint64 now,
-                         const PayrollSettings& pay)
+                         const PayrollSettings& pay, const Amendments& amend)
 {
     Timecard card;
     card.start = start;
@@ -236,7 +236,14 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     }
     ops = {};
     sortByMoment(moments);
-    card.spans.reserve(moments.size() / 2 + 1);
+    std::vector<Moment> added;
+    for (const ClockOp& op : amend.added) {
+        const qint64 day = op.at / Day;
+        if (day >= walkFirst && day <= walkLast)
+            added.push_back({rome.boundary(op.at), op.at, qint32(day), op.kind, op.meal});
+    }
+    std::stable_sort(added.begin(), added.end(), earlier);
+    card.spans.reserve((moments.size() + added.size()) / 2 + 1);
 
     const auto dayAt = [&](qint64 day) {
         return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
@@ -292,7 +299,12 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     };
 
     const Moment* open = nullptr; // the entry not yet closed
-    for (const Moment& op : moments) {
+    // The recorded and the added operations, merged as they are walked; a
+    // recorded one goes first at the same moment.
+    auto rec = moments.cbegin(), add = added.cbegin();
+    while (rec != moments.cend() || add != added.cend()) {
+        const bool fromAdded = rec == moments.cend() || (add != added.cend() && add->real < rec->real);
+        const Moment& op = fromAdded ? *add++ : *rec++;
         const qint64 day = op.day;
         WorkDay* today = dayAt(day);
         if (today && op.meal)
@@ -330,6 +342,13 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         if (atWork)
             card.inServiceSince = open->wall;
     }
+
+    for (const Absence& a : amend.absences)
+        if (WorkDay* d = dayAt(a.day); d && a.code >= 1 && a.code <= AbsenceCodeCount)
+            d->minutes.absent[size_t(a.code - 1)] += a.minutes;
+    for (qint64 day : amend.corrected)
+        if (WorkDay* d = dayAt(day))
+            d->corrected = true;
 
     // Overtime: the week's worked minutes beyond the ordinary ones, on the day they pass them.
     int week = 0;

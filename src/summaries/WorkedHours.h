@@ -3,12 +3,14 @@
 // per calendar day, with the payroll breakdown and the anomalies a payroll
 // office has to look at. One pure function does the pairing; the windows,
 // printouts and exports only present its result.
+#include "archives/CorrectionFile.h"
 #include "archives/PayrollSettings.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace orv {
@@ -75,6 +77,16 @@ struct PayMinutes {
     int overtime = 0; // beyond the weekly ordinary hours, in the week it arises
     int night = 0;    // inside the night window
     int festive = 0;  // on Sundays and public holidays
+    // Justified absence by code (AbsenceNames): not worked, so neither
+    // ordinary nor overtime.
+    std::array<int, AbsenceCodeCount> absent{};
+    int absentTotal() const
+    {
+        int t = 0;
+        for (int a : absent)
+            t += a;
+        return t;
+    }
     PayMinutes& operator+=(const PayMinutes& o)
     {
         worked += o.worked;
@@ -82,6 +94,8 @@ struct PayMinutes {
         overtime += o.overtime;
         night += o.night;
         festive += o.festive;
+        for (size_t i = 0; i < absent.size(); ++i)
+            absent[i] += o.absent[i];
         return *this;
     }
 };
@@ -92,6 +106,7 @@ struct WorkDay {
     PayMinutes minutes;
     bool meal = false; // at least one operation with the canteen
     quint8 flags = 0;  // DayFlag
+    bool corrected = false; // the administrator corrected it: marked "*"
     int firstSpan = 0;
     int spanCount = 0;
     bool hasAnomaly() const { return (flags & DayFlag::Anomalies) != 0; }
@@ -121,6 +136,19 @@ struct Timecard {
     qint64 inServiceSince = -1; // the entry, as recorded, of someone at work now; -1: none
 };
 
+// What the administrator's corrections in force change in a walk. Cancelled
+// operations are simply not among the operations given.
+struct Absence {
+    qint64 day = 0; // Julian day
+    int code = 0;   // 1..AbsenceCodeCount
+    int minutes = 0;
+};
+struct Amendments {
+    std::vector<ClockOp> added; // entries and exits added, `at` as a recorded time
+    std::vector<Absence> absences;
+    std::vector<qint64> corrected; // Julian days with a correction of any kind, withdrawn ones too
+};
+
 // Pairs the operations of the days from the Monday of `start`'s week - 1 to
 // `end` + 1 (any order: they are sorted by real moment, equal moments keeping
 // the given order). Spans opened before `start` are neither shown nor flagged,
@@ -130,8 +158,10 @@ struct Timecard {
 // first or second pass; a time the clocks skip is read as standard time. A
 // span still open at the end of the walk is "In servizio" when
 // stillInService(entry, now), a missing exit otherwise. `now` is a real instant.
+// Added operations pair like recorded ones (after them at the same moment, a
+// repeated hour's in its first pass); absences count on their days.
 Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDate& end, qint64 now,
-                         const PayrollSettings& pay = {});
+                         const PayrollSettings& pay = {}, const Amendments& amend = {});
 
 // The timecard's calendar months, each with its own totals: the printout
 // gives every month its own signed page.
