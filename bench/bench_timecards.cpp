@@ -3,6 +3,7 @@
 // scan included) against reading the archive and their files raw.
 #include "BenchData.h"
 #include "archives/AttendanceArchive.h"
+#include "archives/CorrectionFile.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "summaries/Timecards.h"
@@ -16,10 +17,45 @@ namespace {
 
 const QDateTime Now(QDate(2026, 1, 15), QTime(9, 0));
 
-// Reading and pairing a year's file as terminals append it (days in time order, one in twenty from two terminals).
+// One correction a day beside the year's file, in turn an exit added, an
+// absence and the day's first operation cancelled: made once, with the data.
+void correctEveryDay(const QString& folder, int n)
+{
+    QString path;
+    if (!orv::CorrectionFile::fileName(folder, u"RSSMRA80A01H501U", 2025, path) ||
+        orv::CorrectionFile::read(path).entries.size() == 365)
+        return;
+    QFile::remove(path);
+    QFile rpd(bench::attendancePath(n));
+    rpd.open(QIODevice::ReadOnly);
+    const QByteArray ops = rpd.readAll();
+    for (int day = 0; day < 365; ++day) {
+        orv::Correction c;
+        c.made = QDateTime(QDate(2026, 1, 10), QTime(9, 0));
+        c.day = QDate(2025, 1, 1).addDays(day);
+        c.who = QStringLiteral("admin@ufficio");
+        c.reason = QStringLiteral("Correzione di prova numero %1 per il cartellino").arg(day + 1);
+        const qint64 first = qint64(day) * 274; // as makeOperation places a day's operations
+        c.kind = day % 3 == 0                                 ? orv::CorrectionKind::AddOperation
+                 : day % 3 == 1 || first >= ops.size() / 316 ? orv::CorrectionKind::Absence
+                                                               : orv::CorrectionKind::CancelOperation;
+        c.entry = false;
+        c.minuteOfDay = 23 * 60 + 30;
+        c.code = 3;
+        c.minutes = 120;
+        c.position = first;
+        if (c.kind == orv::CorrectionKind::CancelOperation)
+            c.operationHash = orv::CorrectionFile::operationHash(ops.constData() + first * 316, 316);
+        (void)orv::CorrectionFile::append(path, c);
+    }
+}
+
+// Reading and pairing a year's file as terminals append it (days in time
+// order, one in twenty from two terminals), with one correction a day.
 void BM_Timecard(benchmark::State& state)
 {
     const QString folder = bench::attendanceFolder(int(state.range(0)));
+    correctEveryDay(folder, int(state.range(0)));
     for (auto _ : state) {
         orv::TimecardResult r =
             orv::readTimecard(folder, u"RSSMRA80A01H501U", QDate(2025, 1, 1), QDate(2025, 12, 31), Now);

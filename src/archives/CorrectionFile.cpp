@@ -35,7 +35,6 @@ void put(char* rec, Column c, QByteArrayView text)
     std::memcpy(rec + c.at, text.data(), size_t(std::min<qsizetype>(text.size(), c.width)));
 }
 
-QByteArray hex16(quint64 v) { return QByteArray::number(v, 16).rightJustified(16, '0'); }
 
 quint64 chainSum(const char* rec, QByteArrayView previous)
 {
@@ -65,6 +64,23 @@ int clock(QByteArrayView t)
     if (h < 0 || m < 0 || m > 59 || h * 60 + m > 1440)
         return -1;
     return int(h * 60 + m);
+}
+
+// "yyyy-mm-dd" and "hh:mm:ss", by hand: a year of corrections is read on every timecard.
+QDate isoDate(QByteArrayView t)
+{
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    const qint64 y = digits(t.first(4)), m = digits(t.sliced(5, 2)), d = digits(t.sliced(8, 2));
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(int(y), int(m), int(d));
+}
+
+QTime isoTime(QByteArrayView t)
+{
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':')
+        return {};
+    const qint64 h = digits(t.first(2)), m = digits(t.sliced(3, 2)), s = digits(t.sliced(6, 2));
+    return h < 0 || m < 0 || s < 0 ? QTime() : QTime(int(h), int(m), int(s));
 }
 
 QByteArray clockText(int minutes)
@@ -146,9 +162,12 @@ bool parse(const char* rec, Correction& c)
         if (rec[col.at + col.width] != '|')
             return false;
     c.seq = int(digits(cell(rec, Seq)));
-    c.made = QDateTime::fromString(QString::fromLatin1(cell(rec, Made)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QByteArrayView made = cell(rec, Made);
+    if (made[10] != ' ')
+        return false;
+    c.made = QDateTime(isoDate(made.first(10)), isoTime(made.sliced(11)));
     const char kind = rec[Kind.at];
-    c.day = QDate::fromString(QString::fromLatin1(cell(rec, Day)), QStringLiteral("yyyy-MM-dd"));
+    c.day = isoDate(cell(rec, Day));
     c.who = fromCp1252(trimmedBytes(cell(rec, Who)));
     c.reason = fromCp1252(trimmedBytes(cell(rec, Reason)));
     if (c.seq < 1 || !c.made.isValid() || !knownKind(kind) || !c.day.isValid() || c.reason.isEmpty())
@@ -184,19 +203,31 @@ QString refusal(const Correction& c)
     return QStringLiteral("bad kind");
 }
 
+// The 16 lowercase hex digits of `v`, as the file keeps a checksum.
+struct Hex16 {
+    char text[16];
+    explicit Hex16(quint64 v)
+    {
+        for (int i = 15; i >= 0; --i, v >>= 4)
+            text[i] = "0123456789abcdef"[v & 15];
+    }
+    QByteArrayView view() const { return QByteArrayView(text, 16); }
+};
+
 // Reads `count` records, checking the chain; `altered` when any is not as written.
 void readRecords(const char* recs, qint64 count, CorrectionLog& log)
 {
-    QByteArray previous(16, '0');
+    QByteArrayView previous("0000000000000000");
+    log.entries.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const char* rec = recs + i * CorrectionFile::RecordSize;
         Correction c;
         const bool read = parse(rec, c);
-        if (!read || c.seq != i + 1 || cell(rec, Sum) != QByteArrayView(hex16(chainSum(rec, previous))))
+        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex16(chainSum(rec, previous)).view())
             log.altered = true;
         if (read)
             log.entries.push_back(std::move(c));
-        previous = cell(rec, Sum).toByteArray();
+        previous = cell(rec, Sum);
     }
 }
 
@@ -232,7 +263,10 @@ Status CorrectionFile::fileName(const QString& folder, QStringView codFisc, int 
     return st;
 }
 
-QByteArray CorrectionFile::operationHash(const char* record, int size) { return hex16(fnv1a(record, size)); }
+QByteArray CorrectionFile::operationHash(const char* record, int size)
+{
+    return Hex16(fnv1a(record, size)).view().toByteArray();
+}
 
 CorrectionLog CorrectionFile::read(const QString& path)
 {
@@ -291,7 +325,7 @@ Status CorrectionFile::append(const QString& path, const Correction& c, Correcti
         put(rec, Reason, toCp1252(stored.reason));
         const QByteArray previous = count > 0 ? QByteArray(existing + (count - 1) * RecordSize + Sum.at, Sum.width)
                                               : QByteArray(16, '0');
-        put(rec, Sum, hex16(chainSum(rec, previous)));
+        put(rec, Sum, Hex16(chainSum(rec, previous)).view());
         rec[RecordSize - 1] = '\n';
         return true;
     });

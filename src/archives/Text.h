@@ -20,7 +20,7 @@ qsizetype firstOutsideCp1252(QStringView text);
 
 // Removes characters with code 32 or less at both ends.
 QString trimmed(QStringView text);
-inline QByteArrayView trimmedBytes(QByteArrayView bytes)
+Q_ALWAYS_INLINE QByteArrayView trimmedBytes(QByteArrayView bytes)
 {
     qsizetype b = 0, e = bytes.size();
     while (b < e && static_cast<unsigned char>(bytes[b]) <= 32)

@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 Day = 86400;
 
 // A field's text as every reader takes it: clamped to its capacity, trimmed.
-inline QByteArrayView field(const AttendanceView& op, Att::Field f) { return trimmedBytes(op.bytes(f)); }
+Q_ALWAYS_INLINE QByteArrayView field(const AttendanceView& op, Att::Field f) { return trimmedBytes(op.bytes(f)); }
 
 template <size_t N>
 inline bool sameBytes(QByteArrayView a, const char (&b)[N])
@@ -151,6 +151,28 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
     return log.status;
 }
 
+// Whether the operation at `index` is one that a cancellation in force names
+// (the cancellations from `next` on are sorted by position; `next` moves past
+// those behind `index`). Out of the loop: most years have no cancellation.
+[[gnu::noinline]] bool cancelled(const AttendanceView& op, ClockKind kind, int secs, qint64 index,
+                                 std::vector<Cancel>::iterator& next, std::vector<Cancel>& cancels, Collected& out)
+{
+    while (next != cancels.end() && next->position < index)
+        ++next;
+    for (auto k = next; k != cancels.end() && k->position == index; ++k)
+        if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
+            k->found = true;
+            if (k->line != SIZE_MAX)
+                out.corrections[k->line].what = QStringLiteral("Annullato %1 delle %2")
+                                                    .arg(kind == ClockKind::Entry  ? QStringLiteral("l'ingresso")
+                                                         : kind == ClockKind::Exit ? QStringLiteral("l'uscita")
+                                                                                   : QStringLiteral("l'operazione"),
+                                                         hhmm(secs / 60));
+            return true;
+        }
+    return false;
+}
+
 // The operations the pairing of `start`..`end` walks, from every year file
 // holding one, with the corrections in force applied (and `proposed` too,
 // when given); an absent file is no operations. Unreadable operations are
@@ -172,20 +194,9 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
         c.kind = kindOf(field(op, Att::Operazione));
         c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
         // Cancelled, when the operation in that place is still the one cancelled.
-        while (nextCancel != cancels.end() && nextCancel->position < index)
-            ++nextCancel;
-        for (auto k = nextCancel; k != cancels.end() && k->position == index; ++k)
-            if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
-                k->found = true;
-                if (k->line != SIZE_MAX)
-                    out.corrections[k->line].what =
-                        QStringLiteral("Annullato %1 delle %2")
-                            .arg(c.kind == ClockKind::Entry  ? QStringLiteral("l'ingresso")
-                                 : c.kind == ClockKind::Exit ? QStringLiteral("l'uscita")
-                                                             : QStringLiteral("l'operazione"),
-                                 hhmm(secs / 60));
+        if (nextCancel != cancels.end() && nextCancel->position <= index) [[unlikely]]
+            if (cancelled(op, c.kind, secs, index, nextCancel, cancels, out))
                 return true;
-            }
         out.ops.push_back(c);
         out.inInterval += day >= first && day <= last;
         return true;

@@ -226,14 +226,15 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     }
 
     RomeClock rome(walkFirst, walkLast + 1);
-    std::vector<Moment> moments;
-    moments.reserve(ops.size());
+    // Filled in place: a year's operations pass through this loop.
+    std::vector<Moment> moments(ops.size());
+    size_t kept = 0;
     for (const ClockOp& op : ops) { // file order: it places a repeated hour's operations
         const qint64 day = op.at / Day;
-        if (day >= walkFirst && day <= walkLast) {
-            moments.push_back({rome.real(op.at), op.at, qint32(day), op.kind, op.meal});
-        }
+        if (day >= walkFirst && day <= walkLast)
+            moments[kept++] = {rome.real(op.at), op.at, qint32(day), op.kind, op.meal};
     }
+    moments.resize(kept);
     ops = {};
     sortByMoment(moments);
     std::vector<Moment> added;
