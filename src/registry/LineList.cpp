@@ -92,10 +92,16 @@ void LineList::mousePressEvent(QMouseEvent* event)
 
 void LineList::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selectedRow() >= 0) {
-        event->accept();
-        emit entryChosen();
-        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The entry with the keyboard's frame counts as chosen even before an
+        // arrow has selected it: reached by Tab, a single entry cannot be moved onto.
+        if (selectedRow() < 0 && currentIndex().isValid())
+            selectRow(currentIndex().row());
+        if (selectedRow() >= 0) {
+            event->accept();
+            emit entryChosen();
+            return;
+        }
     }
     QListView::keyPressEvent(event);
 }

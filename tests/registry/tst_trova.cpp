@@ -305,6 +305,26 @@ private slots:
         QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("2"));
     }
 
+    // Reached by Tab, the list has a current entry but nothing selected: Enter opens it.
+    void enterOpensTheEntryWithTheFrame()
+    {
+        auto w = open();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ROSSINI"));
+        QTest::keyClick(child<QPushButton>(w, "btnCerca"), Qt::Key_Space);
+        QTRY_COMPARE(backgroundTasksRunning(), 0);
+        auto* list = child<LineList>(w, "lstRecords");
+        QCOMPARE(list->count(), 1);
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(0, 0));
+        list->selectRow(-1);
+        QCOMPARE(list->selectedRow(), -1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(child<QLabel>(forms_->frmAnagrafica, "lblPosizione")->text(), QStringLiteral("2"));
+    }
+
     void enterMovesAlongTheCriteria()
     {
         auto w = open();
