@@ -36,9 +36,9 @@ void correctEveryDay(const QString& folder, int n)
         c.who = QStringLiteral("admin@ufficio");
         c.reason = QStringLiteral("Correzione di prova numero %1 per il cartellino").arg(day + 1);
         const qint64 first = qint64(day) * 274; // as makeOperation places a day's operations
-        c.kind = day % 3 == 0                                 ? orv::CorrectionKind::AddOperation
+        c.kind = day % 3 == 0                                ? orv::CorrectionKind::AddOperation
                  : day % 3 == 1 || first >= ops.size() / 316 ? orv::CorrectionKind::Absence
-                                                               : orv::CorrectionKind::CancelOperation;
+                                                             : orv::CorrectionKind::CancelOperation;
         c.entry = false;
         c.minuteOfDay = 23 * 60 + 30;
         c.code = 3;

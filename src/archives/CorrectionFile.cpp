@@ -35,7 +35,6 @@ void put(char* rec, Column c, QByteArrayView text)
     std::memcpy(rec + c.at, text.data(), size_t(std::min<qsizetype>(text.size(), c.width)));
 }
 
-
 quint64 chainSum(const char* rec, QByteArrayView previous)
 {
     return fnv1a(rec, Summed, fnv1a(previous.data(), previous.size()));
@@ -119,8 +118,7 @@ bool readDetails(QByteArrayView t, Correction& c)
     }();
     switch (c.kind) {
     case CorrectionKind::AddOperation:
-        if (w.size() < 2 || w.size() > 3 || (w[0] != "INGRESSO" && w[0] != "USCITA") ||
-            (w.size() == 3 && w[2] != "+1"))
+        if (w.size() < 2 || w.size() > 3 || (w[0] != "INGRESSO" && w[0] != "USCITA") || (w.size() == 3 && w[2] != "+1"))
             return false;
         c.entry = w[0] == "INGRESSO";
         c.minuteOfDay = clock(w[1]);
@@ -323,8 +321,8 @@ Status CorrectionFile::append(const QString& path, const Correction& c, Correcti
                 ch = ' ';
         put(rec, Who, who);
         put(rec, Reason, toCp1252(stored.reason));
-        const QByteArray previous = count > 0 ? QByteArray(existing + (count - 1) * RecordSize + Sum.at, Sum.width)
-                                              : QByteArray(16, '0');
+        const QByteArray previous =
+            count > 0 ? QByteArray(existing + (count - 1) * RecordSize + Sum.at, Sum.width) : QByteArray(16, '0');
         put(rec, Sum, Hex16(chainSum(rec, previous)).view());
         rec[RecordSize - 1] = '\n';
         return true;

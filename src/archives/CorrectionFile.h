@@ -29,22 +29,22 @@ enum class CorrectionKind : char {
 // The absence codes, numbered from 1 in this order in the file.
 inline constexpr int AbsenceCodeCount = 8;
 inline constexpr std::array<const char16_t*, AbsenceCodeCount> AbsenceNames = {
-    u"Ferie",      u"Malattia",   u"Permesso retribuito", u"Permesso non retribuito",
+    u"Ferie",     u"Malattia",   u"Permesso retribuito", u"Permesso non retribuito",
     u"Festività", u"Infortunio", u"Congedo parentale",   u"Assenza ingiustificata",
 };
 QString absenceName(int code); // 1..8; empty otherwise
 
 struct Correction {
-    int seq = 0;     // 1, 2, ... in the file
-    QDateTime made;  // local time of the workstation that wrote it
+    int seq = 0;    // 1, 2, ... in the file
+    QDateTime made; // local time of the workstation that wrote it
     CorrectionKind kind = CorrectionKind::AddOperation;
-    QDate day;       // the day corrected (of the revoked correction, for a revocation)
-    QString who;     // account and workstation that wrote it: "user@host"
-    QString reason;  // "Motivo", up to MaxReason characters
+    QDate day;      // the day corrected (of the revoked correction, for a revocation)
+    QString who;    // account and workstation that wrote it: "user@host"
+    QString reason; // "Motivo", up to MaxReason characters
     // AddOperation
-    bool entry = true;     // INGRESSO, else USCITA
-    int minuteOfDay = 0;   // 0..1439
-    bool nextDay = false;  // the time is on the day after `day` (a night shift's exit)
+    bool entry = true;    // INGRESSO, else USCITA
+    int minuteOfDay = 0;  // 0..1439
+    bool nextDay = false; // the time is on the day after `day` (a night shift's exit)
     // CancelOperation: the operation's place in the attendance file of `day`'s
     // year (from 0) and the checksum of its bytes, as operationHash gives it
     qint64 position = -1;

@@ -373,10 +373,7 @@ Status RecordFile::rewrite(qint64 pos, const char* record)
     return {};
 }
 
-Status RecordFile::append(const char* record, qint64* pos)
-{
-    return appendComposed(nullptr, record, pos);
-}
+Status RecordFile::append(const char* record, qint64* pos) { return appendComposed(nullptr, record, pos); }
 
 Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, char*)>& compose, qint64* pos)
 {

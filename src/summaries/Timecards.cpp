@@ -70,7 +70,9 @@ struct YearFiles {
 
 QString hhmm(int minutes)
 {
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // What a correction did, in the words of the timecard's list.
@@ -124,8 +126,8 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
                 for (const Correction& t : log.entries)
                     if (t.seq == c.target && t.kind != CorrectionKind::Revoke)
                         what += QStringLiteral(" (") + correctionWhat(t) + u')';
-            out.corrections.push_back({c.day, c.seq, c.kind, what, c.reason, c.made, c.who, bool(inForce[k]),
-                                       inForce[k] && !log.altered});
+            out.corrections.push_back(
+                {c.day, c.seq, c.kind, what, c.reason, c.made, c.who, bool(inForce[k]), inForce[k] && !log.altered});
         }
         if (!inForce[k] || log.altered)
             continue;
@@ -238,7 +240,7 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
             }
     }
     std::stable_sort(out.corrections.begin(), out.corrections.end(),
-              [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; });
+                     [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; });
     return firstFailure;
 }
 
@@ -290,7 +292,8 @@ QHash<QByteArray, quint16> attendanceFiles(const QString& folder, int firstYear,
 
 YearFiles yearFiles(quint16 years, int firstYear)
 {
-    return {[=](int y) { return (years >> (y - firstYear)) & 1; }, [=](int y) { return (years >> (y - firstYear + 8)) & 1; }};
+    return {[=](int y) { return (years >> (y - firstYear)) & 1; },
+            [=](int y) { return (years >> (y - firstYear + 8)) & 1; }};
 }
 
 // A card's contract in force some day from `first` to `last` (yyyymmdd): hired
@@ -440,8 +443,11 @@ DayCorrections readDayCorrections(const QString& folder, QStringView codFisc, co
         }
     }
     const qint64 julian = day.toJulianDay();
-    IntervalScan scan{folder, code, QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')),
-                      {DayInterval::key(day), DayInterval::key(day)}, IntervalScan::Absent::Skip};
+    IntervalScan scan{folder,
+                      code,
+                      QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')),
+                      {DayInterval::key(day), DayInterval::key(day)},
+                      IntervalScan::Absent::Skip};
     const IntervalResult found = scanInterval(scan, [&](const AttendanceView& op, qint64 d, qint64 index) {
         if (d != julian)
             return true;
@@ -533,8 +539,7 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
     const qint64 nowReal = realSeconds(now);
     for (Person& p : people.people) {
         Collected c;
-        const Status st =
-            collect(folder, p.codFisc, today, today, c, yearFiles(p.years, firstYear));
+        const Status st = collect(folder, p.codFisc, today, today, c, yearFiles(p.years, firstYear));
         if (!st && r.status.ok())
             r.status = st;
         const qint64 since = pairWorkedHours(std::move(c.ops), today, today, nowReal, {}, c.amend).inServiceSince;

@@ -32,7 +32,7 @@ struct TimecardResult {
     Timecard card;
     std::vector<CorrectionLine> corrections; // by day, in the order they were made
     bool correctionsAltered = false;         // a corrections file changed outside the program: none applied
-    int unmatchedCancels = 0; // cancellations whose operation is no longer in its place: not applied
+    int unmatchedCancels = 0;                // cancellations whose operation is no longer in its place: not applied
     QString employee;      // "Cognome Nome" from the card; failing that, from the latest operation read
     qint64 unreadable = 0; // operations of the interval's years whose date or time cannot be read
 };
@@ -49,10 +49,10 @@ TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QD
 
 // One recorded operation of a day, as the correction window lists it.
 struct DayOperation {
-    qint64 position = 0;    // in the year's attendance file, from 0
-    QByteArray hash;        // CorrectionFile::operationHash of its bytes
-    QString operazione;     // "INGRESSO", "USCITA", as recorded
-    QString ore;            // "08:31:00"
+    qint64 position = 0; // in the year's attendance file, from 0
+    QByteArray hash;     // CorrectionFile::operationHash of its bytes
+    QString operazione;  // "INGRESSO", "USCITA", as recorded
+    QString ore;         // "08:31:00"
     QString mensa, attivita, note;
     bool cancelled = false; // by a cancellation in force
 };

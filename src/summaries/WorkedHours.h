@@ -104,8 +104,8 @@ struct WorkDay {
     QDate date;
     QString holiday; // the public holiday's name, empty on other days
     PayMinutes minutes;
-    bool meal = false; // at least one operation with the canteen
-    quint8 flags = 0;  // DayFlag
+    bool meal = false;      // at least one operation with the canteen
+    quint8 flags = 0;       // DayFlag
     bool corrected = false; // the administrator corrected it: marked "*"
     int firstSpan = 0;
     int spanCount = 0;

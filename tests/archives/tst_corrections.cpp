@@ -184,12 +184,24 @@ void TestCorrections::refusedBeforeWriting()
     const QString path = dir.filePath(QStringLiteral("RSSMRA80A01H501U_2025.cor"));
     Correction c = make(what >= 4 ? CorrectionKind::Absence : CorrectionKind::AddOperation);
     switch (what) {
-    case 0: c.reason = QStringLiteral("   "); break;
-    case 1: c.reason = QString(201, u'a'); break;
-    case 2: c.reason = QStringLiteral("ok \u4e2d"); break;
-    case 3: c.minuteOfDay = 1440; break;
-    case 4: c.code = 9; break;
-    case 5: c.minutes = 0; break;
+    case 0:
+        c.reason = QStringLiteral("   ");
+        break;
+    case 1:
+        c.reason = QString(201, u'a');
+        break;
+    case 2:
+        c.reason = QStringLiteral("ok \u4e2d");
+        break;
+    case 3:
+        c.minuteOfDay = 1440;
+        break;
+    case 4:
+        c.code = 9;
+        break;
+    case 5:
+        c.minutes = 0;
+        break;
     }
     QCOMPARE(CorrectionFile::append(path, c).error, IoError::BadFormat);
     QVERIFY(!QFileInfo::exists(path));

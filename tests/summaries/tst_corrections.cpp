@@ -95,8 +95,8 @@ QString friday(const TimecardResult& r)
         if (d.minutes.absent[size_t(i)])
             absent << absenceName(i + 1) + u' ' + minutesText(d.minutes.absent[size_t(i)]);
     return d.date.toString(QStringLiteral("dd/MM")) + (d.corrected ? QStringLiteral("* ") : QStringLiteral(" ")) +
-           daySpansText(r.card, d) + u'|' + minutesText(d.minutes.worked) + u'|' + minutesText(d.minutes.night) +
-           u'|' + absent.join(QStringLiteral(", ")) + u'|' + dayFlagsText(d.flags);
+           daySpansText(r.card, d) + u'|' + minutesText(d.minutes.worked) + u'|' + minutesText(d.minutes.night) + u'|' +
+           absent.join(QStringLiteral(", ")) + u'|' + dayFlagsText(d.flags);
 }
 
 } // namespace
@@ -117,28 +117,51 @@ void TestCorrectedTimecard::applied_data()
     QTest::addColumn<QString>("corrections");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("nothing corrected") << "08:00 I" << "" << "14/03 08:00-?|0:00|0:00||Uscita mancante";
-    QTest::newRow("forgotten exit added") << "08:00 I" << "A U 17:00" << "14/03* 08:00-17:00|9:00|0:00||";
-    QTest::newRow("forgotten entry added") << "17:00 U" << "A I 08:30" << "14/03* 08:30-17:00|8:30|0:00||";
-    QTest::newRow("night exit on the next day")
-        << "22:00 I" << "A U 06:00 +1" << "14/03* 22:00-06:00|8:00|8:00||";
-    QTest::newRow("added beside recorded ones")
-        << "08:00 I;12:00 U;17:00 U" << "A I 13:00" << "14/03* 08:00-12:00  13:00-17:00|8:00|0:00||";
-    QTest::newRow("duplicate badge cancelled")
-        << "08:00 I;08:01 I;17:00 U" << "N 1" << "14/03* 08:00-17:00|9:00|0:00||";
-    QTest::newRow("wrong button cancelled")
-        << "08:00 I;12:00 I;13:00 I;17:00 U" << "N 1" << "14/03* 08:00-?  13:00-17:00|4:00|0:00||Uscita mancante";
-    QTest::newRow("absence on an empty day") << "" << "G 1 8:00" << "14/03* |0:00|0:00|Ferie 8:00|";
-    QTest::newRow("absence on a half day")
-        << "08:00 I;12:00 U" << "G 3 4:00" << "14/03* 08:00-12:00|4:00|0:00|Permesso retribuito 4:00|";
-    QTest::newRow("two absences") << "" << "G 2 4:00;G 6 4:00" << "14/03* |0:00|0:00|Malattia 4:00, Infortunio 4:00|";
-    QTest::newRow("added exit revoked") << "08:00 I" << "A U 17:00;R 1" << "14/03* 08:00-?|0:00|0:00||Uscita mancante";
-    QTest::newRow("correction corrected")
-        << "08:00 I" << "A U 17:00;R 1;A U 16:00" << "14/03* 08:00-16:00|8:00|0:00||";
-    QTest::newRow("revocation revoked") << "08:00 I" << "A U 17:00;R 1;R 2" << "14/03* 08:00-17:00|9:00|0:00||";
-    QTest::newRow("cancellation revoked")
-        << "08:00 I;08:01 I;17:00 U" << "N 1;R 1" << "14/03* 08:00-?  08:01-17:00|8:59|0:00||Uscita mancante";
-    QTest::newRow("absence revoked") << "" << "G 1 8:00;R 1" << "14/03* |0:00|0:00||";
+    QTest::newRow("nothing corrected") << "08:00 I"
+                                       << ""
+                                       << "14/03 08:00-?|0:00|0:00||Uscita mancante";
+    QTest::newRow("forgotten exit added") << "08:00 I"
+                                          << "A U 17:00"
+                                          << "14/03* 08:00-17:00|9:00|0:00||";
+    QTest::newRow("forgotten entry added") << "17:00 U"
+                                           << "A I 08:30"
+                                           << "14/03* 08:30-17:00|8:30|0:00||";
+    QTest::newRow("night exit on the next day") << "22:00 I"
+                                                << "A U 06:00 +1"
+                                                << "14/03* 22:00-06:00|8:00|8:00||";
+    QTest::newRow("added beside recorded ones") << "08:00 I;12:00 U;17:00 U"
+                                                << "A I 13:00"
+                                                << "14/03* 08:00-12:00  13:00-17:00|8:00|0:00||";
+    QTest::newRow("duplicate badge cancelled") << "08:00 I;08:01 I;17:00 U"
+                                               << "N 1"
+                                               << "14/03* 08:00-17:00|9:00|0:00||";
+    QTest::newRow("wrong button cancelled") << "08:00 I;12:00 I;13:00 I;17:00 U"
+                                            << "N 1"
+                                            << "14/03* 08:00-?  13:00-17:00|4:00|0:00||Uscita mancante";
+    QTest::newRow("absence on an empty day") << ""
+                                             << "G 1 8:00"
+                                             << "14/03* |0:00|0:00|Ferie 8:00|";
+    QTest::newRow("absence on a half day") << "08:00 I;12:00 U"
+                                           << "G 3 4:00"
+                                           << "14/03* 08:00-12:00|4:00|0:00|Permesso retribuito 4:00|";
+    QTest::newRow("two absences") << ""
+                                  << "G 2 4:00;G 6 4:00"
+                                  << "14/03* |0:00|0:00|Malattia 4:00, Infortunio 4:00|";
+    QTest::newRow("added exit revoked") << "08:00 I"
+                                        << "A U 17:00;R 1"
+                                        << "14/03* 08:00-?|0:00|0:00||Uscita mancante";
+    QTest::newRow("correction corrected") << "08:00 I"
+                                          << "A U 17:00;R 1;A U 16:00"
+                                          << "14/03* 08:00-16:00|8:00|0:00||";
+    QTest::newRow("revocation revoked") << "08:00 I"
+                                        << "A U 17:00;R 1;R 2"
+                                        << "14/03* 08:00-17:00|9:00|0:00||";
+    QTest::newRow("cancellation revoked") << "08:00 I;08:01 I;17:00 U"
+                                          << "N 1;R 1"
+                                          << "14/03* 08:00-?  08:01-17:00|8:59|0:00||Uscita mancante";
+    QTest::newRow("absence revoked") << ""
+                                     << "G 1 8:00;R 1"
+                                     << "14/03* |0:00|0:00||";
 }
 
 void TestCorrectedTimecard::applied()
