@@ -154,8 +154,8 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
     btnSalva->setGeometry(570, 480, 170, 44);
     btnSalva->setFont(buttonFont);
     // Enter must not save by accident: neither button is the dialog's default.
-    btnAnnulla->setAutoDefault(false);
-    btnSalva->setAutoDefault(false);
+    notDefault(btnAnnulla);
+    notDefault(btnSalva);
 
     // Each field is named by its caption for screen readers.
     const std::pair<QLabel*, QWidget*> captions[] = {

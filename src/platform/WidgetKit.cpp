@@ -128,6 +128,32 @@ private:
 
 void EnterChain::link(QWidget* from, QWidget* to) { from->installEventFilter(new EnterLink(from, to)); }
 
+namespace {
+class EnterPresses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+} // namespace
+
+void notDefault(QPushButton* button)
+{
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->installEventFilter(new EnterPresses(button));
+}
+
 void EnterChain::install(const QList<QWidget*>& order, bool wrap)
 {
     for (qsizetype i = 0; i + 1 < order.size(); ++i)

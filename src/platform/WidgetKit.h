@@ -53,6 +53,11 @@ public:
     static void link(QWidget* from, QWidget* to);
 };
 
+// A button that is never the window's default, so that Enter in a field does
+// not press it by accident, but that Enter presses while it has the focus,
+// as Space does.
+void notDefault(QPushButton* button);
+
 class KeyFilters {
 public:
     // The text becomes its trimmed ASCII upper-case form on every key release

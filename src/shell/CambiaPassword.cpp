@@ -87,7 +87,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
     cmdOK->setGeometry(62, 316, 146, 34);
     cmdOK->setFont(button);
     cmdOK->setEnabled(false);
-    cmdOK->setAutoDefault(false);
+    notDefault(cmdOK);
     cmdEsci = new QPushButton(QStringLiteral("Chiudi"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
     cmdEsci->setGeometry(226, 316, 146, 34);

@@ -82,7 +82,7 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
         makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa cartellino"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa, btnEsci})
-        b->setAutoDefault(false);
+        notDefault(b);
 
     // Enter in the search field searches: it must never close the dialog.
     connect(strip_.txtTrova, &QLineEdit::returnPressed, this, &TfrmOreLavorate::btnTrovaClick);

@@ -55,7 +55,7 @@ TfrmPresentiOra::TfrmPresentiOra(QWidget* parent) : QDialog(parent)
         makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnAggiorna, btnStampa, btnEsci})
-        b->setAutoDefault(false);
+        notDefault(b);
 
     connect(btnAggiorna, &QPushButton::clicked, this, &TfrmPresentiOra::btnAggiornaClick);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmPresentiOra::btnStampaClick);

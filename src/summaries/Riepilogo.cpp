@@ -115,12 +115,12 @@ TfrmRiepilogo::TfrmRiepilogo(QWidget* parent, SummaryQuery query) : QDialog(pare
     btnStampa->setObjectName(QStringLiteral("btnStampa"));
     btnStampa->setGeometry(w - 460, 630, 240, 50);
     btnStampa->setFont(bold);
-    btnStampa->setAutoDefault(false);
+    notDefault(btnStampa);
     btnEsci = new QPushButton(QStringLiteral("Esci"), pan);
     btnEsci->setObjectName(QStringLiteral("btnEsci"));
     btnEsci->setGeometry(w - 200, 630, 180, 50);
     btnEsci->setFont(bold);
-    btnEsci->setAutoDefault(false);
+    notDefault(btnEsci);
 
     // Enter in the search field searches: it must never close the dialog.
     connect(strip_.txtTrova, &QLineEdit::returnPressed, this, &TfrmRiepilogo::btnTrovaClick);

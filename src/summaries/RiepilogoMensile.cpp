@@ -89,7 +89,7 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
     lblTotale = makeLabel(pan, "lblTotale", QStringLiteral("0"), QRect(280, 596, 120, 28), bold, Maroon);
     lblProgresso = makeLabel(pan, "lblProgresso", QString(), QRect(20, 640, 420, 28), text, DarkBlue);
     btnAnnulla = makeButton(pan, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(450, 634, 160, 40));
-    btnAnnulla->setAutoDefault(false);
+    notDefault(btnAnnulla);
     btnAnnulla->hide();
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(100);
@@ -104,7 +104,7 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
         makeButton(pan, QStringLiteral("btnStampa"), QStringLiteral("Stampa elenco"), QRect(w - 460, 640, 210, 50));
     btnEsci = makeButton(pan, QStringLiteral("btnEsci"), QStringLiteral("Esci"), QRect(w - 240, 640, 210, 50));
     for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa, btnEsci})
-        b->setAutoDefault(false);
+        notDefault(b);
 
     connect(cboMese, &QComboBox::currentIndexChanged, this, &TfrmRiepilogoMensile::cboMeseChange);
     connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepilogoMensile::btnStampaClick);

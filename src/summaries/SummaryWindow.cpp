@@ -50,7 +50,7 @@ SearchStrip makeSearchStrip(QWidget* panel, int width, const QString& line1, con
     s.btnTrova->setObjectName(QStringLiteral("btnTrova"));
     s.btnTrova->setGeometry(840, 192, 140, 36);
     s.btnTrova->setFont(appFont(QStringLiteral("Verdana"), 13, true));
-    s.btnTrova->setAutoDefault(false);
+    notDefault(s.btnTrova);
     return s;
 }
 

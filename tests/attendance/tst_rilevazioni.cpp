@@ -324,14 +324,16 @@ void TestRilevazioni::activityChosenFromTheOpenList_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
-    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::addColumn<int>("saveKey");
+    QTest::newRow("F4, saved with Space") << int(Qt::Key_F4) << int(Qt::NoModifier) << int(Qt::Key_Space);
+    QTest::newRow("Alt+Down, saved with Enter") << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Return);
 }
 
 void TestRilevazioni::activityChosenFromTheOpenList()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(int, saveKey);
     auto e = openEntry();
     QVERIFY(QTest::qWaitForWindowActive(e.get()));
     auto* list = child<QComboBox>(e, "lstRecords");
@@ -345,12 +347,15 @@ void TestRilevazioni::activityChosenFromTheOpenList()
     QCOMPARE(list->currentText(), u"  Attivit\u00e0 d'ufficio "_qs);
     QVERIFY(e->isVisible());
 
-    // Saved by keyboard too: Tab to "Salva e chiudi", Space.
+    // Enter in a field never saves; on "Salva e chiudi" it does, as Space does.
+    QTest::keyClick(child<QLineEdit>(e, "txtNote"), Qt::Key_Return);
+    QVERIFY(folder_->attendanceFiles().isEmpty());
+    // Saved by keyboard too: Tab to "Salva e chiudi", then the key.
     auto* salva = child<QPushButton>(e, "btnSalva");
     for (int i = 0; i < 10 && QApplication::focusWidget() != salva; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), salva);
-    QTest::keyClick(salva, Qt::Key_Space);
+    QTest::keyClick(salva, Qt::Key(saveKey));
     QCOMPARE(dialogs_->texts(), QStringList{Saved});
     QCOMPARE(field(folder_->read(File2025), Att::Attivita), QByteArray("Attivit\xE0 d'ufficio")); // stored trimmed
 }
