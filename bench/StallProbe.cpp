@@ -426,6 +426,7 @@ int main(int argc, char** argv)
                 auto* field = control<QLineEdit>(accesso, "txtPassword");
                 field->setText(bench::makeCard(Cards - 1).get(Emp::Password));
                 click(control(accesso, "btnAccedi"));
+                idle(); // the entry opens once the lookup is back
             });
     });
     accesso->hide();

@@ -57,3 +57,24 @@ inline void doubleClick(QWidget* control, QPoint pos)
     QWidget* window = control->window();
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, pos));
 }
+
+#include "platform/Background.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+// Turns the event loop until the work that a press started off the window's
+// thread is over and its result has been handled (a message said, a window
+// run); false if it still runs after `timeoutMs`. It wakes as soon as the
+// result comes back, so a test that presses a thousand times stays quick.
+[[nodiscard]] inline bool backgroundSettled(int timeoutMs = 5000)
+{
+    QTimer tick; // wakes the wait now and then to look at the deadline
+    tick.start(20);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (orv::backgroundTasksRunning() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return orv::backgroundTasksRunning() == 0;
+}

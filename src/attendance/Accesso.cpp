@@ -4,6 +4,7 @@
 #include "Rilevazioni.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace orv {
@@ -24,6 +26,7 @@ namespace {
 const QString MsgWrongLength = QStringLiteral("Attenzione: la password di accesso deve essere costituita da 14 cifre.");
 const QString MsgNoMatch = QStringLiteral("Attenzione: la password inserita non corrisponde a nessun dipendente in "
                                           "archivio. Si prega di riprovare.");
+const QString MsgLookingUp = QStringLiteral("Ricerca del dipendente in corso...");
 const QString MsgClose = QStringLiteral("Attenzione: chiudendo questa schermata di lavoro, l'applicazione sarà "
                                         "terminata.\r\n\r\nSi conferma la chiusura del programma?");
 
@@ -168,6 +171,10 @@ void TfrmAccesso::FormShow()
 
 void TfrmAccesso::btnAccediClick()
 {
+    // A second press while the archive is read starts nothing: the window
+    // takes no keys or clicks meanwhile, but a screen reader presses directly.
+    if (lookingUp_)
+        return;
     const QString typed = txtPassword->text();
     if (typed.size() != PasswordLength) {
         warning(this, MsgWrongLength);
@@ -176,9 +183,31 @@ void TfrmAccesso::btnAccediClick()
     }
     clearIdentity();
 
-    const LookupResult found = lookupPassword(ProgramFolder::path(), typed);
+    // At a large archive the scan takes long enough to freeze the window, so
+    // it runs off the window's thread.
+    lookingUp_ = true;
+    runInBackground<LookupResult>(
+        this, MsgLookingUp,
+        [folder = ProgramFolder::path(), typed](const CancelFlag& cancel) {
+            return lookupPassword(folder, typed, &cancel);
+        },
+        [this](const LookupResult& found) {
+            lookingUp_ = false;
+            lookupDone(found);
+        },
+        // "Annulla": as after a failed read, the typed text stays for another try.
+        [window = QPointer<TfrmAccesso>(this)] {
+            if (!window)
+                return;
+            window->lookingUp_ = false;
+            window->txtPassword->setFocus();
+        });
+}
+
+void TfrmAccesso::lookupDone(const LookupResult& found)
+{
     switch (found.outcome) {
-    case LookupOutcome::WrongLength: // already refused above
+    case LookupOutcome::WrongLength: // already refused before the lookup
     case LookupOutcome::Failed:      // silent: the typed text stays for another try
         txtPassword->setFocus();
         return;

@@ -56,12 +56,14 @@ private:
     QLabel* lblAssunzione = nullptr;
     QLabel* lblScadenza = nullptr;
 
+    void lookupDone(const LookupResult& found);
     void showIdentity(const Identity& who);
     void clearIdentity();
     QList<QLabel*> identityLabels() const;
 
     Navigator& nav_;
-    Identity who_; // the employee being served; empty between employees
+    Identity who_;           // the employee being served; empty between employees
+    bool lookingUp_ = false; // a password is being looked up off the window's thread
 };
 
 } // namespace orv

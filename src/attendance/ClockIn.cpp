@@ -3,10 +3,11 @@
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 
 namespace orv {
 
-LookupResult lookupPassword(const QString& folder, const QString& typed)
+LookupResult lookupPassword(const QString& folder, const QString& typed, const CancelFlag* cancel)
 {
     LookupResult result;
     if (typed.size() != PasswordLength) {
@@ -34,9 +35,11 @@ LookupResult lookupPassword(const QString& folder, const QString& typed)
                                       : card.Password() == wanted;
         if (match) // no early stop: a later card with the same password wins
             who = {card.Cognome(), card.Nome(), card.CodFisc(), card.Recapito(), card.Assunzione(), card.Scadenza()};
-        return true;
+        return !(cancel && cancel->cancelled());
     });
     archive.close();
+    if (st && cancel && cancel->cancelled())
+        st = Status(IoError::CannotRead, QStringLiteral("cancelled"));
 
     if (!st) {
         result.outcome = LookupOutcome::Failed;

@@ -9,6 +9,8 @@
 
 namespace orv {
 
+class CancelFlag;
+
 // The card's identity as the clock-in passes it to the entry screen, trimmed.
 struct Identity {
     QString cognome, nome, codFisc, recapito, assunzione, scadenza;
@@ -30,8 +32,10 @@ struct LookupResult {
 constexpr int PasswordLength = 14;
 
 // Scans the whole "Dipendenti.pro" in `folder` (created empty when absent);
-// when several cards carry the password the last one wins.
-LookupResult lookupPassword(const QString& folder, const QString& typed);
+// when several cards carry the password the last one wins. A cancelled
+// `cancel` stops the scan early and the outcome is Failed: a part of the
+// archive can neither find nor rule out a card.
+LookupResult lookupPassword(const QString& folder, const QString& typed, const CancelFlag* cancel = nullptr);
 
 // Date, time and year of an operation, all from one reading of the clock.
 struct Stamp {

@@ -13,8 +13,8 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// Every archive operation that waits for another workstation's lock shows the
-// busy cursor for as long as it waits.
+// Every archive operation on the window's thread that waits for another
+// workstation's lock shows the busy cursor for as long as it waits.
 void showBusyCursorWhileWaitingForLocks();
 
 } // namespace orv

@@ -1,11 +1,14 @@
-// The clock-in login driven as an employee would: keys, lookup, the entry it
-// opens, the show/hide link, help, closing, and a day-long run of operations.
+// The clock-in login driven as an employee would: keys, lookup (off the
+// window's thread), the entry it opens, the show/hide link, help, closing, and
+// a day-long run of operations.
 #include "AttendanceFixture.h"
 #include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
+#include "archives/RecordFile.h"
 #include "attendance/Accesso.h"
 #include "attendance/Rilevazioni.h"
+#include "platform/Background.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -19,10 +22,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace orv;
 
@@ -50,6 +56,37 @@ QByteArray field(const QByteArray& file, int record, Att::Field f)
     const FieldDef& d = AttendanceView::def(f);
     return r.mid(d.offset + 1, static_cast<unsigned char>(r[d.offset]));
 }
+
+// Another workstation writing the archive: a lookup waits for its lock until
+// the test lets go, however long the checks in between take.
+class ArchiveHeldElsewhere {
+public:
+    explicit ArchiveHeldElsewhere(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR))
+    {
+        orv::RecordFile::setLockTimeoutMs(60000);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &fl) == 0; // its own open file: it locks out this process too
+    }
+    ~ArchiveHeldElsewhere()
+    {
+        release();
+        orv::RecordFile::setLockTimeoutMs(5000);
+    }
+    bool held() const { return held_; }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // and the lock goes with it
+        fd_ = -1;
+        held_ = false;
+    }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
 
 // A script for the entry screen: pick an activity, an operation and a note, then save.
 ScriptedModalRunner::Script saving(int activity, int operazione = 0, const QString& note = {})
@@ -82,6 +119,8 @@ private slots:
     void lookup_data();
     void lookup();
     void unreadableArchiveEndsSilently();
+    void aSecondPressDuringTheLookupStartsNothing();
+    void annullaDuringTheLookupKeepsThePassword();
     void entryAndExitOfOneDay();
     void cancelLeavesNoFile();
     void showHidePassword();
@@ -93,6 +132,7 @@ private slots:
 private:
     void open();
     void typePassword(const QString& text);
+    void accedi();
 
     std::unique_ptr<orvtest::AttendanceFolder> folder_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
@@ -111,6 +151,13 @@ void TestAccesso::init()
 
 void TestAccesso::cleanup()
 {
+    {
+        // A lookup that a failed check left running ends here, its entry
+        // screen closed at once instead of waiting in a real modal loop.
+        ScriptedModalRunner closeAll;
+        QVERIFY(backgroundSettled());
+    }
+    setProgressDelayMs(1000);
     forms_.reset();
     acc_ = nullptr;
     clock_.reset();
@@ -132,6 +179,13 @@ void TestAccesso::typePassword(const QString& text)
 {
     child<QLineEdit>(acc_, "txtPassword")->setFocus();
     QTest::keyClicks(child<QLineEdit>(acc_, "txtPassword"), text);
+}
+
+// Presses "Accedi" and waits for the lookup to come back.
+void TestAccesso::accedi()
+{
+    child<QPushButton>(acc_, "btnAccedi")->click();
+    QVERIFY(backgroundSettled());
 }
 
 void TestAccesso::texts()
@@ -230,6 +284,7 @@ void TestAccesso::enterMovesToAccediWithoutLookup()
 
     // Enter on the button presses it.
     QTest::keyClick(child<QPushButton>(acc_, "btnAccedi"), Qt::Key_Return);
+    QVERIFY(backgroundSettled());
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
 }
 
@@ -238,6 +293,7 @@ void TestAccesso::wrongLengthRefusedBeforeTheArchive()
     open();
     typePassword(Pw.left(13));
     child<QPushButton>(acc_, "btnAccedi")->click();
+    QCOMPARE(backgroundTasksRunning(), 0);
     QCOMPARE(dialogs_->texts(), QStringList{WrongLength});
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
     QVERIFY(!QFile::exists(folder_->file(Archive)));
@@ -250,7 +306,7 @@ void TestAccesso::missingArchiveIsCreatedEmptyAndMatchesNobody()
     ScriptedModalRunner runner;
     open();
     typePassword(Pw);
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
     QCOMPARE(dialogs_->shown[0].kind, DialogKind::Warning);
     QVERIFY(QFile::exists(folder_->file(Archive)));
@@ -305,7 +361,7 @@ void TestAccesso::lookup()
     open();
     typePassword(Pw);
     child<QPushButton>(acc_, "btnAccedi")->setFocus(); // Enter in the field leads here
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
 
     if (shown.isEmpty()) {
         QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
@@ -336,11 +392,80 @@ void TestAccesso::unreadableArchiveEndsSilently()
     open();
     typePassword(Pw);
     child<QPushButton>(acc_, "btnAccedi")->setFocus();
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(runner.classNames.isEmpty());
     QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
+}
+
+// While the archive is read the window keeps turning but takes no second
+// press, by mouse, by Enter or by a screen reader's direct press: one lookup,
+// one entry screen.
+void TestAccesso::aSecondPressDuringTheLookupStartsNothing()
+{
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    ScriptedModalRunner runner;
+    open();
+    typePassword(Pw);
+    auto* accedi = child<QPushButton>(acc_, "btnAccedi");
+    ArchiveHeldElsewhere held(folder_->file(Archive));
+    QVERIFY(held.held());
+
+    QTest::mouseClick(accedi, Qt::LeftButton);
+    QCOMPARE(backgroundTasksRunning(), 1);
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QTest::mouseClick(accedi, Qt::LeftButton);
+    QTest::keyClick(accedi, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
+    accedi->click(); // as a screen reader presses it
+    QCOMPARE(backgroundTasksRunning(), 1);
+    QVERIFY(runner.classNames.isEmpty());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
+
+    held.release();
+    QVERIFY(backgroundSettled());
+    QCOMPARE(runner.classNames, QStringList{u"orv::TfrmRilevazioni"_qs});
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), QString());
+    QCOMPARE(acc_->focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
+}
+
+// A lookup that lasts shows its box over a window that still paints;
+// "Annulla" ends it like a failed read: nothing said or opened, the typed
+// text kept, the field focused, and the next press looks up again.
+void TestAccesso::annullaDuringTheLookupKeepsThePassword()
+{
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    ScriptedModalRunner runner;
+    open();
+    typePassword(Pw);
+    child<QPushButton>(acc_, "btnAccedi")->setFocus();
+    setProgressDelayMs(20);
+    {
+        ArchiveHeldElsewhere held(folder_->file(Archive));
+        QVERIFY(held.held());
+        child<QPushButton>(acc_, "btnAccedi")->click();
+        QProgressDialog* box = nullptr;
+        QTRY_VERIFY((box = acc_->findChild<QProgressDialog*>(u"dlgAttendere"_qs)) && box->isVisible());
+        QCOMPARE(box->labelText(), u"Ricerca del dipendente in corso..."_qs);
+        auto* annulla = box->findChild<QPushButton*>();
+        QVERIFY(annulla);
+        QCOMPARE(annulla->text(), u"Annulla"_qs);
+        QTest::mouseClick(annulla, Qt::LeftButton);
+    }
+    QVERIFY(backgroundSettled());
+    QVERIFY(runner.classNames.isEmpty());
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
+    QCOMPARE(acc_->focusWidget(), child<QLineEdit>(acc_, "txtPassword"));
+
+    setProgressDelayMs(1000);
+    accedi();
+    QCOMPARE(runner.classNames, QStringList{u"orv::TfrmRilevazioni"_qs});
 }
 
 void TestAccesso::entryAndExitOfOneDay()
@@ -351,12 +476,12 @@ void TestAccesso::entryAndExitOfOneDay()
     acc_->lnkWebClick(); // readable from now on
 
     typePassword(Pw);
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
     clock_->set(QDateTime(QDate(2025, 3, 7), QTime(17, 30, 0)));
     runner.script = saving(0, 1);
     typePassword(Pw);
     child<QPushButton>(acc_, "btnAccedi")->setFocus();
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
 
     QCOMPARE(dialogs_->texts(), (QStringList{Saved, Saved}));
     QCOMPARE(runner.classNames.size(), 2);
@@ -389,7 +514,7 @@ void TestAccesso::cancelLeavesNoFile()
     });
     open();
     typePassword(Pw);
-    child<QPushButton>(acc_, "btnAccedi")->click();
+    accedi();
     QCOMPARE(runner.classNames.size(), 1);
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(folder_->attendanceFiles().isEmpty());
@@ -474,7 +599,7 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
     open();
     auto operation = [&] {
         typePassword(n % 2 ? u"20240101120000"_qs : Pw);
-        child<QPushButton>(acc_, "btnAccedi")->click();
+        accedi();
         ++n;
     };
     operation(); // first use: fonts, pictures and the like are loaded once

@@ -3,6 +3,7 @@
 
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
+#include "platform/Background.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,7 @@ private slots:
     void lookup();
     void lookupCopiesTheWholeIdentityTrimmed();
     void lookupOnUnreadableArchiveFails();
+    void cancelledLookupFindsNobody();
     void stamp_data();
     void stamp();
     void recordBytes();
@@ -176,6 +178,19 @@ void TestClockIn::lookupOnUnreadableArchiveFails()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QLatin1String(EmployeeArchive::FileName)));
     const LookupResult r = lookupPassword(dir.path() + u'/', u"20250101120000"_qs);
+    QCOMPARE(r.outcome, LookupOutcome::Failed);
+    QVERIFY(r.who.cognome.isEmpty());
+}
+
+// "Annulla" part-way: what was read so far must not pass for the answer.
+void TestClockIn::cancelledLookupFindsNobody()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    writeArchive(folder, {{u"Rossi"_qs, u"20250101120000"_qs}, {u"Bianchi"_qs, u"20240101120000"_qs}});
+    CancelFlag cancel;
+    cancel.cancel();
+    const LookupResult r = lookupPassword(folder, u"20250101120000"_qs, &cancel);
     QCOMPARE(r.outcome, LookupOutcome::Failed);
     QVERIFY(r.who.cognome.isEmpty());
 }

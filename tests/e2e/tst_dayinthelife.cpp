@@ -461,6 +461,7 @@ void TestDayInTheLife::clockingInAndOut()
         };
         type(child<QLineEdit>(&terminal, "txtPassword"), Password);
         QTest::mouseClick(child<QPushButton>(&terminal, "btnAccedi"), Qt::LeftButton);
+        QVERIFY(backgroundSettled()); // the password is looked up off the window's thread
         QVERIFY(seen);
         QCOMPARE(runner_->classNames, QStringList{QStringLiteral("orv::TfrmRilevazioni")});
         QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("L'operazione corrente è stata inserita in archivio.")});

@@ -4,7 +4,12 @@
 #include "platform/BusyCursor.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace orv;
 
@@ -40,6 +45,42 @@ private slots:
         RecordFile::setLockTimeoutMs(5000);
         RecordFile::setLockWaitHook({});
         QCOMPARE(inside.error, IoError::Locked);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A scan off the window's thread waits under its task's own cursor: the
+    // cursor is never touched from that thread.
+    void lockWaitOffTheWindowsThreadLeavesTheCursorAlone()
+    {
+        orvtest::ProgramFolderFixture pf;
+        showBusyCursorWhileWaitingForLocks();
+        RecordFile::setLockTimeoutMs(200);
+        const auto restore = qScopeGuard([] {
+            RecordFile::setLockTimeoutMs(5000);
+            RecordFile::setLockWaitHook({});
+        });
+        EmployeeArchive reader, writer;
+        QVERIFY(reader.open().ok() && writer.open().ok());
+        QVERIFY(reader.append(EmployeeRecord()).ok());
+        Status inside;
+        bool cursorSeen = false;
+        // clang-format off
+        QVERIFY(reader.scan([&](const EmployeeView&, qint64) {
+                          std::atomic<bool> over{false};
+                          std::thread worker([&] {
+                              inside = writer.append(EmployeeRecord());
+                              over = true;
+                          });
+                          while (!over) {
+                              cursorSeen = cursorSeen || QGuiApplication::overrideCursor();
+                              QThread::msleep(1);
+                          }
+                          worker.join();
+                          return true;
+                      }).ok());
+        // clang-format on
+        QCOMPARE(inside.error, IoError::Locked);
+        QVERIFY(!cursorSeen);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 };
