@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Misc.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -28,11 +29,17 @@ QTableWidget* makeHoursTable(QWidget* parent, const QString& name, const QRect& 
     t->horizontalHeader()->setFont(appFont(QStringLiteral("Verdana"), 10, true));
     t->horizontalHeader()->setStretchLastSection(true);
     t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 8);
-    for (int c = 0; c < columns.size(); ++c) {
-        t->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(columns[c].title)));
-        t->setColumnWidth(c, columns[c].width);
-    }
+    setHoursColumns(t, columns);
     return t;
+}
+
+void setHoursColumns(QTableWidget* table, const QList<HoursColumn>& columns)
+{
+    table->setColumnCount(int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c) {
+        table->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(columns[c].title)));
+        table->setColumnWidth(c, columns[c].width);
+    }
 }
 
 void setHoursRows(QTableWidget* table, const QList<HoursColumn>& columns, const QList<QStringList>& rows)
@@ -46,6 +53,30 @@ void setHoursRows(QTableWidget* table, const QList<HoursColumn>& columns, const 
                                                     : (Qt::AlignLeft | Qt::AlignVCenter));
             table->setItem(r, c, item);
         }
+}
+
+void fitRowsToText(QTableWidget* table, const QList<HoursColumn>& columns)
+{
+    // The design widths: the last column only grows from its own. The cell keeps
+    // a few pixels of margin on each side.
+    constexpr int Margins = 8;
+    const int single = table->verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        int height = single;
+        for (int c = 0; c < table->columnCount() && c < columns.size(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            if (!item || item->text().isEmpty())
+                continue;
+            const QFontMetrics fm(item->data(Qt::FontRole).isValid() ? item->font() : table->font());
+            const int width = columns[c].width - Margins;
+            if (fm.horizontalAdvance(item->text()) <= width)
+                continue;
+            const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, item->text());
+            height = std::max(height, wrapped.height() + single - fm.height());
+        }
+        if (height != single)
+            table->setRowHeight(r, height);
+    }
 }
 
 QStringList hoursRowTexts(const QTableWidget* table)

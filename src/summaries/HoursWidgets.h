@@ -20,7 +20,12 @@ struct HoursColumn {
 
 QTableWidget* makeHoursTable(QWidget* parent, const QString& name, const QRect& place,
                              const QList<HoursColumn>& columns);
+// Heads and widths, for a table whose columns change with what it shows.
+void setHoursColumns(QTableWidget* table, const QList<HoursColumn>& columns);
 void setHoursRows(QTableWidget* table, const QList<HoursColumn>& columns, const QList<QStringList>& rows);
+// Makes taller the rows holding a text wider than its column, so that it wraps
+// instead of being cut; the other rows keep their height.
+void fitRowsToText(QTableWidget* table, const QList<HoursColumn>& columns);
 // Every row's cells joined by two blanks: what "Trova" looks through.
 QStringList hoursRowTexts(const QTableWidget* table);
 // "Trova" as in the summary view: a new key from the first row, the same key

@@ -25,12 +25,14 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 // clang-format off
-// The columns fill the grid's 1140 pixels exactly, the vertical scroll bar included.
-const QList<HoursColumn> Columns = {{u"Data", 88},           {u"Giorno", 175},          {u"Orari", 195},
-                                    {u"Ore lavorate", 100, true}, {u"Ordinarie", 82, true},  {u"Straordinarie", 108, true},
-                                    {u"Notturne", 78, true},   {u"Festive", 66, true},    {u"Pasti", 50, true},
-                                    {u"Anomalie", 180}};
-constexpr int AnomalyColumn = 9;
+// The columns fill the grid's 1140 pixels exactly, the vertical scroll bar
+// included: the figures as wide as their heads, the texts sharing the rest; a
+// text longer than its column wraps onto a taller row instead of being cut.
+const QList<HoursColumn> Columns = {{u"Data", 100},          {u"Giorno", 120},         {u"Orari", 180},
+                                    {u"Ore lavorate", 96, true}, {u"Ordinarie", 80, true}, {u"Straordinarie", 104, true},
+                                    {u"Notturne", 72, true},   {u"Festive", 62, true},   {u"Pasti", 48, true},
+                                    {u"Assenze", 120},         {u"Anomalie", 140}};
+constexpr int AnomalyColumn = 10;
 // clang-format on
 
 // The last key searched, shared by every timecard for the rest of the run.
@@ -59,9 +61,12 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
                         QStringLiteral("Per spostarsi sul giorno successivo contenente la stessa chiave di ricerca, "
                                        "fare di nuovo clic su Trova."));
 
-    grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 336), Columns);
+    grdGiorni = makeHoursTable(pan, QStringLiteral("grdGiorni"), QRect(20, 240, w - 40, 312), Columns);
 
     grdGiorni->setAccessibleName(QStringLiteral("Giorni dell'intervallo"));
+    lblLegenda = makeLabel(pan, "lblLegenda", QStringLiteral("* giorno corretto dall'amministratore"),
+                           QRect(20, 556, 600, 24), appFont(QStringLiteral("Verdana"), 10));
+    lblLegenda->hide();
 
     const auto pair = [&](QLabel*& inf, const char* infName, const char* caption, QLabel*& value, const char* valueName,
                           int x, int y, int valueWidth) {
@@ -115,9 +120,10 @@ void TfrmOreLavorate::FormShow()
     titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
     lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));
     QList<QStringList> rows;
+    bool corrected = false;
     for (const WorkDay& d : result_.card.days) {
         const PayMinutes& m = d.minutes;
-        rows << QStringList{formatDate(d.date),
+        rows << QStringList{formatDate(d.date) + (d.corrected ? QStringLiteral(" *") : QString()),
                             dayName(d),
                             daySpansText(result_.card, d),
                             dayMinutesText(m.worked),
@@ -126,7 +132,9 @@ void TfrmOreLavorate::FormShow()
                             dayMinutesText(m.night),
                             dayMinutesText(m.festive),
                             d.meal ? QStringLiteral("1") : QString(),
+                            absencesText(m),
                             dayFlagsText(d.flags)};
+        corrected |= d.corrected;
     }
     const TimecardTotals& sum = result_.card.totals;
     rows << QStringList{QStringLiteral("TOTALE"),
@@ -138,8 +146,10 @@ void TfrmOreLavorate::FormShow()
                         minutesText(sum.minutes.night),
                         minutesText(sum.minutes.festive),
                         QString::number(sum.meals),
+                        minutesText(sum.minutes.absentTotal()),
                         QStringLiteral("Giorni con anomalie: %1").arg(sum.anomalyDays)};
     setHoursRows(grdGiorni, Columns, rows);
+    lblLegenda->setVisible(corrected);
     // Weekends and holidays in grey, anomalies in maroon: what the office looks for first.
     for (int r = 0; r < int(result_.card.days.size()); ++r) {
         const WorkDay& d = result_.card.days[size_t(r)];
@@ -153,6 +163,7 @@ void TfrmOreLavorate::FormShow()
     bold.setBold(true);
     for (int c = 0; c < grdGiorni->columnCount(); ++c)
         grdGiorni->item(grdGiorni->rowCount() - 1, c)->setFont(bold);
+    fitRowsToText(grdGiorni, Columns);
     const TimecardTotals& t = result_.card.totals;
     lblGiorni->setText(QString::number(t.daysWorked));
     lblOre->setText(minutesText(t.minutes.worked));
@@ -160,13 +171,18 @@ void TfrmOreLavorate::FormShow()
     lblAnomalie->setText(QString::number(t.anomalyDays));
     strip_.txtTrova->setFocus();
     // Said over the timecard, once it is on screen.
-    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings] {
+    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings,
+                     altered = result_.correctionsAltered, unmatched = result_.unmatchedCancels] {
         if (!settings)
             warning(this, settings.detail);
         if (failed)
             error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
         else if (unreadable > 0)
             warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
+        if (altered)
+            warning(this, alteredCorrectionsNotice(employee()));
+        if (unmatched > 0)
+            warning(this, unmatchedCancelsNotice(unmatched));
     });
 }
 

@@ -43,6 +43,7 @@ private:
     QLabel* titTipologia = nullptr;
     SearchStrip strip_; // lblRigo01, lblRigo02, txtTrova, btnTrova
     QTableWidget* grdGiorni = nullptr;
+    QLabel* lblLegenda = nullptr; // "* giorno corretto dall'amministratore", when a day is marked
     QLabel* infIntervallo = nullptr;
     QLabel* lblIntervallo = nullptr;
     QLabel* infGiorni = nullptr;

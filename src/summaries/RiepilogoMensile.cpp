@@ -30,12 +30,31 @@ namespace {
 const QColor Maroon(0x80, 0x00, 0x00);
 const QColor DarkBlue(0x00, 0x00, 0x8B);
 // clang-format off
-const QList<HoursColumn> Columns = {{u"Cognome", 170},          {u"Nome", 140},
-                                    {u"Codice fiscale", 170},   {u"Giorni", 70, true},
-                                    {u"Ore lavorate", 110, true}, {u"Ordinarie", 95, true},
-                                    {u"Straordinarie", 120, true}, {u"Notturne", 90, true},
-                                    {u"Festive", 75, true},     {u"Pasti", 60, true},
-                                    {u"Anomalie", 85, true}};
+// Slim enough to leave room, within the grid's 1140 pixels, for a code or two.
+const QList<HoursColumn> Columns = {{u"Cognome", 150},          {u"Nome", 120},
+                                    {u"Codice fiscale", 160},   {u"Giorni", 64, true},
+                                    {u"Ore lavorate", 96, true}, {u"Ordinarie", 80, true},
+                                    {u"Straordinarie", 104, true}, {u"Notturne", 72, true},
+                                    {u"Festive", 62, true},     {u"Pasti", 48, true},
+                                    {u"Anomalie", 84, true}};
+constexpr int AbsencesAt = 9; // the month's absence codes go after "Festive"
+// clang-format on
+
+// The columns of a month: one per absence code that occurs in it, each as
+// wide as its head. All eight would widen every month by some 900 pixels of
+// mostly empty figures.
+QList<HoursColumn> monthColumns(const PayMinutes& total)
+{
+    QList<HoursColumn> out = Columns;
+    int at = AbsencesAt;
+    const QFontMetrics heads(appFont(QStringLiteral("Verdana"), 10, true));
+    for (int c = 1; c <= AbsenceCodeCount; ++c)
+        if (total.absent[size_t(c - 1)] > 0) {
+            const char16_t* name = AbsenceNames[size_t(c - 1)];
+            out.insert(at++, {name, heads.horizontalAdvance(QString::fromUtf16(name)) + 20, true});
+        }
+    return out;
+}
 // clang-format on
 
 QString fixed(const QString& s, int width, bool right = false)
@@ -49,6 +68,17 @@ QStringList figures(const TimecardTotals& t)
     return {QString::number(t.daysWorked), minutesText(m.worked),         minutesText(m.ordinary),
             minutesText(m.overtime),       minutesText(m.night),          minutesText(m.festive),
             QString::number(t.meals),      QString::number(t.anomalyDays)};
+}
+
+// The figures of the grid: those of the print, with the month's absence codes after "Festive".
+QStringList gridFigures(const TimecardTotals& t, const PayMinutes& total)
+{
+    QStringList out = figures(t);
+    qsizetype at = AbsencesAt - 3;
+    for (int c = 0; c < AbsenceCodeCount; ++c)
+        if (total.absent[size_t(c)] > 0)
+            out.insert(at++, minutesText(t.minutes.absent[size_t(c)]));
+    return out;
 }
 
 } // namespace
@@ -158,6 +188,7 @@ void TfrmRiepilogoMensile::build()
         whenShown(this, [this, text = settings.detail] { warning(this, text); });
     auto job = std::make_shared<Job>();
     job_ = job;
+    setHoursColumns(grdDipendenti, Columns);
     setHoursRows(grdDipendenti, Columns, {});
     lblTotale->setText(QStringLiteral("0"));
     for (QPushButton* b : {btnEsportaXlsx, btnEsportaCsv, btnStampa})
@@ -215,11 +246,14 @@ void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
     }
     lblProgresso->clear();
     QList<QStringList> rows;
+    const PayMinutes& all = result_.total.minutes;
     for (const MonthlyRow& m : result_.rows)
-        rows << QStringList{m.cognome, m.nome, m.codFisc} + figures(m.totals);
+        rows << QStringList{m.cognome, m.nome, m.codFisc} + gridFigures(m.totals, all);
     if (!result_.rows.empty())
-        rows << QStringList{QStringLiteral("TOTALE"), QString(), QString()} + figures(result_.total);
-    setHoursRows(grdDipendenti, Columns, rows);
+        rows << QStringList{QStringLiteral("TOTALE"), QString(), QString()} + gridFigures(result_.total, all);
+    const QList<HoursColumn> columns = monthColumns(all);
+    setHoursColumns(grdDipendenti, columns);
+    setHoursRows(grdDipendenti, columns, rows);
     if (!result_.rows.empty()) {
         QFont bold = grdDipendenti->font();
         bold.setBold(true);
@@ -242,6 +276,8 @@ void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
         warning(this, sharedCodesNotice(result_.shared));
     if (result_.unreadable > 0)
         warning(this, unreadableNotice(result_.unreadable, Unreadable::DateOrTime));
+    if (!result_.altered.isEmpty())
+        warning(this, alteredCorrectionsListNotice(result_.altered));
 }
 
 QString TfrmRiepilogoMensile::printTitle() const
@@ -263,11 +299,19 @@ QStringList TfrmRiepilogoMensile::printLines() const
         line(QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("Codice fiscale"),
              {QStringLiteral("Gg"), QStringLiteral("Ore"), QStringLiteral("Ord."), QStringLiteral("Str."),
               QStringLiteral("Nott."), QStringLiteral("Fest."), QStringLiteral("Pasti"), QStringLiteral("Anom.")})};
-    for (const MonthlyRow& m : result_.rows)
+    // An employee's absences on a line of their own below: eight more columns would not fit the sheet.
+    const auto absences = [&out](const TimecardTotals& t) {
+        if (const QString a = absencesText(t.minutes); !a.isEmpty())
+            out << QString(23, u' ') + QStringLiteral("Assenze: ") + a;
+    };
+    for (const MonthlyRow& m : result_.rows) {
         out << line(m.cognome, m.nome, m.codFisc, figures(m.totals));
+        absences(m.totals);
+    }
     out << QStringLiteral("- - - - - - - - - - - - - - - -")
-        << line(QStringLiteral("TOTALE"), QString(), QString(), figures(result_.total))
-        << QStringLiteral("DIPENDENTI IN ELENCO:  ") + QString::number(result_.rows.size());
+        << line(QStringLiteral("TOTALE"), QString(), QString(), figures(result_.total));
+    absences(result_.total);
+    out << QStringLiteral("DIPENDENTI IN ELENCO:  ") + QString::number(result_.rows.size());
     return out;
 }
 

@@ -16,12 +16,28 @@ namespace {
 const QColor SlateGrey(0x70, 0x80, 0x90);
 constexpr double Width = 190;     // A4 portrait inside 10 mm margins
 constexpr double Printable = 269; // its height above the footer's room
-constexpr double TitleMm = 41, ContinuedMm = 11, TotalsMm = 24, SignaturesMm = 30;
+constexpr double TitleMm = 41, ContinuedMm = 11, SignaturesMm = 30;
+constexpr double LegendMm = 4;
+constexpr double CorrectionsHeadMm = 11; // the list's title and column heads
 
-// Character columns of the day table (Courier New 7 pt: 128 to a line).
-constexpr int DateW = 10, DayW = 9, SpansW = 30, FigureW = 6, MealW = 5;
-constexpr int NotesAt = DateW + 1 + DayW + 2 + SpansW + 5 * (1 + FigureW) + 1 + MealW + 2;
+// Character columns of the day table (Courier New 7 pt: 128 to a line). The
+// date leaves room for the " *" of a corrected day; two spans fill their column.
+constexpr int DateW = 12, DayW = 9, SpansW = 26, FigureW = 6, Figures = 6, MealW = 5;
+constexpr int NotesAt = DateW + 1 + DayW + 2 + SpansW + Figures * (1 + FigureW) + 1 + MealW + 2;
 constexpr int NotesW = 128 - NotesAt;
+static_assert(NotesW >= 28); // "Permesso non retribuito 8:00"
+
+// Character columns of the list of corrections, on the same 128.
+constexpr int CorDayW = 10, CorWhatW = 44, CorReasonW = 34, CorMadeW = 16, CorWhoW = 16;
+static_assert(CorDayW + CorWhatW + CorReasonW + CorMadeW + CorWhoW + 4 * 2 == 128);
+
+// The totals: two boxes of four lines, the absences in a third.
+constexpr int TotalsRows = 4;
+double totalsHeight(const QStringList& lines, bool legend)
+{
+    const qsizetype rows = std::max<qsizetype>(TotalsRows, lines.size() - 2 * TotalsRows);
+    return 3 + rows * TimecardPrintout::LineMm + 5 + (legend ? LegendMm : 0);
+}
 
 ReportObject text(const char* name, QRectF rect, const char* family, double pt, bool bold,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, const QString& content = {})
@@ -41,6 +57,29 @@ ReportObject line(const char* name, QRectF rect)
 QString cell(const QString& s, int width, bool right = false)
 {
     return right ? s.rightJustified(width, u' ', true) : s.leftJustified(width, u' ', true);
+}
+
+// Words into lines of at most `width` characters; a word longer than that is split.
+QStringList wrapWords(const QString& text, int width)
+{
+    QStringList out;
+    QString line;
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() <= width) {
+            line += u' ' + word;
+            continue;
+        }
+        if (!line.isEmpty())
+            out << line;
+        while (word.size() > width) {
+            out << word.left(width);
+            word.remove(0, width);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || out.isEmpty())
+        out << line;
+    return out;
 }
 
 // Items joined by `sep` into lines of at most `width` characters (an item longer than that is cut).
@@ -86,7 +125,7 @@ QString TimecardPrintout::headerLine()
 {
     QString s = cell(QStringLiteral("Data"), DateW) + u' ' + cell(QStringLiteral("Giorno"), DayW) +
                 QStringLiteral("  ") + cell(QStringLiteral("Orari"), SpansW);
-    for (const char* h : {"Ore", "Ord.", "Str.", "Nott.", "Fest."})
+    for (const char* h : {"Ore", "Ord.", "Str.", "Nott.", "Fest.", "Ass."})
         s += u' ' + cell(QString::fromLatin1(h), FigureW, true);
     return s + u' ' + cell(QStringLiteral("Pasti"), MealW, true) + QStringLiteral("  ") + QStringLiteral("Note");
 }
@@ -96,6 +135,8 @@ QStringList TimecardPrintout::dayLines(const Timecard& card, const WorkDay& d)
     const QStringList spans =
         wrap(daySpansText(card, d).split(QStringLiteral("  "), Qt::SkipEmptyParts), QStringLiteral("  "), SpansW);
     QStringList notes;
+    if (const QString absences = absencesText(d.minutes); !absences.isEmpty())
+        notes += absences.split(QStringLiteral(", "));
     if (!d.holiday.isEmpty())
         notes << d.holiday;
     const QString flags = dayFlagsText(d.flags);
@@ -103,9 +144,10 @@ QStringList TimecardPrintout::dayLines(const Timecard& card, const WorkDay& d)
         notes += flags.split(QStringLiteral(", "));
     notes = wrap(notes, QStringLiteral(", "), NotesW);
     const PayMinutes& m = d.minutes;
-    QString first = cell(formatDate(d.date), DateW) + u' ' + cell(italianWeekday(d.date), DayW) + QStringLiteral("  ") +
+    const QString date = formatDate(d.date) + (d.corrected ? QStringLiteral(" *") : QString());
+    QString first = cell(date, DateW) + u' ' + cell(italianWeekday(d.date), DayW) + QStringLiteral("  ") +
                     cell(spans.value(0), SpansW);
-    for (int v : {m.worked, m.ordinary, m.overtime, m.night, m.festive})
+    for (int v : {m.worked, m.ordinary, m.overtime, m.night, m.festive, m.absentTotal()})
         first += u' ' + cell(dayMinutesText(v), FigureW, true);
     first += u' ' + cell(d.meal ? QStringLiteral("1") : QString(), MealW, true) + QStringLiteral("  ") + notes.value(0);
     QStringList out{rightTrimmed(first)};
@@ -119,14 +161,54 @@ QStringList TimecardPrintout::dayLines(const Timecard& card, const WorkDay& d)
 QStringList TimecardPrintout::totalLines(const TimecardTotals& t)
 {
     const PayMinutes& m = t.minutes;
-    return {QStringLiteral("Giorni lavorati:      %1").arg(t.daysWorked),
-            QStringLiteral("Ore lavorate:         %1").arg(minutesText(m.worked)),
-            QStringLiteral("Ore ordinarie:        %1").arg(minutesText(m.ordinary)),
-            QStringLiteral("Ore straordinarie:    %1").arg(minutesText(m.overtime)),
-            QStringLiteral("Ore notturne:         %1").arg(minutesText(m.night)),
-            QStringLiteral("Ore festive:          %1").arg(minutesText(m.festive)),
-            QStringLiteral("Pasti (giorni):       %1").arg(t.meals),
-            QStringLiteral("Giorni con anomalie:  %1").arg(t.anomalyDays)};
+    QStringList lines{QStringLiteral("Giorni lavorati:      %1").arg(t.daysWorked),
+                      QStringLiteral("Ore lavorate:         %1").arg(minutesText(m.worked)),
+                      QStringLiteral("Ore ordinarie:        %1").arg(minutesText(m.ordinary)),
+                      QStringLiteral("Ore straordinarie:    %1").arg(minutesText(m.overtime)),
+                      QStringLiteral("Ore notturne:         %1").arg(minutesText(m.night)),
+                      QStringLiteral("Ore festive:          %1").arg(minutesText(m.festive)),
+                      QStringLiteral("Pasti (giorni):       %1").arg(t.meals),
+                      QStringLiteral("Giorni con anomalie:  %1").arg(t.anomalyDays)};
+    const auto absence = [](const QString& label, int minutes) {
+        return (label + u':').leftJustified(26) + minutesText(minutes);
+    };
+    lines << absence(QStringLiteral("Ore di assenza"), m.absentTotal());
+    for (int c = 1; c <= AbsenceCodeCount; ++c)
+        if (m.absent[size_t(c - 1)] > 0)
+            lines << absence(absenceName(c), m.absent[size_t(c - 1)]);
+    return lines;
+}
+
+QString TimecardPrintout::correctionsHeaderLine()
+{
+    return cell(QStringLiteral("Giorno"), CorDayW) + QStringLiteral("  ") +
+           cell(QStringLiteral("Correzione"), CorWhatW) + QStringLiteral("  ") +
+           cell(QStringLiteral("Motivo"), CorReasonW) + QStringLiteral("  ") +
+           cell(QStringLiteral("Data correzione"), CorMadeW) + QStringLiteral("  ") + QStringLiteral("Utente");
+}
+
+QStringList TimecardPrintout::correctionLines(const CorrectionLine& c)
+{
+    const QString what = c.what + (!c.inForce   ? QStringLiteral(" (revocata)")
+                                   : !c.applied ? QStringLiteral(" (non applicata)")
+                                                : QString());
+    const QList<QStringList> columns{{formatDate(c.day)},
+                                     wrapWords(what, CorWhatW),
+                                     wrapWords(c.reason, CorReasonW),
+                                     {c.made.toString(QStringLiteral("dd/MM/yyyy hh:mm"))},
+                                     wrapWords(c.who, CorWhoW)};
+    const int widths[] = {CorDayW, CorWhatW, CorReasonW, CorMadeW, CorWhoW};
+    qsizetype rows = 0;
+    for (const QStringList& col : columns)
+        rows = std::max(rows, col.size());
+    QStringList out;
+    for (qsizetype r = 0; r < rows; ++r) {
+        QString line;
+        for (int k = 0; k < 5; ++k)
+            line += (k ? QStringLiteral("  ") : QString()) + cell(columns[k].value(r), widths[k]);
+        out << rightTrimmed(line);
+    }
+    return out;
 }
 
 namespace {
@@ -135,16 +217,32 @@ using Heading = TimecardPrintout::Heading;
 using P = TimecardPrintout;
 constexpr double LineMm = P::LineMm;
 
-// One sheet of a month: its heading or the continued heading, some days, and
-// on the month's last sheet its totals and the signatures.
-report::PreparedReport sheetOf(const Heading& h, const QString& month, const QString& period, bool first,
-                               const QList<QStringList>& days, const QList<bool>& shaded, const TimecardTotals* totals)
+// What one sheet of a month holds, in this order.
+struct SheetParts {
+    bool first = true;       // the month's heading, else the continued one
+    QList<QStringList> days; // day boxes
+    QList<bool> shaded;
+    const TimecardTotals* totals = nullptr;
+    bool legend = false;            // below the totals
+    QList<QStringList> corrections; // entries of the month's list
+    bool correctionsContinued = false;
+    bool signatures = false;
+};
+
+ReportObject courier(const char* name, double y, const QStringList& lines, bool bold = false)
+{
+    ReportObject o = text(name, QRectF(0, y, Width, lines.size() * LineMm), "Courier New", 7, bold);
+    o.setLines(lines);
+    return o;
+}
+
+report::PreparedReport sheetOf(const Heading& h, const QString& month, const QString& period, const SheetParts& s)
 {
     report::Report r(QStringLiteral("Cartellino presenze"));
     ReportPage page = sheet();
     ReportObject heads = text(P::Header, QRectF(0, 0, Width, LineMm), "Courier New", 7, true,
                               Qt::AlignLeft | Qt::AlignVCenter, P::headerLine());
-    if (first) {
+    if (s.first) {
         Band title{QStringLiteral("ReportTitle"), Band::Kind::ReportTitle, TitleMm, false, {}};
         ReportObject t = text(P::Title, QRectF(0, 0, Width, 9), "Verdana", 13, true, Qt::AlignCenter,
                               QStringLiteral("CARTELLINO PRESENZE"));
@@ -164,34 +262,66 @@ report::PreparedReport sheetOf(const Heading& h, const QString& month, const QSt
             line("linIntestazione", QRectF(0, 39.5, Width, 0))};
         page.bands.append(title);
     } else {
+        // The column heads only above days: a sheet that goes on with the list of corrections has its own.
         Band title{QStringLiteral("Segue"), Band::Kind::ReportTitle, ContinuedMm, false, {}};
         heads.rect.moveTop(6);
         title.objects = {text(P::Continued, QRectF(0, 0, Width, 5), "Verdana", 9, true,
                               Qt::AlignLeft | Qt::AlignVCenter,
-                              QStringLiteral("CARTELLINO PRESENZE - %1 - %2 (segue)").arg(h.employee, month)),
-                         heads, line("linIntestazione", QRectF(0, 10.5, Width, 0))};
+                              QStringLiteral("CARTELLINO PRESENZE - %1 - %2 (segue)").arg(h.employee, month))};
+        if (!s.days.isEmpty())
+            title.objects << heads << line("linIntestazione", QRectF(0, 10.5, Width, 0));
         page.bands.append(title);
     }
-    Band body{QStringLiteral("MasterData"), Band::Kind::MasterData, 2, false, {}};
-    double y = 1;
-    for (qsizetype i = 0; i < days.size(); ++i) {
-        ReportObject d = text(P::Days, QRectF(0, y, Width, days[i].size() * LineMm), "Courier New", 7, false);
-        d.setLines(days[i]);
-        if (shaded[i])
-            d.fill = P::RestDayFill;
-        body.objects.append(d);
-        y += days[i].size() * LineMm;
+    if (!s.days.isEmpty()) {
+        Band body{QStringLiteral("MasterData"), Band::Kind::MasterData, 2, false, {}};
+        double y = 1;
+        for (qsizetype i = 0; i < s.days.size(); ++i) {
+            ReportObject d = courier(P::Days, y, s.days[i]);
+            if (s.shaded[i])
+                d.fill = P::RestDayFill;
+            body.objects.append(d);
+            y += s.days[i].size() * LineMm;
+        }
+        body.setHeight(y + 1);
+        page.bands.append(body);
     }
-    body.setHeight(y + 1);
-    page.bands.append(body);
-    if (totals) {
-        const QStringList lines = P::totalLines(*totals);
-        Band sums{QStringLiteral("Totali"), Band::Kind::Footer, TotalsMm, false, {}};
-        ReportObject left = text(P::Totals, QRectF(0, 3, Width / 2, 4 * LineMm), "Courier New", 8, true);
-        left.setLines(lines.mid(0, 4));
-        ReportObject right = text(P::Totals, QRectF(Width / 2, 3, Width / 2, 4 * LineMm), "Courier New", 8, true);
-        right.setLines(lines.mid(4));
-        sums.objects = {line("linTotali", QRectF(0, 1, Width, 0)), left, right};
+    if (s.totals) {
+        const QStringList lines = P::totalLines(*s.totals);
+        Band sums{QStringLiteral("Totali"), Band::Kind::Footer, totalsHeight(lines, s.legend), false, {}};
+        sums.objects = {line("linTotali", QRectF(0, 1, Width, 0))};
+        const double third = Width / 3;
+        double bottom = 3;
+        for (int k = 0; k < 3; ++k) {
+            const QStringList part = k < 2 ? lines.mid(k * TotalsRows, TotalsRows) : lines.mid(2 * TotalsRows);
+            ReportObject box =
+                text(P::Totals, QRectF(k * third, 3, third, part.size() * LineMm), "Courier New", 8, true);
+            box.setLines(part);
+            sums.objects << box;
+            bottom = std::max(bottom, box.rect.bottom());
+        }
+        if (s.legend)
+            sums.objects << text(P::Legend, QRectF(0, bottom + 1, Width, LegendMm), "Verdana", 7, false,
+                                 Qt::AlignLeft | Qt::AlignVCenter,
+                                 QStringLiteral("* giorno corretto dall'amministratore"));
+        page.bands << sums;
+    }
+    if (!s.corrections.isEmpty()) {
+        Band list{QStringLiteral("Correzioni"), Band::Kind::Footer, 0, false, {}};
+        list.objects = {text(P::CorrectionsTitle, QRectF(0, 1, Width, 5), "Verdana", 9, true,
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Correzioni del mese") +
+                                 (s.correctionsContinued ? QStringLiteral(" (segue)") : QString())),
+                        courier(P::CorrectionsHeader, 6, {P::correctionsHeaderLine()}, true),
+                        line("linCorrezioni", QRectF(0, 10.5, Width, 0))};
+        double y = CorrectionsHeadMm;
+        for (const QStringList& c : s.corrections) {
+            list.objects << courier(P::Corrections, y, c);
+            y += c.size() * LineMm;
+        }
+        list.setHeight(y + 1);
+        page.bands << list;
+    }
+    if (s.signatures) {
         Band signatures{QStringLiteral("Firme"), Band::Kind::Footer, SignaturesMm, false, {}};
         signatures.objects = {line("linFirmaDipendente", QRectF(8, 20, 72, 0)),
                               line("linFirmaDatore", QRectF(110, 20, 72, 0)),
@@ -199,11 +329,13 @@ report::PreparedReport sheetOf(const Heading& h, const QString& month, const QSt
                                    QStringLiteral("Firma del dipendente")),
                               text(P::SignEmployer, QRectF(110, 21, 72, 5), "Verdana", 8, false, Qt::AlignCenter,
                                    QStringLiteral("Firma del datore di lavoro"))};
-        page.bands << sums << signatures;
+        page.bands << signatures;
     }
     r.addPage(page);
     return r.prepare();
 }
+
+double linesHeight(const QStringList& lines) { return lines.size() * LineMm; }
 
 } // namespace
 
@@ -212,6 +344,7 @@ report::PreparedReport TimecardPrintout::prepare(const TimecardResult& res, cons
     report::PreparedReport out;
     out.name = QStringLiteral("Cartellino presenze");
     const Timecard& card = res.card;
+    constexpr double Fit = 1e-6;
     for (const MonthPart& part : monthParts(card)) {
         const WorkDay& firstDay = card.days[size_t(part.firstDay)];
         const WorkDay& lastDay = card.days[size_t(part.firstDay + part.dayCount - 1)];
@@ -220,30 +353,74 @@ report::PreparedReport TimecardPrintout::prepare(const TimecardResult& res, cons
                                formatDate(lastDay.date);
         QList<QStringList> days;
         QList<bool> shaded;
+        bool legend = false;
         for (int i = part.firstDay; i < part.firstDay + part.dayCount; ++i) {
-            days << dayLines(card, card.days[size_t(i)]);
-            shaded << card.days[size_t(i)].restDay();
+            const WorkDay& d = card.days[size_t(i)];
+            days << dayLines(card, d);
+            shaded << d.restDay();
+            legend |= d.corrected;
         }
-        // Sheets filled with whole days; the last keeps the totals and the signatures
-        // with at least one day of the month above them.
-        qsizetype next = 0;
-        bool first = true;
+        QList<QStringList> corrections;
+        for (const CorrectionLine& c : res.corrections)
+            if (c.day.year() == part.year && c.day.month() == part.month)
+                corrections << correctionLines(c);
+        const double totalsMm = totalsHeight(totalLines(part.totals), legend);
+        // Sheets filled with whole days, then the totals (with at least one day
+        // of the month above them and, without a list, the signatures below),
+        // then the list of corrections; the signatures close the month, with
+        // the list's last entry on their sheet.
+        qsizetype nextDay = 0, nextCorrection = 0;
+        bool totalsDone = false, first = true;
         while (true) {
+            SheetParts s;
+            s.first = first;
             double room = Printable - (first ? TitleMm : ContinuedMm) - 2;
             qsizetype n = 0;
-            while (next + n < days.size() && days[next + n].size() * LineMm <= room + 1e-6) {
-                room -= days[next + n].size() * LineMm;
+            while (nextDay + n < days.size() && linesHeight(days[nextDay + n]) <= room + Fit) {
+                room -= linesHeight(days[nextDay + n]);
                 ++n;
             }
-            const bool last = next + n == days.size() && room >= TotalsMm + SignaturesMm - 1e-6;
-            if (next + n == days.size() && !last && n > 1)
-                --n; // the closing sheet takes the last day along
-            const report::PreparedReport s = sheetOf(heading, month, period, first, days.mid(next, n),
-                                                     shaded.mid(next, n), last ? &part.totals : nullptr);
-            out.pages += s.pages;
-            next += n;
+            if (!totalsDone && nextDay + n == days.size()) {
+                const double after = corrections.isEmpty() ? SignaturesMm : 0;
+                if (room >= totalsMm + after - Fit) {
+                    totalsDone = true;
+                    s.totals = &part.totals;
+                    s.legend = legend;
+                    room -= totalsMm;
+                } else if (n > 1) {
+                    --n; // the closing sheet takes the last day along
+                }
+            }
+            s.days = days.mid(nextDay, n);
+            s.shaded = shaded.mid(nextDay, n);
+            nextDay += n;
+            if (totalsDone && nextCorrection < corrections.size()) {
+                double listRoom = room - CorrectionsHeadMm - 1;
+                qsizetype k = 0;
+                while (nextCorrection + k < corrections.size() &&
+                       linesHeight(corrections[nextCorrection + k]) <= listRoom + Fit) {
+                    listRoom -= linesHeight(corrections[nextCorrection + k]);
+                    ++k;
+                }
+                // The last entry goes along with the signatures when they do not fit
+                // below it (unless it is all this sheet would hold).
+                if (nextCorrection + k == corrections.size() && listRoom < SignaturesMm - Fit && k > 0 &&
+                    (k > 1 || s.totals || !s.days.isEmpty()))
+                    --k;
+                if (k > 0) {
+                    s.corrections = corrections.mid(nextCorrection, k);
+                    s.correctionsContinued = nextCorrection > 0;
+                    nextCorrection += k;
+                    room -= CorrectionsHeadMm + 1;
+                    for (const QStringList& c : s.corrections)
+                        room -= linesHeight(c);
+                }
+            }
+            const bool done = totalsDone && nextCorrection == corrections.size() && room >= SignaturesMm - Fit;
+            s.signatures = done;
+            out.pages += sheetOf(heading, month, period, s).pages;
             first = false;
-            if (last)
+            if (done)
                 break;
         }
     }

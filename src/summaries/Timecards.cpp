@@ -476,6 +476,26 @@ QString alteredCorrectionsNotice(const QString& employee)
         .arg(employee);
 }
 
+QString alteredCorrectionsListNotice(const QStringList& employees)
+{
+    QStringList lines;
+    for (const QString& e : employees)
+        lines << QStringLiteral("- ") + e;
+    return QStringLiteral("Attenzione: il file delle correzioni dei seguenti dipendenti risulta modificato al di fuori "
+                          "del programma; le loro correzioni non sono applicate in questo riepilogo.\n\n") +
+           lines.join(u'\n');
+}
+
+QString unmatchedCancelsNotice(int count)
+{
+    if (count == 1)
+        return QStringLiteral("Attenzione: un annullamento non è stato applicato perché il file delle presenze è "
+                              "cambiato dopo la correzione.");
+    return QStringLiteral("Attenzione: %1 annullamenti non sono stati applicati perché il file delle presenze è "
+                          "cambiato dopo la correzione.")
+        .arg(count);
+}
+
 MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, const QDateTime& now,
                                   const PayrollSettings& pay, const MonthlyProgressFn& progress)
 {
@@ -565,9 +585,21 @@ const TableColumn MinuteColumns[] = {{QStringLiteral("Ore lavorate"), 13},
                                      {QStringLiteral("Notturne"), 10},
                                      {QStringLiteral("Festive"), 10}};
 
+// The minute columns, then one per absence code, titled with its name.
+void appendMinuteColumns(std::vector<TableColumn>& columns)
+{
+    columns.insert(columns.end(), std::begin(MinuteColumns), std::end(MinuteColumns));
+    for (const char16_t* name : AbsenceNames) {
+        const QString title = QString::fromUtf16(name);
+        columns.push_back({title, double(std::max<qsizetype>(title.size() + 2, 10))});
+    }
+}
+
 void appendMinutes(std::vector<TableCell>& row, const PayMinutes& m)
 {
     for (int v : {m.worked, m.ordinary, m.overtime, m.night, m.festive})
+        row.push_back(TableCell::fromSeconds(qint64(v) * 60));
+    for (int v : m.absent)
         row.push_back(TableCell::fromSeconds(qint64(v) * 60));
 }
 
@@ -582,9 +614,10 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
                  {QStringLiteral("Data"), 11},
                  {QStringLiteral("Giorno"), 16},
                  {QStringLiteral("Orari"), 36}};
-    t.columns.insert(t.columns.end(), std::begin(MinuteColumns), std::end(MinuteColumns));
+    appendMinuteColumns(t.columns);
     t.columns.push_back({QStringLiteral("Pasti"), 7});
     t.columns.push_back({QStringLiteral("Anomalie"), 40});
+    t.columns.push_back({QStringLiteral("Corretto"), 10});
     t.rows.reserve(r.card.days.size() + 1);
     for (const WorkDay& d : r.card.days) {
         std::vector<TableCell>& row = t.rows.emplace_back();
@@ -593,6 +626,7 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
         appendMinutes(row, d.minutes);
         row.push_back(TableCell::fromInt(d.meal));
         row.push_back(TableCell::fromText(dayFlagsText(d.flags)));
+        row.push_back(TableCell::fromText(d.corrected ? QStringLiteral("*") : QString()));
     }
     const TimecardTotals& s = r.card.totals;
     std::vector<TableCell>& row = t.rows.emplace_back();
@@ -602,6 +636,7 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
     appendMinutes(row, s.minutes);
     row.push_back(TableCell::fromInt(s.meals));
     row.push_back(TableCell::fromText(QStringLiteral("Giorni con anomalie: %1").arg(s.anomalyDays)));
+    row.push_back(TableCell::fromText(QString()));
     return t;
 }
 
@@ -613,7 +648,7 @@ Table monthlyTable(const MonthlyResult& r, int year, int month)
                  {QStringLiteral("Nome"), 20},
                  {QStringLiteral("Codice fiscale"), 19},
                  {QStringLiteral("Giorni lavorati"), 16}};
-    t.columns.insert(t.columns.end(), std::begin(MinuteColumns), std::end(MinuteColumns));
+    appendMinuteColumns(t.columns);
     t.columns.push_back({QStringLiteral("Pasti"), 7});
     t.columns.push_back({QStringLiteral("Giorni con anomalie"), 20});
     t.rows.reserve(r.rows.size() + 1);

@@ -71,6 +71,11 @@ DayCorrections readDayCorrections(const QString& folder, QStringView codFisc, co
 // "Il file delle correzioni di ROSSI MARIO risulta modificato al di fuori del programma. ..."
 QString alteredCorrectionsNotice(const QString& employee);
 
+// "Attenzione: il file delle correzioni dei seguenti dipendenti ..." naming each one.
+QString alteredCorrectionsListNotice(const QStringList& employees);
+// Cancellations left out because their operation is no longer in its place.
+QString unmatchedCancelsNotice(int count);
+
 // A fiscal code written on more than one card: its hours are counted once.
 struct SharedCode {
     QString codFisc;
@@ -131,9 +136,11 @@ bool italianNameOrder(const QString& cognomeA, const QString& nomeA, const QStri
 // ---- exports ------------------------------------------------------------------
 
 // One row per day (employee, fiscal code, date, day, spans, worked, ordinary,
-// overtime, night and Sunday or holiday time, meal, anomalies), then the totals.
+// overtime, night and Sunday or holiday time, the hours of each absence code,
+// meal, anomalies, "*" on a corrected day), then the totals.
 Table timecardTable(const TimecardResult& r, const QString& employee, const QString& codFisc);
-// One row per employee with the month's totals, then the grand total.
+// One row per employee with the month's totals (the absences by code among
+// them), then the grand total.
 Table monthlyTable(const MonthlyResult& r, int year, int month);
 // "Cartellino_<codice fiscale>_<anno>-<mese>.xlsx"; over several months
 // "Cartellino_<codice fiscale>_<anno>-<mese>_<anno>-<mese>.xlsx".

@@ -418,6 +418,15 @@ QString minutesText(int minutes)
 
 QString dayMinutesText(int minutes) { return minutes > 0 ? minutesText(minutes) : QString(); }
 
+QString absencesText(const PayMinutes& m)
+{
+    QStringList out;
+    for (int c = 1; c <= AbsenceCodeCount; ++c)
+        if (const int v = m.absent[size_t(c - 1)]; v > 0)
+            out << absenceName(c) + u' ' + minutesText(v);
+    return out.join(QStringLiteral(", "));
+}
+
 QString dayFlagsText(quint8 flags)
 {
     static const struct {

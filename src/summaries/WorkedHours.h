@@ -182,6 +182,8 @@ QString daySpansText(const Timecard& card, const WorkDay& day);
 QString minutesText(int minutes);
 // Blank for zero: the day cells of a table.
 QString dayMinutesText(int minutes);
+// The day's absences by code: "Ferie 8:00", several joined by ", "; empty when none.
+QString absencesText(const PayMinutes& minutes);
 // "Uscita mancante, Ingresso mancante"; "In servizio" when only that.
 QString dayFlagsText(quint8 flags);
 // "Lunedì" ... "Domenica".

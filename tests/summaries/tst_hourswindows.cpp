@@ -177,16 +177,16 @@ void TestHoursWindows::timecardShowsDaysTotalsAndFinds()
         const QStringList monday{u"04/03/2024"_qs, u"Lunedì"_qs, u"08:00-12:30  13:30-17:00"_qs,
                                  u"8:00"_qs,       u"8:00"_qs,   QString(),
                                  QString(),        QString(),    u"1"_qs,
-                                 QString()};
+                                 QString(),        QString()};
         for (int c = 0; c < monday.size(); ++c)
             QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 3, c), monday[c]);
         QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 2),
                  u"22:00-06:00"_qs); // the night shift counts on its entry's day
         QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 4, 6), u"8:00"_qs); // and all of it at night
-        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 6, 9), u"Uscita mancante"_qs);
-        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 19, 9), u"In servizio"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 6, 10), u"Uscita mancante"_qs);
+        QCOMPARE(cell(child<QTableWidget>(w, "grdGiorni"), 19, 10), u"In servizio"_qs);
         QCOMPARE(hoursRowTexts(child<QTableWidget>(w, "grdGiorni")).last(),
-                 u"TOTALE    Giorni lavorati: 3  24:00  24:00  0:00  8:00  0:00  1  Giorni con anomalie: 1"_qs);
+                 u"TOTALE    Giorni lavorati: 3  24:00  24:00  0:00  8:00  0:00  1  0:00  Giorni con anomalie: 1"_qs);
         QCOMPARE(child<QLabel>(w, "lblGiorni")->text(), u"3"_qs);
         QCOMPARE(child<QLabel>(w, "lblOre")->text(), u"24:00"_qs);
         QCOMPARE(child<QLabel>(w, "lblPasti")->text(), u"1"_qs);
@@ -232,7 +232,7 @@ void TestHoursWindows::timecardPrintsOnePageWithSignatures()
     const QStringList days = r.linesOf(QString::fromLatin1(TimecardPrintout::Days));
     QCOMPARE(days.size(), 31);
     QCOMPARE(days[3],
-             u"04/03/2024 Lunedì     08:00-12:30  13:30-17:00         8:00   8:00                          1"_qs);
+             u"04/03/2024   Lunedì     08:00-12:30  13:30-17:00     8:00   8:00                                 1"_qs);
     QVERIFY(days[6].endsWith(u"Uscita mancante"_qs));
     QVERIFY(r.linesOf(QString::fromLatin1(TimecardPrintout::Totals)).contains(u"Ore lavorate:         24:00"_qs));
     // Everything inside the paper: the signatures sit above the footer.
@@ -281,9 +281,9 @@ void TestHoursWindows::timecardExports()
         const QList<QByteArray> lines = f.readAll().split('\n');
         QCOMPARE(lines.size(), 1 + 31 + 1 + 1);
         QCOMPARE(lines[4], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;04/03/2024;Luned\xC3\xAC;08:00-12:30  13:30-17:00;"
-                                      "8:00;8:00;0:00;0:00;0:00;1;\r"));
+                                      "8:00;8:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;1;;\r"));
         QCOMPARE(lines[32], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;24:00;24:00;0:00;8:00;"
-                                       "0:00;1;Giorni con anomalie: 1\r"));
+                                       "0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;1;Giorni con anomalie: 1;\r"));
     }
 }
 

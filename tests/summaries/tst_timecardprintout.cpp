@@ -45,6 +45,7 @@ private slots:
     void aSignedPagePerMonth();
     void restDaysShaded();
     void aLongMonthContinuesWithTheColumnHeads();
+    void aLongListOfCorrectionsEndsWithTheSignatures();
 };
 
 void TestTimecardPrintout::aSignedPagePerMonth()
@@ -73,6 +74,9 @@ void TestTimecardPrintout::aSignedPagePerMonth()
         QCOMPARE(totals.value(6), u"Pasti (giorni):       %1"_qs.arg(days[i]));
         QVERIFY(p.find(QString::fromLatin1(P::SignEmployer))->rect.bottom() <
                 p.find(QString::fromLatin1(P::Footer))->rect.top());
+        // Nothing corrected: no list, no legend.
+        QVERIFY(!p.find(QString::fromLatin1(P::CorrectionsTitle)));
+        QVERIFY(!p.find(QString::fromLatin1(P::Legend)));
     }
 }
 
@@ -118,6 +122,49 @@ void TestTimecardPrintout::aLongMonthContinuesWithTheColumnHeads()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[1].trimmed(), u"12:00-13:00  14:00-15:00"_qs);
     QCOMPARE(lines[2].trimmed(), u"16:00-17:00"_qs);
+}
+
+void TestTimecardPrintout::aLongListOfCorrectionsEndsWithTheSignatures()
+{
+    TimecardResult r = worked(QDate(2025, 3, 1), QDate(2025, 4, 30), 1);
+    // Two a day in the first half of March, each two lines long; one in April.
+    const QString reason = u"Richiesta scritta del dipendente consegnata in ufficio"_qs;
+    for (int i = 0; i < 30; ++i)
+        r.corrections.push_back({QDate(2025, 3, 1 + i / 2), i + 1, CorrectionKind::Absence, u"Ferie 8:00"_qs, reason,
+                                 QDateTime(QDate(2025, 4, 1), QTime(9, 0)), u"admin@ufficio"_qs, i != 3, i != 3});
+    r.corrections.push_back({QDate(2025, 4, 2), 31, CorrectionKind::Absence, u"Malattia 8:00"_qs, u"Certificato"_qs,
+                             QDateTime(QDate(2025, 4, 3), QTime(9, 0)), u"admin@ufficio"_qs, true, false});
+    const report::PreparedReport rep = P::prepare(r, Heading);
+    QCOMPARE(rep.pages.size(), 3); // March and the rest of its list, then April
+    const report::PreparedPage &march = rep.pages[0], &more = rep.pages[1], &april = rep.pages[2];
+    const auto all = [](const report::PreparedPage& p, const char* name) {
+        return p.findAll(QString::fromLatin1(name));
+    };
+    QCOMPARE(all(march, P::Days).size(), 31);
+    QCOMPARE(text(march, P::CorrectionsTitle), u"Correzioni del mese"_qs);
+    QVERIFY(!march.find(QString::fromLatin1(P::SignEmployee)));
+    QCOMPARE(text(more, P::Continued), u"CARTELLINO PRESENZE - ROSSI MARIO - Marzo 2025 (segue)"_qs);
+    QVERIFY(!more.find(QString::fromLatin1(P::Header))); // no day table on it, so no day heads
+    QCOMPARE(text(more, P::CorrectionsTitle), u"Correzioni del mese (segue)"_qs);
+    QCOMPARE(text(more, P::CorrectionsHeader), P::correctionsHeaderLine());
+    QCOMPARE(all(march, P::Corrections).size() + all(more, P::Corrections).size(), 30);
+    QVERIFY(all(more, P::Corrections).last()->rect.bottom() <
+            more.find(QString::fromLatin1(P::SignEmployee))->rect.top());
+    // Each entry whole, in order, its reason wrapped in its column.
+    const QStringList lines = rep.linesOf(QString::fromLatin1(P::Corrections));
+    QCOMPARE(lines.size(), 2 * 30 + 1);
+    QCOMPARE(lines[0], u"01/03/2025  Ferie 8:00                                    Richiesta scritta del dipendente    "
+                       u"01/04/2025 09:00  admin@ufficio"_qs);
+    QCOMPARE(lines[1], QString(58, u' ') + u"consegnata in ufficio"_qs);
+    QVERIFY(lines[6].startsWith(u"02/03/2025  Ferie 8:00 (revocata)  "_qs));
+    QVERIFY(lines.last().startsWith(u"02/04/2025  Malattia 8:00 (non applicata)  "_qs));
+    QCOMPARE(all(april, P::Corrections).size(), 1);
+    QVERIFY(april.find(QString::fromLatin1(P::SignEmployee)));
+    for (const report::PreparedPage& p : rep.pages)
+        for (const report::ReportObject& o : p.items)
+            if (o.name != QLatin1String(P::Footer))
+                QVERIFY2(o.rect.bottom() <= p.find(QString::fromLatin1(P::Footer))->rect.top() + 1e-6,
+                         qPrintable(o.name));
 }
 
 QTEST_MAIN(TestTimecardPrintout)

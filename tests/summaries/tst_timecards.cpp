@@ -275,28 +275,37 @@ void TestTimecards::timecardExport()
                                           rome(QDate(2025, 6, 1), QTime(9, 0)));
     const Table t = timecardTable(r, u"ROSSI MARIO"_qs, orvtest::CF);
     QCOMPARE(t.rows.size(), r.card.days.size() + 1);
-    for (size_t c = 5; c <= 10; ++c) {
+    for (size_t c = 5; c <= 18; ++c) { // the hours, the absences by code, the meals
         qint64 sum = 0;
         for (size_t i = 0; i + 1 < t.rows.size(); ++i)
             sum += t.rows[i][c].value;
         QCOMPARE(t.rows.back()[c].value, sum);
     }
     const QList<QByteArray> csv = tableCsv(t).split('\n');
-    QCOMPARE(csv[0], QByteArray("\xEF\xBB\xBF"
-                                "Dipendente;Codice fiscale;Data;Giorno;Orari;Ore lavorate;Ordinarie;"
-                                "Straordinarie;Notturne;Festive;Pasti;Anomalie\r"));
-    QCOMPARE(csv[1],
-             QByteArray("ROSSI MARIO;RSSMRA80A01H501U;29/03/2025;Sabato;22:00-06:00;7:00;7:00;0:00;7:00;5:00;0;\r"));
+    QCOMPARE(csv[0],
+             QByteArray("\xEF\xBB\xBF"
+                        "Dipendente;Codice fiscale;Data;Giorno;Orari;Ore lavorate;Ordinarie;"
+                        "Straordinarie;Notturne;Festive;Ferie;Malattia;Permesso retribuito;Permesso non retribuito;"
+                        "Festivit\xC3\xA0;Infortunio;Congedo parentale;Assenza ingiustificata;Pasti;Anomalie;"
+                        "Corretto\r"));
+    QCOMPARE(
+        csv[1],
+        QByteArray("ROSSI "
+                   "MARIO;RSSMRA80A01H501U;29/03/"
+                   "2025;Sabato;22:00-06:00;7:00;7:00;0:00;7:00;5:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0;;\r"));
     QCOMPARE(csv[3],
              QByteArray("ROSSI MARIO;RSSMRA80A01H501U;31/03/2025;Luned\xC3\xAC;08:00-12:00  13:00-17:00;7:58;7:58;"
-                        "0:00;0:00;0:00;1;\r"));
-    QCOMPARE(csv[4],
-             QByteArray("ROSSI MARIO;RSSMRA80A01H501U;01/04/2025;Marted\xC3\xAC;08:00-?;0:00;0:00;0:00;0:00;0:00;0;"
-                        "Uscita mancante\r"));
+                        "0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;1;;\r"));
+    QCOMPARE(
+        csv[4],
+        QByteArray("ROSSI "
+                   "MARIO;RSSMRA80A01H501U;01/04/"
+                   "2025;Marted\xC3\xAC;08:00-?;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0;"
+                   "Uscita mancante;\r"));
     QCOMPARE(csv[24], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;21/04/2025;Luned\xC3\xAC (Luned\xC3\xAC dell'Angelo);"
-                                 "08:00-12:00;4:00;4:00;0:00;0:00;4:00;0;\r"));
-    QCOMPARE(csv[34], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;18:58;18:58;0:00;7:00;9:00;1;"
-                                 "Giorni con anomalie: 1\r"));
+                                 "08:00-12:00;4:00;4:00;0:00;0:00;4:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0;;\r"));
+    QCOMPARE(csv[34], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;18:58;18:58;0:00;7:00;9:00;"
+                                 "0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;1;Giorni con anomalie: 1;\r"));
 }
 
 void TestTimecards::fileNames_data()
