@@ -256,8 +256,7 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
                               u"06/03/2024 *  Mercoledì  08:00-16:00  8:00  8:00            "_qs,
                               u"07/03/2024 *  Giovedì                Ferie 8:00  "_qs,
                               u"08/03/2024 *  Venerdì                Ferie 8:00  "_qs,
-                              u"09/03/2024  Sabato                  "_qs,
-                              u"10/03/2024  Domenica                  "_qs,
+                              u"09/03/2024  Sabato                  "_qs, u"10/03/2024  Domenica                  "_qs,
                               u"11/03/2024 *  Lunedì                Malattia 8:00  "_qs,
                               u"12/03/2024 *  Martedì                  "_qs,
                               u"13/03/2024  Mercoledì                  "_qs}));
@@ -278,35 +277,35 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
     const report::PreparedPage& page = rep.pages.first();
     const QStringList days = rep.linesOf(QString::fromLatin1(P::Days));
     QCOMPARE(days.mid(4, 3),
-             (QStringList{u"05/03/2024 * Martedì    08:00-16:00                  8:00   8:00"_qs,
-                          u"06/03/2024 * Mercoledì  08:00-16:00                  8:00   8:00"_qs,
-                          u"07/03/2024 * Giovedì                                                                    8:00        "
-                          u"Ferie 8:00"_qs}));
+             (QStringList{
+                 u"05/03/2024 * Martedì    08:00-16:00                  8:00   8:00"_qs,
+                 u"06/03/2024 * Mercoledì  08:00-16:00                  8:00   8:00"_qs,
+                 u"07/03/2024 * Giovedì                                                                    8:00        "
+                 u"Ferie 8:00"_qs}));
     QCOMPARE(rep.linesOf(QString::fromLatin1(P::Totals)),
-             (QStringList{u"Giorni lavorati:      3"_qs, u"Ore lavorate:         24:00"_qs,
-                          u"Ore ordinarie:        24:00"_qs, u"Ore straordinarie:    0:00"_qs,
-                          u"Ore notturne:         0:00"_qs, u"Ore festive:          0:00"_qs,
-                          u"Pasti (giorni):       0"_qs, u"Giorni con anomalie:  0"_qs,
-                          u"Ore di assenza:           24:00"_qs, u"Ferie:                    16:00"_qs,
-                          u"Malattia:                 8:00"_qs}));
+             (QStringList{
+                 u"Giorni lavorati:      3"_qs, u"Ore lavorate:         24:00"_qs, u"Ore ordinarie:        24:00"_qs,
+                 u"Ore straordinarie:    0:00"_qs, u"Ore notturne:         0:00"_qs, u"Ore festive:          0:00"_qs,
+                 u"Pasti (giorni):       0"_qs, u"Giorni con anomalie:  0"_qs, u"Ore di assenza:           24:00"_qs,
+                 u"Ferie:                    16:00"_qs, u"Malattia:                 8:00"_qs}));
     QCOMPARE(page.find(QString::fromLatin1(P::Legend))->text, u"* giorno corretto dall'amministratore"_qs);
     QCOMPARE(page.find(QString::fromLatin1(P::CorrectionsTitle))->text, u"Correzioni del mese"_qs);
-    QCOMPARE(rep.linesOf(QString::fromLatin1(P::Corrections)),
-             (QStringList{
-                 u"05/03/2024  Aggiunta uscita alle 16:00                    Uscita non timbrata                 "
-                 u"19/03/2024 17:00  admin@ufficio"_qs,
-                 u"06/03/2024  Annullato l'ingresso delle 08:01              Badge letto due volte               "
-                 u"19/03/2024 17:01  admin@ufficio"_qs,
-                 u"07/03/2024  Ferie 8:00                                    Ferie richieste il 01/03            "
-                 u"19/03/2024 17:02  admin@ufficio"_qs,
-                 u"08/03/2024  Ferie 8:00                                    Ferie richieste il 01/03            "
-                 u"19/03/2024 17:03  admin@ufficio"_qs,
-                 u"11/03/2024  Malattia 8:00                                 Certificato medico n. 4521          "
-                 u"19/03/2024 17:04  admin@ufficio"_qs,
-                 u"12/03/2024  Ferie 8:00 (revocata)                         Ferie                               "
-                 u"19/03/2024 17:05  admin@ufficio"_qs,
-                 u"12/03/2024  Revocata la correzione n. 6 (Ferie 8:00)      Il dipendente ha lavorato           "
-                 u"19/03/2024 17:06  admin@ufficio"_qs}));
+    QCOMPARE(
+        rep.linesOf(QString::fromLatin1(P::Corrections)),
+        (QStringList{u"05/03/2024  Aggiunta uscita alle 16:00                    Uscita non timbrata                 "
+                     u"19/03/2024 17:00  admin@ufficio"_qs,
+                     u"06/03/2024  Annullato l'ingresso delle 08:01              Badge letto due volte               "
+                     u"19/03/2024 17:01  admin@ufficio"_qs,
+                     u"07/03/2024  Ferie 8:00                                    Ferie richieste il 01/03            "
+                     u"19/03/2024 17:02  admin@ufficio"_qs,
+                     u"08/03/2024  Ferie 8:00                                    Ferie richieste il 01/03            "
+                     u"19/03/2024 17:03  admin@ufficio"_qs,
+                     u"11/03/2024  Malattia 8:00                                 Certificato medico n. 4521          "
+                     u"19/03/2024 17:04  admin@ufficio"_qs,
+                     u"12/03/2024  Ferie 8:00 (revocata)                         Ferie                               "
+                     u"19/03/2024 17:05  admin@ufficio"_qs,
+                     u"12/03/2024  Revocata la correzione n. 6 (Ferie 8:00)      Il dipendente ha lavorato           "
+                     u"19/03/2024 17:06  admin@ufficio"_qs}));
     const double listBottom = page.findAll(QString::fromLatin1(P::Corrections)).last()->rect.bottom();
     QVERIFY(page.find(QString::fromLatin1(P::Totals))->rect.bottom() <
             page.find(QString::fromLatin1(P::CorrectionsTitle))->rect.top());
@@ -359,9 +358,10 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
         QCOMPARE(grid->horizontalHeaderItem(9)->text(), u"Ferie"_qs);
         QCOMPARE(grid->horizontalHeaderItem(10)->text(), u"Malattia"_qs);
         QCOMPARE(grid->horizontalHeaderItem(11)->text(), u"Pasti"_qs);
-        QCOMPARE(hoursRowTexts(grid),
-                 (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  24:00  0:00  0:00  0:00  16:00  8:00  0  0"_qs,
-                              u"TOTALE      3  24:00  24:00  0:00  0:00  0:00  16:00  8:00  0  0"_qs}));
+        QCOMPARE(
+            hoursRowTexts(grid),
+            (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  24:00  0:00  0:00  0:00  16:00  8:00  0  0"_qs,
+                         u"TOTALE      3  24:00  24:00  0:00  0:00  0:00  16:00  8:00  0  0"_qs}));
         QVERIFY(w->printLines().contains(QString(23, u' ') + u"Assenze: Ferie 16:00, Malattia 8:00"_qs));
         const Table t = monthlyTable(w->summary(), 2024, 3);
         QCOMPARE(t.columns[9].title, u"Ferie"_qs);
@@ -394,7 +394,8 @@ void TestCorrectedHours::correctionsNotApplied_data()
                        u"06/03/2024 *  Mercoledì  08:00-?  08:01-16:00  7:59  7:59            Uscita mancante"_qs,
                        u"07/03/2024 *  Giovedì                  "_qs}
         << u"TOTALE    Giorni lavorati: 2  15:59  15:59  0:00  0:00  0:00  0  0:00  Giorni con anomalie: 2"_qs
-        << QStringList{alteredCorrectionsNotice(u"ROSSI MARIO"_qs)} << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:01  admin@ufficio"_qs,
+        << QStringList{alteredCorrectionsNotice(u"ROSSI MARIO"_qs)}
+        << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:01  admin@ufficio"_qs,
                        u"            presenze (non applicata)"_qs}
         << u"ROSSI  MARIO  RSSMRA80A01H501U  2  15:59  15:59  0:00  0:00  0:00  0  2"_qs
         << QStringList{alteredCorrectionsListNotice({u"ROSSI MARIO"_qs})};
@@ -404,11 +405,11 @@ void TestCorrectedHours::correctionsNotApplied_data()
                        u"06/03/2024 *  Mercoledì  08:00-?  08:01-16:00  7:59  7:59            Uscita mancante"_qs,
                        u"07/03/2024 *  Giovedì                Ferie 8:00  "_qs}
         << u"TOTALE    Giorni lavorati: 3  23:59  23:59  0:00  0:00  0:00  0  24:00  Giorni con anomalie: 1"_qs
-        << QStringList{unmatchedCancelsNotice(1)} << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:08  admin@ufficio"_qs,
+        << QStringList{unmatchedCancelsNotice(1)}
+        << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:08  admin@ufficio"_qs,
                        u"            presenze (non più presente: il file delle"_qs,
                        u"            presenze è cambiato) (non applicata)"_qs}
-        << u"ROSSI  MARIO  RSSMRA80A01H501U  3  23:59  23:59  0:00  0:00  0:00  16:00  8:00  0  1"_qs
-        << QStringList();
+        << u"ROSSI  MARIO  RSSMRA80A01H501U  3  23:59  23:59  0:00  0:00  0:00  16:00  8:00  0  1"_qs << QStringList();
 }
 
 void TestCorrectedHours::correctionsNotApplied()
