@@ -129,6 +129,9 @@ private:
 void EnterChain::link(QWidget* from, QWidget* to) { from->installEventFilter(new EnterLink(from, to)); }
 
 namespace {
+// Enter on a focused push button presses it, as Space does. Qt does so only
+// for a dialog's default buttons; the windows here make few buttons default,
+// so that Enter in a field never presses one by accident.
 class EnterPresses : public QObject {
 public:
     using QObject::QObject;
@@ -138,20 +141,31 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
         const auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+        if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled() ||
+            (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
             return false;
-        static_cast<QPushButton*>(watched)->click();
+        button->click();
         return true;
     }
 };
 } // namespace
 
+void enterPressesButtons()
+{
+    static QPointer<EnterPresses> filter;
+    if (!filter && qApp) {
+        filter = new EnterPresses(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
 void notDefault(QPushButton* button)
 {
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->installEventFilter(new EnterPresses(button));
+    enterPressesButtons();
 }
 
 void EnterChain::install(const QList<QWidget*>& order, bool wrap)

@@ -53,9 +53,11 @@ public:
     static void link(QWidget* from, QWidget* to);
 };
 
+// From now on, Enter on any focused push button presses it, as Space does
+// (Qt leaves Enter to a dialog's default buttons). Called once at start-up.
+void enterPressesButtons();
 // A button that is never the window's default, so that Enter in a field does
-// not press it by accident, but that Enter presses while it has the focus,
-// as Space does.
+// not press it by accident; Enter on the button itself still does.
 void notDefault(QPushButton* button);
 
 class KeyFilters {

@@ -26,6 +26,7 @@ void applyAppearance()
     // One default face for every control without a font of its own; the login
     // uses it too, so start-up loads one font less.
     QApplication::setFont(appFont(QStringLiteral("Verdana"), 12));
+    enterPressesButtons();
     showBusyCursorWhileWaitingForLocks();
 }
 

@@ -288,7 +288,8 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         d->minutes += m;
         d->flags |= flag;
     };
-    // The daily rest: the last exit of a day against the first entry after it.
+    // The daily rest: the last exit of a working day (the day its span opened)
+    // against the first entry of a later one.
     struct Mark {
         qint64 real = -1, day = 0;
     };
@@ -314,7 +315,8 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
             if (open)
                 addSpan(open->day, {open->wall, -1}, DayFlag::UscitaMancante, {});
             open = &op;
-            if (lastExit.real >= 0 && entryAfter.real < 0)
+            // Only a later working day's entry ends the rest: a return from lunch does not.
+            if (lastExit.real >= 0 && entryAfter.real < 0 && day > lastExit.day)
                 entryAfter = {op.real, day};
         } else if (op.kind == ClockKind::Exit) {
             if (open && op.real - open->real <= MaxSpanSeconds) {
@@ -322,9 +324,9 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
                 const PayMinutes m = spanMinutes(open->real, op.real, entryDay, open->wall, op.wall);
                 addSpan(entryDay, {open->wall, op.wall, m.worked}, 0, m);
                 // A later exit of the same day is the day's last; one of another day closes the day before.
-                if (lastExit.real >= 0 && day != lastExit.day)
+                if (lastExit.real >= 0 && entryDay != lastExit.day)
                     checkRest();
-                lastExit = {op.real, day};
+                lastExit = {op.real, entryDay};
                 entryAfter = {};
             } else {
                 if (open)

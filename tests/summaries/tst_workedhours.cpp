@@ -83,8 +83,13 @@ Timecard referencePairing(std::vector<ClockOp> ops, const QDate& start, const QD
     std::vector<Noted> noted;
     std::map<qint64, bool> meal;
     std::map<qint64, quint8> flags;
-    std::vector<std::pair<qint64, bool>> walked; // closing exits (true) and entries, in walk order
-    qint64 open = -1;                            // the open entry's moment
+    struct Walked {
+        qint64 at;
+        bool exit;  // a closing exit, else an entry
+        qint64 day; // an exit's: the day its span opened
+    };
+    std::vector<Walked> walked; // in walk order
+    qint64 open = -1;           // the open entry's moment
     for (const ClockOp& op : ops) {
         const qint64 day = op.at / 86400;
         if (day < walkFirst || day > last + 1)
@@ -96,7 +101,7 @@ Timecard referencePairing(std::vector<ClockOp> ops, const QDate& start, const QD
         }
         if (open >= 0 && op.kind == ClockKind::Exit && op.at - open <= MaxSpanSeconds) {
             noted.push_back({open / 86400, {open, op.at, int((op.at - open) / 60)}, 0});
-            walked.push_back({op.at, true});
+            walked.push_back({op.at, true, open / 86400});
             open = -1;
             continue;
         }
@@ -105,7 +110,7 @@ Timecard referencePairing(std::vector<ClockOp> ops, const QDate& start, const QD
         open = -1;
         if (op.kind == ClockKind::Entry) {
             open = op.at;
-            walked.push_back({op.at, false});
+            walked.push_back({op.at, false, day});
         } else {
             noted.push_back({day, {-1, op.at}, DayFlag::IngressoMancante});
         }
@@ -114,19 +119,19 @@ Timecard referencePairing(std::vector<ClockOp> ops, const QDate& start, const QD
         noted.push_back({open / 86400,
                          {open, -1},
                          stillInService(open + offset, now) ? DayFlag::InServizio : DayFlag::UscitaMancante});
-    // Each day's last closing exit and the first entry after it.
+    // Each working day's last closing exit and the first entry of a later day.
     for (size_t i = 0; i < walked.size(); ++i) {
-        if (!walked[i].second)
+        if (!walked[i].exit)
             continue;
         bool lastOfDay = true;
         for (size_t j = i + 1; j < walked.size(); ++j)
-            lastOfDay = lastOfDay && !(walked[j].second && walked[j].first / 86400 == walked[i].first / 86400);
+            lastOfDay = lastOfDay && !(walked[j].exit && walked[j].day == walked[i].day);
         if (!lastOfDay)
             continue;
         for (size_t j = i + 1; j < walked.size(); ++j)
-            if (!walked[j].second) {
-                if (walked[j].first - walked[i].first < MinRestSeconds)
-                    flags[walked[j].first / 86400] |= DayFlag::RiposoBreve;
+            if (!walked[j].exit && walked[j].day > walked[i].day) {
+                if (walked[j].at - walked[i].at < MinRestSeconds)
+                    flags[walked[j].day] |= DayFlag::RiposoBreve;
                 break;
             }
     }
@@ -264,8 +269,7 @@ void TestWorkedHours::pairing_data()
     QTest::newRow("equal moments keep file order")
         << "01/03/2024 08:00 U; 01/03/2024 08:00 I; 01/03/2024 12:00 U; 01/03/2024 12:00 I" << "01/03/2024"
         << "01/03/2024" << later
-        << QStringList{"01/03 ?-08:00  08:00-12:00  12:00-?|4:00|0|Uscita mancante, Ingresso mancante, "
-                       "Riposo inferiore a 11 ore"}
+        << QStringList{"01/03 ?-08:00  08:00-12:00  12:00-?|4:00|0|Uscita mancante, Ingresso mancante"}
         << "1|4:00|0|1";
     QTest::newRow("file order is not time order")
         << "01/03/2024 13:00 I; 01/03/2024 17:00 U; 01/03/2024 08:00 I; 01/03/2024 12:00 U" << "01/03/2024"
@@ -273,8 +277,7 @@ void TestWorkedHours::pairing_data()
     QTest::newRow("sorted, equal moments still in file order")
         << "01/03/2024 13:00 I; 01/03/2024 08:00 U; 01/03/2024 08:00 I; 01/03/2024 12:00 U" << "01/03/2024"
         << "01/03/2024" << later
-        << QStringList{"01/03 ?-08:00  08:00-12:00  13:00-?|4:00|0|Uscita mancante, Ingresso mancante, "
-                       "Riposo inferiore a 11 ore"}
+        << QStringList{"01/03 ?-08:00  08:00-12:00  13:00-?|4:00|0|Uscita mancante, Ingresso mancante"}
         << "1|4:00|0|1";
     QTest::newRow("each span in whole minutes, the total their sum")
         << "01/03/2024 08:00:00 I; 01/03/2024 08:30:40 U; 02/03/2024 08:00:00 I; 02/03/2024 08:30:40 U"
@@ -349,6 +352,14 @@ void TestWorkedHours::pairing_data()
         << "29/02/2024 14:00 I; 29/02/2024 22:00 U; 01/03/2024 06:00 I; 01/03/2024 14:00 U" << "01/03/2024"
         << "01/03/2024" << later << QStringList{"01/03 06:00-14:00|8:00|0|Riposo inferiore a 11 ore"}
         << "1|8:00|0|1";
+    QTest::newRow("back from lunch is no daily rest, its exit missing or not")
+        << "01/03/2024 08:00 I; 01/03/2024 12:00 U; 01/03/2024 13:00 I" << "01/03/2024" << "01/03/2024" << later
+        << QStringList{"01/03 08:00-12:00  13:00-?|4:00|0|Uscita mancante"} << "1|4:00|0|1";
+    QTest::newRow("a night shift, then the afternoon of the day it ended")
+        << "01/03/2024 22:00 I; 02/03/2024 06:00 U; 02/03/2024 14:00 I; 02/03/2024 22:00 U" << "01/03/2024"
+        << "02/03/2024" << later
+        << QStringList{"01/03 22:00-06:00|8:00|0|", "02/03 14:00-22:00|8:00|0|Riposo inferiore a 11 ore"}
+        << "2|16:00|0|1";
     QTest::newRow("night shifts in a row rest by day")
         << "01/03/2024 22:00 I; 02/03/2024 06:00 U; 02/03/2024 22:00 I; 03/03/2024 06:00 U" << "01/03/2024"
         << "02/03/2024" << later << QStringList{"01/03 22:00-06:00|8:00|0|", "02/03 22:00-06:00|8:00|0|"}
