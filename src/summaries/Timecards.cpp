@@ -179,11 +179,10 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
                 k->found = true;
                 if (k->line != SIZE_MAX)
                     out.corrections[k->line].what =
-                        QStringLiteral("Annullato %1 delle %2")
-                            .arg(c.kind == ClockKind::Entry  ? QStringLiteral("l'ingresso")
-                                 : c.kind == ClockKind::Exit ? QStringLiteral("l'uscita")
-                                                             : QStringLiteral("l'operazione"),
-                                 hhmm(secs / 60));
+                        (c.kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
+                         : c.kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
+                                                     : QStringLiteral("Annullata l'operazione delle %1"))
+                            .arg(hhmm(secs / 60));
                 return true;
             }
         out.ops.push_back(c);
