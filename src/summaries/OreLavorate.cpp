@@ -1,5 +1,6 @@
 #include "OreLavorate.h"
 
+#include "CorreggiGiorno.h"
 #include "HoursWidgets.h"
 #include "Impostazioni.h"
 #include "SummaryRules.h"
@@ -11,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
+#include "platform/ModalRunner.h"
 #include "platform/WidgetKit.h"
 
 #include <QLabel>
@@ -97,6 +99,16 @@ TfrmOreLavorate::TfrmOreLavorate(QWidget* parent, QString codFisc, QDate start, 
     connect(btnEsportaCsv, &QPushButton::clicked, this, &TfrmOreLavorate::btnEsportaCsvClick);
     connect(btnEsci, &QPushButton::clicked, this, &QDialog::close);
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmOreLavorate::imgGuidaClick);
+
+    btnCorreggi = makeButton(pan, QStringLiteral("btnCorreggi"), QStringLiteral("&Correggi giorno"),
+                             QRect(w - 186, 192, 166, 36));
+    btnCorreggi->setFont(strip_.btnTrova->font()); // a command of the grid, as "Trova" beside it
+    btnCorreggi->setAutoDefault(false);
+    btnCorreggi->setAccessibleName(QStringLiteral("Correggi giorno"));
+    btnCorreggi->setToolTip(QStringLiteral("Corregge il giorno selezionato del cartellino (Alt+C)"));
+    setTabOrder(strip_.btnTrova, btnCorreggi); // beside "Trova" for the keyboard too
+    connect(btnCorreggi, &QPushButton::clicked, this, &TfrmOreLavorate::btnCorreggiClick);
+    connect(grdGiorni, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { correctDay(row); });
 }
 
 void TfrmOreLavorate::showEvent(QShowEvent* event)
@@ -114,6 +126,26 @@ QString TfrmOreLavorate::employee() const
 }
 
 void TfrmOreLavorate::FormShow()
+{
+    const Status settings = loadTimecard();
+    strip_.txtTrova->setFocus();
+    // Said over the timecard, once it is on screen.
+    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings,
+                     altered = result_.correctionsAltered, unmatched = result_.unmatchedCancels] {
+        if (!settings)
+            warning(this, settings.detail);
+        if (failed)
+            error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
+        else if (unreadable > 0)
+            warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
+        if (altered)
+            warning(this, alteredCorrectionsNotice(employee()));
+        if (unmatched > 0)
+            warning(this, unmatchedCancelsNotice(unmatched));
+    });
+}
+
+Status TfrmOreLavorate::loadTimecard()
 {
     const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay_);
     result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now(), pay_);
@@ -169,21 +201,7 @@ void TfrmOreLavorate::FormShow()
     lblOre->setText(minutesText(t.minutes.worked));
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
-    strip_.txtTrova->setFocus();
-    // Said over the timecard, once it is on screen.
-    whenShown(this, [this, failed = !result_.status, unreadable = result_.unreadable, settings,
-                     altered = result_.correctionsAltered, unmatched = result_.unmatchedCancels] {
-        if (!settings)
-            warning(this, settings.detail);
-        if (failed)
-            error(this, QString::fromUtf16(SummaryText::FileNonAccessibile));
-        else if (unreadable > 0)
-            warning(this, unreadableNotice(unreadable, Unreadable::DateOrTime));
-        if (altered)
-            warning(this, alteredCorrectionsNotice(employee()));
-        if (unmatched > 0)
-            warning(this, unmatchedCancelsNotice(unmatched));
-    });
+    return settings;
 }
 
 void TfrmOreLavorate::btnTrovaClick() { findInHoursTable(this, grdGiorni, strip_.txtTrova->text(), lastKey()); }
@@ -199,6 +217,33 @@ void TfrmOreLavorate::exportTo(bool xlsx)
 {
     exportHours(this, timecardTable(result_, employee(), codFisc_),
                 timecardFileName(codFisc_, start_, end_, xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv")), xlsx);
+}
+
+void TfrmOreLavorate::btnCorreggiClick()
+{
+    const QList<QTableWidgetItem*> selected = grdGiorni->selectedItems();
+    correctDay(selected.isEmpty() ? -1 : selected.first()->row());
+}
+
+void TfrmOreLavorate::correctDay(int row)
+{
+    if (row < 0 || row >= int(result_.card.days.size())) { // none, or the totals
+        message(this, QStringLiteral("Selezionare un giorno del cartellino."));
+        return;
+    }
+    bool saved = false;
+    runModal<TfrmCorreggiGiorno>(
+        this,
+        [&](TfrmCorreggiGiorno& w) {
+            connect(&w, &TfrmCorreggiGiorno::correctionSaved, this, [&saved] { saved = true; });
+        },
+        codFisc_, employee(), result_.card.days[size_t(row)].date, pay_);
+    if (!saved)
+        return;
+    (void)loadTimecard(); // the settings' state was said when the timecard opened
+    grdGiorni->selectRow(row);
+    grdGiorni->scrollToItem(grdGiorni->item(row, 0));
+    grdGiorni->setFocus();
 }
 
 void TfrmOreLavorate::imgGuidaClick() { showHelp(this, HelpTopic::OreLavorate); }

@@ -33,6 +33,7 @@ public slots:
     void btnStampaClick();
     void btnEsportaXlsxClick() { exportTo(true); }
     void btnEsportaCsvClick() { exportTo(false); }
+    void btnCorreggiClick();
     void imgGuidaClick();
 
 protected:
@@ -58,9 +59,12 @@ private:
     QPushButton* btnEsportaCsv = nullptr;
     QPushButton* btnStampa = nullptr;
     QPushButton* btnEsci = nullptr;
+    QPushButton* btnCorreggi = nullptr;
     ClickableImage* imgGuida = nullptr;
 
     void exportTo(bool xlsx);
+    Status loadTimecard();    // reads the timecard and fills the grid and totals; the settings' status
+    void correctDay(int row); // the correction window for the grid's row
 
     QString codFisc_;
     QDate start_, end_;

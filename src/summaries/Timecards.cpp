@@ -165,11 +165,11 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
         if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
             k->found = true;
             if (k->line != SIZE_MAX)
-                out.corrections[k->line].what = QStringLiteral("Annullato %1 delle %2")
-                                                    .arg(kind == ClockKind::Entry  ? QStringLiteral("l'ingresso")
-                                                         : kind == ClockKind::Exit ? QStringLiteral("l'uscita")
-                                                                                   : QStringLiteral("l'operazione"),
-                                                         hhmm(secs / 60));
+                out.corrections[k->line].what =
+                    (kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
+                     : kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
+                                               : QStringLiteral("Annullata l'operazione delle %1"))
+                        .arg(hhmm(secs / 60));
             return true;
         }
     return false;

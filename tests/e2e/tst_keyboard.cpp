@@ -16,6 +16,7 @@
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
+#include "summaries/CorreggiGiorno.h"
 #include "summaries/ExpPresenze.h"
 #include "summaries/Impostazioni.h"
 #include "summaries/MenuRiepilogo.h"
@@ -65,6 +66,11 @@ const Window windows[] = {
     {"worked hours",
      [](Forms&, QWidget* o) -> QWidget* { return new TfrmOreLavorate(o, CF, QDate(2025, 1, 1), QDate(2025, 1, 31)); },
      "btnEsci"},
+    {"day correction",
+     [](Forms&, QWidget* o) -> QWidget* {
+         return new TfrmCorreggiGiorno(o, CF, QStringLiteral("ROSSI MARIO"), QDate(2025, 1, 10), PayrollSettings{});
+     },
+     "btnChiudi"},
     {"monthly summary", [](Forms&, QWidget* o) -> QWidget* { return new TfrmRiepilogoMensile(o, 2025, 1); }, "btnEsci"},
     {"present now", [](Forms&, QWidget* o) -> QWidget* { return new TfrmPresentiOra(o); }, "btnEsci"},
     {"payroll settings", [](Forms&, QWidget* o) -> QWidget* { return new TfrmImpostazioni(o); }, "btnAnnulla"},
