@@ -271,9 +271,24 @@ HelpText oreLavorate()
                 "Sotto l'elenco compaiono i totali: giorni lavorati, ore lavorate, pasti e giorni con anomalie. "
                 "Il campo di ricerca e il pulsante \"Trova\" funzionano come nel riepilogo delle operazioni."),
             QStringLiteral(
+                "Il pulsante \"Correggi giorno\" (oppure un doppio clic sul giorno) apre le correzioni del giorno "
+                "scelto: si può aggiungere un ingresso o un'uscita dimenticati (anche del giorno dopo, per un turno "
+                "di notte), annullare un'operazione registrata per errore, giustificare un'assenza (ferie, "
+                "malattia, permessi, festività, infortunio, congedo parentale, assenza ingiustificata) con le sue "
+                "ore, oppure revocare una correzione precedente. Ogni correzione chiede un motivo e mostra prima "
+                "del salvataggio le ore del giorno prima e dopo la correzione."),
+            QStringLiteral(
+                "Le rilevazioni dei dipendenti non vengono mai modificate: le correzioni sono conservate a parte, "
+                "con data, autore e motivo, e nessuna viene cancellata. Il cartellino, la stampa, il riepilogo "
+                "mensile, \"Presenti ora\" e le esportazioni ne tengono conto; i giorni corretti sono segnati "
+                "con un asterisco e la stampa di ogni mese termina con l'elenco delle sue correzioni. Se il file "
+                "delle correzioni viene modificato al di fuori del programma, il programma lo segnala e non ne "
+                "applica le correzioni."),
+            QStringLiteral(
                 "Il pulsante \"Stampa cartellino\" stampa il cartellino su un foglio A4 con i dati del "
                 "dipendente, il periodo, la tabella dei giorni, i totali e gli spazi per la firma del dipendente "
-                "e del datore di lavoro; un mese intero sta su una sola pagina."),
+                "e del datore di lavoro; ogni mese ha la sua pagina firmata, seguita dall'elenco delle correzioni "
+                "del mese quando ce ne sono."),
             QStringLiteral("Il pulsante \"Riepilogo mensile\" elenca tutti i dipendenti dell'anagrafica, in ordine di "
                            "cognome e nome, con i totali del mese scelto nell'elenco a cascata in alto; chi non ha "
                            "rilevazioni compare con tutti i valori a zero. L'elenco può essere stampato."),

@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTableWidget>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace orv {
 
@@ -48,9 +50,11 @@ int clockMinutes(const QString& text, int max)
 // Who writes the correction: the account and the workstation.
 QString author()
 {
-    QString user = qEnvironmentVariable("USER");
+    // The account the program runs under, whatever the environment says.
+    const passwd* pw = ::getpwuid(::geteuid());
+    QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
     if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
+        user = qEnvironmentVariable("USER");
     return user + u'@' + QSysInfo::machineHostName();
 }
 

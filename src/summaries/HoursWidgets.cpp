@@ -24,6 +24,7 @@ QTableWidget* makeHoursTable(QWidget* parent, const QString& name, const QRect& 
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setTabKeyNavigation(false); // arrows move in the table, Tab leaves it for the next control
     t->setAlternatingRowColors(true);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setFont(appFont(QStringLiteral("Verdana"), 10, true));

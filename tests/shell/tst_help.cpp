@@ -48,7 +48,7 @@ void TestHelp::topics_data()
     QTest::newRow("summaries") << int(HelpTopic::Riepilogo) << "Riepilogo Presenze." << 5
                                << "Visualizza riepilogo";
     QTest::newRow("worked hours") << int(HelpTopic::OreLavorate) << "Ore lavorate, riepilogo mensile e presenti."
-                                  << 8 << "Uscita mancante";
+                                  << 10 << "Uscita mancante";
     QTest::newRow("employee export") << int(HelpTopic::ExpDipendenti)
                                      << "Esportazione archivio dipendenti in Microsoft Excel." << 3
                                      << "tutti i dipendenti";

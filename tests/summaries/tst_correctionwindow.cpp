@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -325,7 +327,7 @@ void TestCorrectionWindow::actions()
     QCOMPARE(c.day, day);
     QCOMPARE(c.reason, Reason);
     QCOMPARE(c.made, Now);
-    QCOMPARE(c.who.section(u'@', 0, 0), qEnvironmentVariable("USER").left(CorrectionFile::MaxWho));
+    QCOMPARE(c.who.section(u'@', 0, 0), QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
     if (c.kind == CorrectionKind::CancelOperation)
         QCOMPARE(c.operationHash, hashOf(c.position));
 
