@@ -75,7 +75,8 @@ void fitRowsToText(QTableWidget* table, const QList<HoursColumn>& columns)
             const QRect wrapped = fm.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, item->text());
             height = std::max(height, wrapped.height() + single - fm.height());
         }
-        if (height != single)
+        // Also back to one line: a row refilled after a correction may need less room.
+        if (table->rowHeight(r) != height)
             table->setRowHeight(r, height);
     }
 }

@@ -155,7 +155,9 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
 
 // Whether the operation at `index` is one that a cancellation in force names
 // (the cancellations from `next` on are sorted by position; `next` moves past
-// those behind `index`). Out of the loop: most years have no cancellation.
+// those behind `index`); the list then names it with its seconds, since a
+// duplicate badge is often the same minute. Out of the loop: most years have
+// no cancellation.
 [[gnu::noinline]] bool cancelled(const AttendanceView& op, ClockKind kind, int secs, qint64 index,
                                  std::vector<Cancel>::iterator& next, std::vector<Cancel>& cancels, Collected& out)
 {
@@ -169,7 +171,7 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
                     (kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
                      : kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
                                                : QStringLiteral("Annullata l'operazione delle %1"))
-                        .arg(hhmm(secs / 60));
+                        .arg(formatTime(QTime::fromMSecsSinceStartOfDay(secs * 1000)));
             return true;
         }
     return false;

@@ -294,7 +294,7 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
         rep.linesOf(QString::fromLatin1(P::Corrections)),
         (QStringList{u"05/03/2024  Aggiunta uscita alle 16:00                    Uscita non timbrata                 "
                      u"19/03/2024 17:00  admin@ufficio"_qs,
-                     u"06/03/2024  Annullato l'ingresso delle 08:01              Badge letto due volte               "
+                     u"06/03/2024  Annullato l'ingresso delle 08:01:00           Badge letto due volte               "
                      u"19/03/2024 17:01  admin@ufficio"_qs,
                      u"07/03/2024  Ferie 8:00                                    Ferie richieste il 01/03            "
                      u"19/03/2024 17:02  admin@ufficio"_qs,

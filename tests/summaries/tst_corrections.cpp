@@ -255,7 +255,7 @@ void TestCorrectedTimecard::listedWithTheirReasons()
                      .arg(l.inForce)
                      .arg(l.applied);
     QCOMPARE(lines, (QStringList{
-                        QStringLiteral("14/03 1 Annullato l'ingresso delle 08:01|Motivo|1|1"),
+                        QStringLiteral("14/03 1 Annullato l'ingresso delle 08:01:00|Motivo|1|1"),
                         QStringLiteral("14/03 2 Aggiunta uscita alle 18:00|Motivo|0|0"),
                         QStringLiteral("14/03 3 Revocata la correzione n. 2 (Aggiunta uscita alle 18:00)|Motivo|1|1"),
                         QStringLiteral("14/03 4 Ferie 8:00|Motivo|1|1"),

@@ -229,7 +229,7 @@ void TestCorrectionWindow::showsTheDay()
     QCOMPARE(cell(ops, 2, 4), u"fine turno"_qs);
     auto* cors = child<QTableWidget>(w, "grdCorrezioni");
     QCOMPARE(cors->rowCount(), 1);
-    const QStringList line{u"1"_qs, u"15/03/2025 09:00"_qs, u"Annullata l'uscita delle 17:00"_qs, u"Dimenticata"_qs,
+    const QStringList line{u"1"_qs, u"15/03/2025 09:00"_qs, u"Annullata l'uscita delle 17:00:00"_qs, u"Dimenticata"_qs,
                            u"in vigore"_qs};
     for (int c = 0; c < line.size(); ++c)
         QCOMPARE(cell(cors, 0, c), line[c]);
