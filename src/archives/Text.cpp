@@ -51,10 +51,9 @@ QByteArray toCp1252(QStringView text)
     return out;
 }
 
-QString fromCp1252(QByteArrayView bytes)
+namespace {
+void decodeCp1252(QChar* dst, QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         char16_t c = b;
@@ -62,7 +61,20 @@ QString fromCp1252(QByteArrayView bytes)
             c = kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b);
         dst[i] = QChar(c);
     }
+}
+} // namespace
+
+QString fromCp1252(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    decodeCp1252(out.data(), bytes);
     return out;
+}
+
+void assignCp1252(QString& out, QByteArrayView bytes)
+{
+    out.resize(bytes.size());
+    decodeCp1252(out.data(), bytes);
 }
 
 qsizetype firstOutsideCp1252(QStringView text)
