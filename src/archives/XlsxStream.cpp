@@ -11,6 +11,9 @@
 #include <mutex>
 #include <thread>
 #include <zlib.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -162,6 +165,23 @@ char* putText(char* p, QStringView text)
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Eight plain ASCII characters at a time, the common case by far.
+        while (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i odd = _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)), // controls; 0x8000 and up too
+                                       _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F)));
+            for (char16_t c : {u'&', u'<', u'>', u'"', u'_'})
+                odd = _mm_or_si128(odd, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c))));
+            if (_mm_movemask_epi8(odd))
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+            p += 8;
+            i += 8;
+        }
+        if (i == n)
+            break;
+#endif
         const char16_t u = s[i];
         if (u < 0x80) {
             if (PlainAscii[u]) {
@@ -221,15 +241,6 @@ QByteArray xmlText(QStringView text)
     QByteArray out(text.size() * 7, Qt::Uninitialized);
     out.truncate(putText(out.data(), text) - out.data());
     return out;
-}
-
-// "A", "B", ... "Z", "AA", ...
-QByteArray columnName(size_t column)
-{
-    QByteArray name;
-    for (size_t c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(char('A' + (c - 1) % 26));
-    return name;
 }
 
 // A width in characters as Excel stores it: whole pixels of its 7-pixel digit plus 5 of padding,
@@ -357,6 +368,17 @@ private:
 
 XlsxSheetStream::~XlsxSheetStream() = default;
 
+// "A", "B", ... "Z", "AA", ...
+XlsxSheetStream::ColumnName XlsxSheetStream::columnName(size_t column)
+{
+    ColumnName name{};
+    char reversed[8];
+    for (size_t c = column + 1; c > 0; c = (c - 1) / 26)
+        reversed[name.length++] = char('A' + (c - 1) % 26);
+    std::reverse_copy(reversed, reversed + name.length, name.letters.begin());
+    return name;
+}
+
 XlsxSheetStream::XlsxSheetStream(const QString& path, const QString& sheet, std::span<const TableColumn> columns)
     : file_(path)
 {
@@ -481,25 +503,20 @@ void XlsxSheetStream::addRow(std::span<const TableCell> cells, int style)
     }
     const quint32 row = ++rows_;
     if (cells.empty())
-        return; // no row element, as no cell: the next row keeps its number
-    char ref[24];
-    const size_t digits = size_t(std::to_chars(ref, ref + sizeof ref, row).ptr - ref);
+        return;          // no row element, as no cell: the next row keeps its number
+    char digits[8] = {}; // 7 at most, copied whole
+    const size_t digitCount = size_t(std::to_chars(digits, digits + sizeof digits, row).ptr - digits);
     char* p = put(room(32), "<row r=\"");
-    p = put(p, ref, digits);
+    p = put(p, digits, digitCount);
     p = put(p, "\">");
     used_ = size_t(p - buffer_.data());
     for (size_t c = 0; c < cells.size(); ++c) {
         // The reference: the column's letters, then the row's digits.
-        char cell[32];
-        char* r = cell;
-        if (c < columnNames_.size()) {
-            r = put(r, columnNames_[c].constData(), size_t(columnNames_[c].size()));
-        } else {
-            const QByteArray name = columnName(c);
-            r = put(r, name.constData(), size_t(name.size()));
-        }
-        r = put(r, ref, digits);
-        writeCell(cell, size_t(r - cell), cells[c], style);
+        const ColumnName name = c < columnNames_.size() ? columnNames_[c] : columnName(c);
+        char ref[16];
+        std::memcpy(ref, name.letters.data(), 8);
+        std::memcpy(ref + name.length, digits, 8);
+        writeCell(ref, name.length + digitCount, cells[c], style);
         if (!status_)
             return;
     }
@@ -527,9 +544,10 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
             fail({IoError::CannotWrite, QStringLiteral("a text longer than a cell holds")});
             return;
         }
-        char* p = room(64 + refLength + 7 * size_t(text.size()));
+        char* p = room(64 + 7 * size_t(text.size()));
         p = put(p, "<c r=\"");
-        p = put(p, ref, refLength);
+        std::memcpy(p, ref, 16);
+        p += refLength;
         const char s = char('0' + (style < 0 ? TextStyle : style));
         if (text.isEmpty()) {
             p = put(p, "\" s=\"");
@@ -573,9 +591,10 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
         style = TimeStyle;
         break;
     }
-    char* p = room(64 + refLength);
+    char* p = room(96);
     p = put(p, "<c r=\"");
-    p = put(p, ref, refLength);
+    std::memcpy(p, ref, 16);
+    p += refLength;
     if (style != Plain) {
         p = put(p, "\" s=\"");
         *p++ = char('0' + style);
@@ -614,8 +633,10 @@ Status XlsxSheetStream::finish()
         dimension += "A1";
     } else {
         dimension += 'A' + QByteArray::number(firstRow_);
-        if (lastRow_ != firstRow_ || lastColumn_ > 0)
-            dimension += ':' + columnName(lastColumn_) + QByteArray::number(lastRow_);
+        if (lastRow_ != firstRow_ || lastColumn_ > 0) {
+            const ColumnName last = columnName(lastColumn_);
+            dimension += ':' + QByteArray(last.letters.data(), qsizetype(last.length)) + QByteArray::number(lastRow_);
+        }
     }
     dimension += DimensionEnd;
     dimension += QByteArray(qsizetype(DimensionLength) - dimension.size(), ' ');

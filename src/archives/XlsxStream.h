@@ -8,6 +8,7 @@
 #include "TableFile.h"
 
 #include <QByteArray>
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -44,6 +45,7 @@ private:
     void append(QByteArrayView bytes);
     void flush();
     void addRow(std::span<const TableCell> cells, int style);
+    // `ref` holds 16 bytes, the cell's reference in the first `refLength`.
     void writeCell(const char* ref, size_t refLength, const TableCell& cell, int style);
 
     AtomicReplace file_;
@@ -51,7 +53,12 @@ private:
     Status status_;                       // the first failure; nothing is written after it
     bool finished_ = false;
     std::vector<Entry> entries_;
-    std::vector<QByteArray> columnNames_; // "A", "B", ...: cell references of the usual columns
+    struct ColumnName {
+        std::array<char, 8> letters; // "A", "B", ... "XFD", padded: copied whole
+        size_t length;
+    };
+    static ColumnName columnName(size_t column);
+    std::vector<ColumnName> columnNames_; // of the usual columns
     std::vector<char> buffer_;
     size_t used_ = 0;
     quint32 rows_ = 0;     // rows so far, the header included

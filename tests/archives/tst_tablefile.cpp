@@ -297,6 +297,9 @@ void TestTableFile::streamedCells_data()
     QTest::newRow("formula") << t(u"=1+1") << text << "@" << QVariant(u"=1+1"_qs);
     QTest::newRow("markup") << t(u"<a href=\"x\">&amp;</a>") << text << "@"
                             << QVariant(u"<a href=\"x\">&amp;</a>"_qs);
+    QTest::newRow("long text") << t(u"Cooperativa \"La Rosa\" & figli <sede di Forlì>\tbis_x00E8_ 0123456789abcdef€")
+                               << text << "@"
+                               << QVariant(u"Cooperativa \"La Rosa\" & figli <sede di Forlì>\tbis_x00E8_ 0123456789abcdef€"_qs);
     QTest::newRow("accents and euro") << t(u"Niccolò Forlì 5 €") << text << "@" << QVariant(u"Niccolò Forlì 5 €"_qs);
     QTest::newRow("control characters") << t(u"a\x01" u"b\x1F\rc\x7F") << text << "@"
                                         << QVariant(QString::fromUtf16(u"a\x01" u"b\x1F\rc\x7F"));
