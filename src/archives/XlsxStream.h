@@ -3,7 +3,7 @@
 // goes straight into a stored (uncompressed) zip entry through one reused
 // buffer, so a large export costs little more than writing its bytes, and
 // memory stays flat at any size. Stored entries are plain OOXML: Excel and
-// LibreOffice open them as they are, and faster than compressed ones.
+// LibreOffice open them as they are.
 #include "AtomicFile.h"
 #include "TableFile.h"
 
@@ -39,6 +39,11 @@ private:
         quint32 size;
         quint32 offset;
     };
+    struct ColumnName {
+        std::array<char, 8> letters; // "A", "B", ... "XFD", padded: copied whole
+        size_t length;
+    };
+    static ColumnName columnName(size_t column);
 
     void fail(Status st);
     char* room(size_t bytes); // the buffer's end, with `bytes` free behind it
@@ -53,11 +58,6 @@ private:
     Status status_;                       // the first failure; nothing is written after it
     bool finished_ = false;
     std::vector<Entry> entries_;
-    struct ColumnName {
-        std::array<char, 8> letters; // "A", "B", ... "XFD", padded: copied whole
-        size_t length;
-    };
-    static ColumnName columnName(size_t column);
     std::vector<ColumnName> columnNames_; // of the usual columns
     std::vector<char> buffer_;
     size_t used_ = 0;
