@@ -103,6 +103,7 @@ Status AtomicReplace::open()
     discard();
     failed_ = false;
     wrote_ = false;
+    end_ = writtenBack_ = 0;
     const QByteArray target = native(path_);
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
@@ -151,7 +152,11 @@ Status AtomicReplace::open()
     return {};
 }
 
-Status AtomicReplace::write(QByteArrayView bytes)
+Status AtomicReplace::write(QByteArrayView bytes) { return put(bytes, -1); }
+
+Status AtomicReplace::writeAt(qint64 offset, QByteArrayView bytes) { return put(bytes, offset); }
+
+Status AtomicReplace::put(QByteArrayView bytes, qint64 offset)
 {
     if (failed_)
         return {IoError::CannotWrite, error_};
@@ -161,7 +166,9 @@ Status AtomicReplace::write(QByteArrayView bytes)
     const char* p = bytes.data();
     qsizetype n = bytes.size();
     while (n > 0) {
-        const ssize_t w = disk::step(Step::Write, temp, [&] { return ::write(fd_, p, size_t(n)); });
+        const ssize_t w = disk::step(Step::Write, temp, [&] {
+            return offset < 0 ? ::write(fd_, p, size_t(n)) : ::pwrite(fd_, p, size_t(n), off_t(offset));
+        });
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -173,9 +180,21 @@ Status AtomicReplace::write(QByteArrayView bytes)
         }
         p += w;
         n -= w;
+        if (offset >= 0)
+            offset += w;
+        else
+            end_ += w;
         wrote_ = true;
     }
     return {};
+}
+
+void AtomicReplace::startWriteback()
+{
+    if (fd_ < 0 || end_ <= writtenBack_)
+        return;
+    ::sync_file_range(fd_, writtenBack_, end_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = end_;
 }
 
 Status AtomicReplace::commit()

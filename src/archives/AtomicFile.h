@@ -35,7 +35,12 @@ public:
     // this reaches the file we created even if someone swaps the name meanwhile.
     QString descriptorPath() const;
     [[nodiscard]] Status write(QByteArrayView bytes); // append to the temporary, checked
-    [[nodiscard]] Status commit();                    // fsync, rename, fsync the folder; the temporary is gone
+    // Overwrites bytes written before at `offset`: a header filled in once its sizes are known.
+    [[nodiscard]] Status writeAt(qint64 offset, QByteArrayView bytes);
+    [[nodiscard]] Status commit(); // fsync, rename, fsync the folder; the temporary is gone
+    // Starts writing what was written so far to the disk, without waiting: a long writer that calls
+    // this now and then leaves less for commit()'s sync. A hint only: it makes nothing durable.
+    void startWriteback();
 
     // Our temporaries are ".<name>.<letters and digits>.tmp"; one left by a writer
     // that was killed is removed by the next replace in its folder once it is this old.
@@ -44,6 +49,7 @@ public:
 
 private:
     Status fail(IoError error, const QString& what);
+    Status put(QByteArrayView bytes, qint64 offset); // at the end when `offset` < 0
     void discard();
 
     QString path_; // the file replaced: never a symbolic link's target
@@ -51,7 +57,9 @@ private:
     int fd_ = -1;
     dev_t tempDev_ = 0; // the temporary as created, to know it again at commit
     ino_t tempIno_ = 0;
-    bool wrote_ = false; // anything written through write()
+    bool wrote_ = false;     // anything written through write()
+    qint64 end_ = 0;         // bytes appended through write()
+    qint64 writtenBack_ = 0; // of them, handed to startWriteback()
     bool failed_ = false;
     QString error_;
 };

@@ -1,6 +1,7 @@
 #include "TableFile.h"
 
 #include "AtomicFile.h"
+#include "XlsxStream.h"
 
 #include <xlsxwriter.h>
 
@@ -112,7 +113,8 @@ Status writeTableCsv(const QString& path, const Table& table) { return replaceFi
 
 struct XlsxTableWriter::Impl {
     explicit Impl(const QString& path) : file(path) {}
-    const Xlsx& x = xlsx();
+    std::unique_ptr<XlsxSheetStream> stream; // Rows::Many; the rest is libxlsxwriter's, for Rows::Few
+    const Xlsx* lib = nullptr;
     AtomicReplace file;
     QByteArray name; // the temporary, as the library opens it
     QByteArray tmpdir;
@@ -126,7 +128,7 @@ struct XlsxTableWriter::Impl {
     void check(lxw_error e)
     {
         if (e != LXW_NO_ERROR && status)
-            status = {IoError::CannotWrite, QString::fromLatin1(x.lxw_strerror(e))};
+            status = {IoError::CannotWrite, QString::fromLatin1(lib->lxw_strerror(e))};
     }
 };
 
@@ -134,19 +136,23 @@ XlsxTableWriter::XlsxTableWriter(const QString& path, const QString& sheetName, 
                                  Rows rows)
     : d(std::make_unique<Impl>(path))
 {
-    if (!d->x.loaded) {
+    if (rows == Rows::Many) {
+        d->stream = std::make_unique<XlsxSheetStream>(path, sheetName, columns);
+        return;
+    }
+    d->lib = &xlsx();
+    if (!d->lib->loaded) {
         d->status = {IoError::CannotWrite, QStringLiteral(ORVALIS_XLSXWRITER_SONAME " could not be loaded")};
         return;
     }
     d->status = d->file.open();
     if (!d->status)
         return;
-    const Xlsx& x = d->x;
+    const Xlsx& x = *d->lib;
     d->name = QFile::encodeName(d->file.descriptorPath());
     d->tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
     // The library's own scratch files go beside the file, not to a shared /tmp.
     lxw_workbook_options options{};
-    options.constant_memory = rows == Rows::Many ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = d->tmpdir.data();
     d->book = x.workbook_new_opt(d->name.constData(), &options);
     if (!d->book) {
@@ -183,14 +189,18 @@ XlsxTableWriter::XlsxTableWriter(const QString& path, const QString& sheetName, 
 XlsxTableWriter::~XlsxTableWriter()
 {
     if (d->book)
-        d->x.workbook_close(d->book); // frees it; the uncommitted temporary goes with `file`
+        d->lib->workbook_close(d->book); // frees it; the uncommitted temporary goes with `file`
 }
 
 void XlsxTableWriter::addRow(std::span<const TableCell> cells)
 {
+    if (d->stream) {
+        d->stream->addRow(cells);
+        return;
+    }
     if (!d->status || !d->sheet)
         return;
-    const Xlsx& x = d->x;
+    const Xlsx& x = *d->lib;
     const lxw_row_t row = d->row++;
     // Excel counts days from 30 December 1899.
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
@@ -226,14 +236,16 @@ void XlsxTableWriter::addRow(std::span<const TableCell> cells)
 
 Status XlsxTableWriter::finish()
 {
+    if (d->stream)
+        return d->stream->finish();
     if (!d->book)
         return d->status;
-    const lxw_error closed = d->x.workbook_close(d->book); // frees the workbook whatever happens
+    const lxw_error closed = d->lib->workbook_close(d->book); // frees the workbook whatever happens
     d->book = nullptr;
     if (!d->status)
         return d->status;
     if (closed != LXW_NO_ERROR)
-        return {IoError::CannotWrite, QString::fromLatin1(d->x.lxw_strerror(closed))};
+        return {IoError::CannotWrite, QString::fromLatin1(d->lib->lxw_strerror(closed))};
     return d->file.commit();
 }
 

@@ -49,10 +49,12 @@ QByteArray tableCsv(const Table& table);
 [[nodiscard]] Status writeTableCsv(const QString& path, const Table& table);
 [[nodiscard]] Status writeTableXlsx(const QString& path, const Table& table);
 
-// An XLSX worksheet written a row at a time. With `Rows::Many` the library keeps
-// only the current row (texts go inline instead of into the shared table), so
-// memory stays flat at any size. The file replaces `path` only at finish();
-// until then, and after any failure, the old file stays.
+// An XLSX worksheet written a row at a time. With `Rows::Many` the rows stream
+// into a stored (uncompressed) workbook of our own (XlsxStream.h): memory stays
+// flat at any size, and the file writes fast, at about ten times the size of
+// a compressed one. `Rows::Few` goes through libxlsxwriter, compressed,
+// texts in the shared table. The file replaces `path` only at finish(); until
+// then, and after any failure, the old file stays.
 class XlsxTableWriter {
 public:
     enum class Rows { Few, Many };

@@ -1,6 +1,9 @@
 #include "Text.h"
 
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -51,18 +54,44 @@ QByteArray toCp1252(QStringView text)
     return out;
 }
 
+namespace {
+void decodeCp1252(QChar* dst, QByteArrayView bytes)
+{
+    const auto one = [](unsigned char b) {
+        return QChar(b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b));
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time, widened as they are when all are ASCII: the common case of an export.
+    for (; i + 16 <= bytes.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+        if (_mm_movemask_epi8(v)) {
+            for (qsizetype k = i; k < i + 16; ++k)
+                dst[k] = one(static_cast<unsigned char>(bytes[k]));
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+    }
+#endif
+    for (; i < bytes.size(); ++i)
+        dst[i] = one(static_cast<unsigned char>(bytes[i]));
+}
+} // namespace
+
 QString fromCp1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b < 0xA0)
-            c = kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b);
-        dst[i] = QChar(c);
-    }
+    decodeCp1252(out.data(), bytes);
     return out;
+}
+
+void assignCp1252(QString& out, QByteArrayView bytes)
+{
+    if (bytes.isEmpty() && out.isEmpty())
+        return; // nothing to do, and resizing a null string would reach for storage each time
+    out.resize(bytes.size());
+    decodeCp1252(out.data(), bytes);
 }
 
 qsizetype firstOutsideCp1252(QStringView text)

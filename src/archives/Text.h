@@ -15,6 +15,8 @@ QByteArray toCp1252(QStringView text);
 // Appends to `out` without reallocating per character (hot path of exports).
 void appendCp1252(QByteArray& out, QStringView text);
 QString fromCp1252(QByteArrayView bytes);
+// The same into `out`, reusing its storage (hot path of exports: no allocation per cell).
+void assignCp1252(QString& out, QByteArrayView bytes);
 // The position of the first character the code page cannot hold, or -1.
 qsizetype firstOutsideCp1252(QStringView text);
 

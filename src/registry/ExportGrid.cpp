@@ -131,9 +131,14 @@ Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid,
             return Cancelled;
         const ExportGridModel::Cells cells = grid.exportCells(r);
         for (size_t c = 0; c < cells.size(); ++c) {
+            // Filled in place: a cell's text keeps its storage from row to row.
+            TableCell& cell = row[c];
             const int key = isDate[c] ? dateKey(cells[c]) : 0;
-            row[c] = key ? TableCell::fromDate(QDate(key / 10000, key / 100 % 100, key % 100))
-                         : TableCell::fromText(fromCp1252(cells[c]));
+            cell.kind = key ? TableCell::Kind::Date : TableCell::Kind::Text;
+            if (key)
+                cell.value = QDate(key / 10000, key / 100 % 100, key % 100).toJulianDay();
+            else
+                assignCp1252(cell.text, cells[c]);
         }
         writer.addRow(row);
     }

@@ -66,9 +66,15 @@ Status writeAttendanceExportXlsx(const QString& path, const AttendanceGrid& grid
             // A real date or time becomes one; anything else stays the text it was.
             const int day = f == Att::Data ? dateKey(bytes) : 0;
             const int secs = f == Att::Ore ? timeSeconds(bytes) : -1;
-            row[c] = day         ? TableCell::fromDate(QDate(day / 10000, day / 100 % 100, day % 100))
-                     : secs >= 0 ? TableCell::fromTime(secs)
-                                 : TableCell::fromText(fromCp1252(bytes));
+            // Filled in place: a cell's text keeps its storage from row to row.
+            TableCell& cell = row[c];
+            cell.kind = day ? TableCell::Kind::Date : secs >= 0 ? TableCell::Kind::Time : TableCell::Kind::Text;
+            if (day)
+                cell.value = QDate(day / 10000, day / 100 % 100, day % 100).toJulianDay();
+            else if (secs >= 0)
+                cell.value = secs;
+            else
+                assignCp1252(cell.text, bytes);
         }
         writer.addRow(row);
     }

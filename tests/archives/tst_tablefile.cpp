@@ -3,13 +3,16 @@
 #include "FileBytes.h"
 #include "TestFolder.h"
 #include "archives/TableFile.h"
+#include "archives/XlsxStream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <csignal>
 #include <functional>
@@ -58,9 +61,120 @@ int inFullDisk(const std::function<bool()>& write, rlim_t limit)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+using orvtest::putFile;
 using orvtest::unzipped;
 
+// A cell as a spreadsheet reads it back: its type, its number format, the bold of its font,
+// and its text or value.
+struct ReadCell {
+    QString type;
+    QString format;
+    bool bold = false;
+    QString shown;
+};
+
+// Every part of the workbook well-formed, and the sheet's cells by reference. Texts are taken as
+// a spreadsheet takes them: "_xHHHH_" is the character HHHH, and blanks at the ends are dropped
+// unless the text asks for them to be kept.
+struct ReadBook {
+    orvtest::StoredZip zip;
+    QMap<QString, ReadCell> cells;
+    QString dimension;
+    QString sheetName;
+    QString error;
+};
+
+QString spreadsheetText(const QString& t, bool preserve)
+{
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype from = 0;
+    for (auto m = escape.globalMatch(t); m.hasNext();) {
+        const auto one = m.next();
+        out += t.mid(from, one.capturedStart() - from) + QChar(char16_t(one.captured(1).toUShort(nullptr, 16)));
+        from = one.capturedEnd();
+    }
+    out += t.mid(from);
+    return preserve ? out : out.trimmed();
+}
+
+ReadBook readBook(const QString& path)
+{
+    ReadBook book;
+    book.zip = orvtest::storedZip(orvtest::bytesOf(path));
+    if (!book.zip.error.isEmpty()) {
+        book.error = book.zip.error;
+        return book;
+    }
+    for (const QByteArray& name : book.zip.names) {
+        QXmlStreamReader r(book.zip.parts[name]);
+        while (!r.atEnd())
+            r.readNext();
+        if (r.hasError()) {
+            book.error = QString::fromLatin1(name) + QStringLiteral(": ") + r.errorString();
+            return book;
+        }
+    }
+    // Number formats and fonts by cell style.
+    QMap<QString, QString> codes{{QStringLiteral("0"), QStringLiteral("General")}};
+    QList<bool> boldFonts;
+    QList<std::pair<QString, int>> xfs;
+    QXmlStreamReader styles(book.zip.parts["xl/styles.xml"]);
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        const auto a = styles.attributes();
+        if (styles.isStartElement() && styles.name() == u"numFmt")
+            codes[a.value(QLatin1String("numFmtId")).toString()] = a.value(QLatin1String("formatCode")).toString();
+        else if (styles.isStartElement() && styles.name() == u"font")
+            boldFonts.append(false);
+        else if (styles.isStartElement() && styles.name() == u"b")
+            boldFonts.back() = true;
+        else if (styles.name() == u"cellXfs")
+            inCellXfs = styles.isStartElement();
+        else if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
+            xfs.append({a.value(QLatin1String("numFmtId")).toString(), a.value(QLatin1String("fontId")).toInt()});
+    }
+    QXmlStreamReader wb(book.zip.parts["xl/workbook.xml"]);
+    while (!wb.atEnd())
+        if (wb.readNext() == QXmlStreamReader::StartElement && wb.name() == u"sheet")
+            book.sheetName = wb.attributes().value(QLatin1String("name")).toString();
+    QXmlStreamReader sheet(book.zip.parts["xl/worksheets/sheet1.xml"]);
+    QString ref;
+    while (!sheet.atEnd()) {
+        if (sheet.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = sheet.attributes();
+        if (sheet.name() == u"dimension") {
+            book.dimension = a.value(QLatin1String("ref")).toString();
+        } else if (sheet.name() == u"c") {
+            ref = a.value(QLatin1String("r")).toString();
+            const int s = a.value(QLatin1String("s")).toInt();
+            ReadCell& c = book.cells[ref];
+            c.type = a.value(QLatin1String("t")).toString();
+            if (s < xfs.size()) {
+                c.format = codes.value(xfs[s].first, QStringLiteral("?"));
+                c.bold = xfs[s].second < boldFonts.size() && boldFonts[xfs[s].second];
+            } else {
+                c.format = QStringLiteral("no such style");
+            }
+        } else if (sheet.name() == u"t") {
+            const bool preserve = a.value(QLatin1String("xml:space")) == u"preserve";
+            book.cells[ref].shown = spreadsheetText(sheet.readElementText(), preserve);
+        } else if (sheet.name() == u"v") {
+            book.cells[ref].shown = sheet.readElementText();
+        } else if (sheet.name() == u"f") {
+            book.error = QStringLiteral("a formula in ") + ref;
+        }
+    }
+    return book;
+}
+
+std::vector<TableColumn> twoColumns() { return {{QStringLiteral("Nome"), 20}, {QStringLiteral("Valore"), 8.43}}; }
+
 } // namespace
+
+Q_DECLARE_METATYPE(orv::TableCell)
 
 class TestTableFile : public QObject {
     Q_OBJECT
@@ -68,6 +182,12 @@ private slots:
     void csvBytes();
     void xlsxReadBack();
     void xlsxStreamed();
+    void streamedCells_data();
+    void streamedCells();
+    void streamedLayout();
+    void streamedManyRows();
+    void streamedRefusals_data();
+    void streamedRefusals();
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
 };
@@ -161,18 +281,232 @@ void TestTableFile::xlsxStreamed()
     QVERIFY(sheet.contains("<v>61</v>"));                        // 1 March 1900
 }
 
+// Each kind of cell written by the stream and read back as a spreadsheet shows it.
+void TestTableFile::streamedCells_data()
+{
+    QTest::addColumn<TableCell>("cell");
+    QTest::addColumn<QString>("type");   // inlineStr for a text, empty for a number
+    QTest::addColumn<QString>("format"); // the cell's number format
+    QTest::addColumn<QVariant>("shown"); // the text, or the number
+    const QString text = QStringLiteral("inlineStr"), number;
+    const auto t = [](const char16_t* s, qsizetype n = -1) {
+        return TableCell::fromText(n < 0 ? QString::fromUtf16(s) : QString::fromUtf16(s, n));
+    };
+    // clang-format off
+    QTest::newRow("leading zeros") << t(u"00123") << text << "@" << QVariant(u"00123"_qs);
+    QTest::newRow("formula") << t(u"=1+1") << text << "@" << QVariant(u"=1+1"_qs);
+    QTest::newRow("markup") << t(u"<a href=\"x\">&amp;</a>") << text << "@"
+                            << QVariant(u"<a href=\"x\">&amp;</a>"_qs);
+    QTest::newRow("long text") << t(u"Cooperativa \"La Rosa\" & figli <sede di Forlì>\tbis_x00E8_ 0123456789abcdef€")
+                               << text << "@"
+                               << QVariant(u"Cooperativa \"La Rosa\" & figli <sede di Forlì>\tbis_x00E8_ 0123456789abcdef€"_qs);
+    QTest::newRow("accents and euro") << t(u"Niccolò Forlì 5 €") << text << "@" << QVariant(u"Niccolò Forlì 5 €"_qs);
+    QTest::newRow("control characters") << t(u"a\x01" u"b\x1F\rc\x7F") << text << "@"
+                                        << QVariant(QString::fromUtf16(u"a\x01" u"b\x1F\rc\x7F"));
+    QTest::newRow("tab and line break") << t(u"a\tb\nc") << text << "@" << QVariant(u"a\tb\nc"_qs);
+    QTest::newRow("NUL left out") << t(u"a\0b", 3) << text << "@" << QVariant(u"ab"_qs);
+    QTest::newRow("escape-like text") << t(u"_x0041_ _X00e8_ _x41_") << text << "@"
+                                      << QVariant(u"_x0041_ _X00e8_ _x41_"_qs);
+    QTest::newRow("beyond 16 bits") << t(u"\U0001F600") << text << "@" << QVariant(u"\U0001F600"_qs);
+    QTest::newRow("half a pair") << t(u"a\xD800" u"b", 3) << text << "@" << QVariant(QString::fromUtf16(u"a\xFFFD" u"b"));
+    QTest::newRow("noncharacters") << t(u"a\xFFFE" u"b\xFFFF" u"c") << text << "@" << QVariant(u"abc"_qs);
+    QTest::newRow("blanks at the ends") << t(u"  a b\t") << text << "@" << QVariant(u"  a b\t"_qs);
+    QTest::newRow("empty") << t(u"") << QString() << "@" << QVariant(u""_qs);
+    QTest::newRow("integer") << TableCell::fromInt(22) << number << "General" << QVariant(22.0);
+    QTest::newRow("negative") << TableCell::fromInt(-5) << number << "General" << QVariant(-5.0);
+    QTest::newRow("date") << TableCell::fromDate(QDate(2020, 2, 1)) << number << "dd/mm/yyyy" << QVariant(43862.0);
+    QTest::newRow("1 March 1900") << TableCell::fromDate(QDate(1900, 3, 1)) << number << "dd/mm/yyyy" << QVariant(61.0);
+    QTest::newRow("time") << TableCell::fromTime(8 * 3600 + 30 * 60 + 15) << number << "hh:mm:ss"
+                          << QVariant(30615 / 86400.0);
+    QTest::newRow("worked time") << TableCell::fromSeconds(170 * 3600 + 5 * 60 + 40) << number << "[h]:mm"
+                                 << QVariant(10205 / 1440.0);
+    QTest::newRow("negative worked time") << TableCell::fromSeconds(-90) << number << "[h]:mm" << QVariant(0.0);
+    QTest::newRow("decimal") << TableCell::fromDecimal(170.08) << number << "0.00" << QVariant(170.08);
+    // clang-format on
+}
+
+void TestTableFile::streamedCells()
+{
+    QFETCH(TableCell, cell);
+    QFETCH(QString, type);
+    QFETCH(QString, format);
+    QFETCH(QVariant, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dipendenti.xlsx"));
+    {
+        XlsxTableWriter w(path, QStringLiteral("Riepilogo Dipendenti"), twoColumns());
+        const TableCell row[] = {cell, TableCell::fromText(QStringLiteral("dopo"))};
+        w.addRow(row);
+        QVERIFY(w.finish().ok());
+    }
+    const ReadBook book = readBook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QVERIFY(book.cells.contains(QStringLiteral("A2")));
+    const ReadCell& c = book.cells[QStringLiteral("A2")];
+    QCOMPARE(c.type, type);
+    QCOMPARE(c.format, format);
+    if (shown.typeId() == QMetaType::Double)
+        QCOMPARE(c.shown.toDouble(), shown.toDouble()); // the shortest text that reads back the same double
+    else
+        QCOMPARE(c.shown, shown.toString());
+    QCOMPARE(book.cells[QStringLiteral("B2")].shown, QStringLiteral("dopo"));
+}
+
+// What surrounds the cells: the parts a spreadsheet looks for, the header, the
+// widths, the frozen first row, the used range and the sheet's name.
+void TestTableFile::streamedLayout()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Presenze.xlsx"));
+    std::vector<TableColumn> columns;
+    for (int c = 0; c < 27; ++c)
+        columns.push_back({QStringLiteral("Colonna %1").arg(c + 1), c == 1 ? 8.43 : 30});
+    columns[0].title = QStringLiteral("Cognome & \"nome\"");
+    {
+        XlsxTableWriter w(path, QStringLiteral("Ore & presenze"), columns);
+        std::vector<TableCell> row(27, TableCell::fromText(QStringLiteral("x")));
+        w.addRow(row);
+        w.addRow({}); // no cells: no row, but the next keeps its number
+        w.addRow(std::span(row).first(2));
+        QVERIFY(w.finish().ok());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Presenze.xlsx"});
+    const ReadBook book = readBook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.zip.names.first(), "[Content_Types].xml"); // where a file-type sniffer looks
+    const QByteArray types = book.zip.parts["[Content_Types].xml"];
+    QVERIFY(
+        types.contains("PartName=\"/xl/workbook.xml\" "
+                       "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\""));
+    QVERIFY(types.contains("PartName=\"/xl/worksheets/sheet1.xml\""));
+    QVERIFY(book.zip.parts["_rels/.rels"].contains("Target=\"xl/workbook.xml\""));
+    QCOMPARE(book.sheetName, QStringLiteral("Ore & presenze"));
+
+    const ReadCell& head = book.cells[QStringLiteral("A1")];
+    QCOMPARE(head.shown, QStringLiteral("Cognome & \"nome\""));
+    QVERIFY(head.bold);
+    QVERIFY(book.cells[QStringLiteral("AA1")].bold);
+    QCOMPARE(book.cells[QStringLiteral("AA1")].shown, QStringLiteral("Colonna 27"));
+    QVERIFY(!book.cells[QStringLiteral("A2")].bold);
+    QCOMPARE(book.cells[QStringLiteral("AA2")].shown, QStringLiteral("x"));
+    QVERIFY(!book.cells.contains(QStringLiteral("A3")));
+    QCOMPARE(book.cells[QStringLiteral("B4")].shown, QStringLiteral("x"));
+    QCOMPARE(book.dimension, QStringLiteral("A1:AA4"));
+
+    const QByteArray sheet = book.zip.parts["xl/worksheets/sheet1.xml"];
+    QVERIFY(sheet.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"));
+    // Widths as Excel keeps them; its own default width is not marked as chosen.
+    QVERIFY(sheet.contains("<col min=\"1\" max=\"1\" width=\"30.7109375\" customWidth=\"1\"/>"));
+    QVERIFY(sheet.contains("<col min=\"2\" max=\"2\" width=\"9.140625\"/>"));
+    QVERIFY(sheet.contains("<col min=\"27\" max=\"27\" width=\"30.7109375\" customWidth=\"1\"/>"));
+}
+
+// Far more rows than one block of the stream: every block on disk, in order, under
+// one checksum, and memory that does not grow with the rows.
+void TestTableFile::streamedManyRows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dipendenti.xlsx"));
+    putFile(path, "un export precedente");
+    constexpr int rows = 30000;
+    const auto row = [](int i, QString& name) {
+        name = QStringLiteral("Forlì & Cantù <%1> _x0041_ €").arg(i);
+        return std::array{TableCell::fromText(name), TableCell::fromInt(i),
+                          TableCell::fromDate(QDate(2024, 1, 1).addDays(i % 366)),
+                          TableCell::fromText(QString(i % 97, u'x'))};
+    };
+    const std::vector<TableColumn> columns = {
+        {QStringLiteral("A"), 10}, {QStringLiteral("B"), 10}, {QStringLiteral("C"), 10}, {QStringLiteral("D"), 10}};
+    QString name;
+    {
+        // Abandoned part-way, as a cancelled export is: the old file stays, no temporary is left.
+        XlsxTableWriter w(path, QStringLiteral("Riepilogo Dipendenti"), columns);
+        for (int i = 0; i < rows; ++i)
+            w.addRow(row(i, name));
+    }
+    QCOMPARE(orvtest::bytesOf(path), QByteArray("un export precedente"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Dipendenti.xlsx"});
+    {
+        XlsxTableWriter w(path, QStringLiteral("Riepilogo Dipendenti"), columns);
+        for (int i = 0; i < rows; ++i)
+            w.addRow(row(i, name));
+        QVERIFY(w.finish().ok());
+    }
+    QVERIFY(QFileInfo(path).size() > 4 << 20);
+    const ReadBook book = readBook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.dimension, QStringLiteral("A1:D%1").arg(rows + 1));
+    QCOMPARE(book.cells.size(), qsizetype(4 * (rows + 1)));
+    for (int i : {0, 1, 12345, rows - 1}) {
+        const QString r = QString::number(i + 2);
+        QCOMPARE(book.cells[u'A' + r].shown, QStringLiteral("Forlì & Cantù <%1> _x0041_ €").arg(i));
+        QCOMPARE(book.cells[u'B' + r].shown, QString::number(i));
+        QCOMPARE(book.cells[u'D' + r].shown, QString(i % 97, u'x'));
+    }
+}
+
+// What a worksheet cannot hold fails the write, as libxlsxwriter's did: the old file stays.
+void TestTableFile::streamedRefusals_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("emptyRows"); // rows without cells before the last one
+    QTest::addColumn<qsizetype>("textLength");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("last row") << "Dipendenti" << int(XlsxSheetStream::MaxRows) - 2 << qsizetype(1) << true;
+    QTest::newRow("a row too many") << "Dipendenti" << int(XlsxSheetStream::MaxRows) - 1 << qsizetype(1) << false;
+    QTest::newRow("longest text") << "Dipendenti" << 0 << XlsxSheetStream::MaxTextLength << true;
+    QTest::newRow("text too long") << "Dipendenti" << 0 << XlsxSheetStream::MaxTextLength + 1 << false;
+    QTest::newRow("name too long") << QString(32, u'x') << 0 << qsizetype(1) << false;
+    QTest::newRow("name with a slash") << "Ore/presenze" << 0 << qsizetype(1) << false;
+}
+
+void TestTableFile::streamedRefusals()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, emptyRows);
+    QFETCH(qsizetype, textLength);
+    QFETCH(bool, ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dipendenti.xlsx"));
+    putFile(path, "vecchio");
+    {
+        XlsxTableWriter w(path, sheet, twoColumns());
+        for (int i = 0; i < emptyRows; ++i)
+            w.addRow({});
+        const TableCell row[] = {TableCell::fromText(QString(textLength, u'&'))};
+        w.addRow(row);
+        QCOMPARE(w.finish().ok(), ok);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Dipendenti.xlsx"});
+    if (!ok) {
+        QCOMPARE(orvtest::bytesOf(path), QByteArray("vecchio"));
+        return;
+    }
+    const ReadBook book = readBook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    const QString last = QStringLiteral("A%1").arg(emptyRows + 2);
+    QCOMPARE(book.cells[last].shown, QString(textLength, u'&'));
+}
+
 void TestTableFile::failedWritesKeepTheOldFile_data()
 {
-    QTest::addColumn<bool>("xlsx");
-    QTest::newRow("xlsx") << true;
-    QTest::newRow("csv") << false;
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xlsx") << "xlsx";
+    QTest::newRow("xlsx streamed") << "streamed";
+    QTest::newRow("csv") << "csv";
 }
 
 void TestTableFile::failedWritesKeepTheOldFile()
 {
-    QFETCH(bool, xlsx);
-    const auto write = [xlsx](const QString& path, const Table& t) {
-        return xlsx ? writeTableXlsx(path, t) : writeTableCsv(path, t);
+    QFETCH(QString, format);
+    const auto write = [format](const QString& path, const Table& t) {
+        if (format == u"streamed") {
+            XlsxTableWriter w(path, t.sheet, t.columns);
+            for (const auto& r : t.rows)
+                w.addRow(r);
+            return w.finish();
+        }
+        return format == u"xlsx" ? writeTableXlsx(path, t) : writeTableCsv(path, t);
     };
     QTemporaryDir dir;
     Table big = sample();

@@ -30,6 +30,17 @@ private slots:
         for (int b = 0; b < 256; ++b)
             all[b] = char(b);
         QCOMPARE(toCp1252(fromCp1252(all)), all);
+        // Decoded in long runs as byte by byte; into a reused string, at its new length.
+        const QString decoded = fromCp1252(all);
+        for (int b = 0; b < 256; ++b)
+            QCOMPARE(decoded[b], fromCp1252(all.mid(b, 1)).at(0));
+        QString reused;
+        assignCp1252(reused, all);
+        QCOMPARE(reused, decoded);
+        assignCp1252(reused, "N\xE8");
+        QCOMPARE(reused, QString::fromUtf8("Nè"));
+        assignCp1252(reused, {});
+        QVERIFY(reused.isEmpty());
     }
     void codepage()
     {

@@ -45,7 +45,8 @@ enum class Path {
     Password,
     EmployeeExport,
     EmployeeXlsx,
-    AttendanceExport
+    AttendanceExport,
+    AttendanceXlsx
 };
 enum class Fault { FullAtStart, FullPartWay, FolderInPlace, LinkInPlace, ReadOnlyFolder, SyncFails, Recorded };
 
@@ -116,7 +117,8 @@ private slots:
                                                       {Path::Password, "password change"},
                                                       {Path::EmployeeExport, "employee export"},
                                                       {Path::EmployeeXlsx, "employee XLSX export"},
-                                                      {Path::AttendanceExport, "attendance export"}};
+                                                      {Path::AttendanceExport, "attendance export"},
+                                                      {Path::AttendanceXlsx, "attendance XLSX export"}};
         const std::pair<Fault, const char*> faults[] = {{Fault::FullAtStart, "disk full"},
                                                         {Fault::FullPartWay, "disk full part-way"},
                                                         {Fault::FolderInPlace, "folder in place"},
@@ -151,6 +153,7 @@ private slots:
         put(folder + "Dipendenti.xls", "export precedente");
         put(folder + "Dipendenti.xlsx", "export precedente");
         put(folder + "Presenze.xls", "export precedente");
+        put(folder + "Presenze.xlsx", "export precedente");
         {
             AttendanceArchive att(folder, CF, u"2025");
             QVERIFY(att.open().ok());
@@ -247,8 +250,10 @@ private slots:
             };
             break;
         }
-        case Path::AttendanceExport: {
-            target = folder + "Presenze.xls";
+        case Path::AttendanceExport:
+        case Path::AttendanceXlsx: {
+            const bool xlsx = path == Path::AttendanceXlsx;
+            target = folder + (xlsx ? "Presenze.xlsx" : "Presenze.xls");
             failure = ExportFailed;
             success = QStringLiteral(
                 "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
@@ -259,8 +264,8 @@ private slots:
             screen.reset(w);
             w->show();
             QTRY_COMPARE(backgroundTasksRunning(), 0); // the year is read off the window's thread
-            click = [w] {
-                QTest::mouseClick(child<ClickableImage>(w, "cmdEsporta"), Qt::LeftButton);
+            click = [w, xlsx] {
+                QTest::mouseClick(child<ClickableImage>(w, xlsx ? "cmdEsportaXlsx" : "cmdEsporta"), Qt::LeftButton);
                 QTRY_COMPARE(backgroundTasksRunning(), 0); // and written off it
             };
             break;
@@ -276,7 +281,8 @@ private slots:
         case Fault::FullAtStart:
         case Fault::FullPartWay: {
             const bool whole = path == Path::ActivityList || path == Path::Password || path == Path::EmployeeExport ||
-                               path == Path::EmployeeXlsx || path == Path::AttendanceExport;
+                               path == Path::EmployeeXlsx || path == Path::AttendanceExport ||
+                               path == Path::AttendanceXlsx;
             // A whole file is written anew beside the old one, from its first byte.
             orvtest::FileSizeLimit full(rlim_t((whole ? 0 : writeAt) + (fault == Fault::FullPartWay ? 10 : 0)));
             click();
@@ -333,14 +339,11 @@ private slots:
             // Nothing said it was saved before the last step (a question before the write may be).
             const qsizetype said = success.isEmpty() ? 0 : fx.dialogs.texts().indexOf(success);
             QVERIFY(said >= 0);
-            // The XLSX library writes the temporary through a handle of its own:
-            // its creation stands for those writes, which a sync must follow.
-            const bool ownWrites = path == Path::EmployeeXlsx;
             qsizetype lastWrite = -1, syncAfter = -1, renamed = -1, created = -1, folderSync = -1;
             for (size_t i = 0; i < g_events.size(); ++i) {
                 const DiskEvent& e = g_events[i];
                 QVERIFY(e.dialogsShown <= said);
-                if ((e.step == disk::Step::Write || (ownWrites && e.step == disk::Step::Create)) && ours(e.path))
+                if (e.step == disk::Step::Write && ours(e.path))
                     lastWrite = qsizetype(i), syncAfter = -1;
                 else if (e.step == disk::Step::Sync && ours(e.path) && lastWrite >= 0)
                     syncAfter = qsizetype(i);
