@@ -1,12 +1,12 @@
 #include "CorrectionFile.h"
 
 #include "AttendanceArchive.h"
-#include "Checksum.h"
 #include "RecordFile.h"
 #include "Text.h"
 
 #include <QFileInfo>
 #include <cstring>
+#include <zlib.h>
 
 namespace orv {
 
@@ -14,14 +14,15 @@ namespace {
 
 // One record, one line of fixed columns separated by '|':
 //   "COR1" | seq (6 digits) | made "yyyy-mm-dd hh:mm:ss" | kind | day "yyyy-mm-dd"
-//   | details (40) | who (32) | reason (200, Windows-1252) | checksum (16 hex) "\n"
-// The checksum is FNV-1a 64 over the previous record's 16 hex digits ("0" x 16
+//   | details (40) | who (32) | reason (200, Windows-1252) | checksum (8 hex) "\n"
+// The checksum is CRC-32 (as zlib and ZIP compute it) over the previous
+// record's 8 hex digits ("0" x 8
 // for the first) followed by this record up to and including the '|' before it.
 struct Column {
     int at, width;
 };
 constexpr Column Magic{0, 4}, Seq{5, 6}, Made{12, 19}, Kind{32, 1}, Day{34, 10}, Details{45, 40}, Who{86, 32},
-    Reason{119, 200}, Sum{320, 16};
+    Reason{119, 200}, Sum{320, 8};
 constexpr int Summed = Sum.at; // bytes the checksum covers
 constexpr char MagicText[] = "COR1";
 static_assert(Sum.at + Sum.width + 1 == CorrectionFile::RecordSize);
@@ -35,9 +36,14 @@ void put(char* rec, Column c, QByteArrayView text)
     std::memcpy(rec + c.at, text.data(), size_t(std::min<qsizetype>(text.size(), c.width)));
 }
 
-quint64 chainSum(const char* rec, QByteArrayView previous)
+quint32 crc(const char* p, qsizetype n, quint32 start = 0)
 {
-    return fnv1a(rec, Summed, fnv1a(previous.data(), previous.size()));
+    return quint32(::crc32(start, reinterpret_cast<const Bytef*>(p), uInt(n)));
+}
+
+quint32 chainSum(const char* rec, QByteArrayView previous)
+{
+    return crc(rec, Summed, crc(previous.data(), previous.size()));
 }
 
 // A whole number written with exactly `width` digits; -1 otherwise.
@@ -125,7 +131,7 @@ bool readDetails(QByteArrayView t, Correction& c)
         c.nextDay = w.size() == 3;
         return c.minuteOfDay >= 0 && c.minuteOfDay < 1440;
     case CorrectionKind::CancelOperation:
-        if (w.size() != 2 || w[0].size() != 10 || w[1].size() != 16)
+        if (w.size() != 2 || w[0].size() != 10 || w[1].size() != 8)
             return false;
         c.position = digits(w[0]);
         c.operationHash = w[1].toByteArray();
@@ -188,7 +194,7 @@ QString refusal(const Correction& c)
     case CorrectionKind::AddOperation:
         return c.minuteOfDay >= 0 && c.minuteOfDay < 1440 ? QString() : QStringLiteral("bad time");
     case CorrectionKind::CancelOperation:
-        return c.position >= 0 && c.position < 10000000000LL && c.operationHash.size() == 16
+        return c.position >= 0 && c.position < 10000000000LL && c.operationHash.size() == 8
                    ? QString()
                    : QStringLiteral("bad operation");
     case CorrectionKind::Absence:
@@ -201,27 +207,27 @@ QString refusal(const Correction& c)
     return QStringLiteral("bad kind");
 }
 
-// The 16 lowercase hex digits of `v`, as the file keeps a checksum.
-struct Hex16 {
-    char text[16];
-    explicit Hex16(quint64 v)
+// The 8 lowercase hex digits of `v`, as the file keeps a checksum.
+struct Hex8 {
+    char text[8];
+    explicit Hex8(quint32 v)
     {
-        for (int i = 15; i >= 0; --i, v >>= 4)
+        for (int i = 7; i >= 0; --i, v >>= 4)
             text[i] = "0123456789abcdef"[v & 15];
     }
-    QByteArrayView view() const { return QByteArrayView(text, 16); }
+    QByteArrayView view() const { return QByteArrayView(text, 8); }
 };
 
 // Reads `count` records, checking the chain; `altered` when any is not as written.
 void readRecords(const char* recs, qint64 count, CorrectionLog& log)
 {
-    QByteArrayView previous("0000000000000000");
+    QByteArrayView previous("00000000");
     log.entries.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const char* rec = recs + i * CorrectionFile::RecordSize;
         Correction c;
         const bool read = parse(rec, c);
-        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex16(chainSum(rec, previous)).view())
+        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view())
             log.altered = true;
         if (read)
             log.entries.push_back(std::move(c));
@@ -263,7 +269,7 @@ Status CorrectionFile::fileName(const QString& folder, QStringView codFisc, int 
 
 QByteArray CorrectionFile::operationHash(const char* record, int size)
 {
-    return Hex16(fnv1a(record, size)).view().toByteArray();
+    return Hex8(crc(record, size)).view().toByteArray();
 }
 
 CorrectionLog CorrectionFile::read(const QString& path)
@@ -322,8 +328,8 @@ Status CorrectionFile::append(const QString& path, const Correction& c, Correcti
         put(rec, Who, who);
         put(rec, Reason, toCp1252(stored.reason));
         const QByteArray previous =
-            count > 0 ? QByteArray(existing + (count - 1) * RecordSize + Sum.at, Sum.width) : QByteArray(16, '0');
-        put(rec, Sum, Hex16(chainSum(rec, previous)).view());
+            count > 0 ? QByteArray(existing + (count - 1) * RecordSize + Sum.at, Sum.width) : QByteArray(8, '0');
+        put(rec, Sum, Hex8(chainSum(rec, previous)).view());
         rec[RecordSize - 1] = '\n';
         return true;
     });

@@ -68,7 +68,7 @@ struct CorrectionLog {
 
 class CorrectionFile {
 public:
-    static constexpr int RecordSize = 337;
+    static constexpr int RecordSize = 329;
     static constexpr int MaxReason = 200;
     static constexpr int MaxWho = 32;
 
@@ -86,7 +86,7 @@ public:
     // file as it was. `written` gets the record as stored.
     static Status append(const QString& path, const Correction& c, Correction* written = nullptr);
 
-    // The 16 hex digits a cancellation keeps of an attendance record's bytes:
+    // The 8 hex digits (CRC-32) a cancellation keeps of an attendance record's bytes:
     // a file changed underneath no longer matches.
     static QByteArray operationHash(const char* record, int size);
 };

@@ -65,13 +65,22 @@ IntervalResult scanInterval(const IntervalScan& scan, Take&& take)
         return r;
     // Static: GCC 12 stops with an internal error when the lambda below captures it as a local.
     static constexpr FieldDef dateDef = AttendanceView::def(Att::Data);
+    static constexpr qint64 PrefetchAhead = 16;
     // A day's operations follow one another: a date field seen just before is not parsed again.
     char prevDate[dateDef.width] = {};
     qint64 day = -1; // of prevDate: -1 unreadable (as the all-zero field is), 0 outside the interval
-    r.status = file.scanChunks([&](const char* records, qint64 first, qint64 count) {
+    r.status = file.scanMapped([&](const char* records, qint64 first, qint64 count) {
         const char* lastTaken = nullptr;
         for (qint64 i = 0; i < count; ++i) {
             const char* rec = records + i * AttendanceRecord::Size;
+            // The fields read lie in the record's last two cache lines; asking for
+            // them a few records ahead keeps the loop from waiting on memory.
+            if (i + PrefetchAhead < count) {
+                const char* ahead = rec + PrefetchAhead * AttendanceRecord::Size;
+                __builtin_prefetch(ahead + AttendanceView::def(Att::Operazione).offset);
+                __builtin_prefetch(ahead + dateDef.offset);
+                __builtin_prefetch(ahead + AttendanceRecord::Size - 1); // the time, at the record's end
+            }
             if (std::memcmp(rec + dateDef.offset, prevDate, sizeof prevDate) != 0) {
                 std::memcpy(prevDate, rec + dateDef.offset, sizeof prevDate);
                 const int key = dateKey(trimmedBytes(fieldBytes(rec, dateDef)));

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace orv {
@@ -443,6 +445,53 @@ Status RecordFile::scanChunks(const std::function<bool(const char*, qint64, qint
             return {};
         pos += n;
     }
+    return {};
+}
+
+namespace {
+// File systems whose pages may change under a mapping from another host.
+bool networkFileSystem(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:     // NFS
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x517B:     // SMB
+    case 0x65735546: // FUSE
+    case 0x01021997: // 9P
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+Status RecordFile::scanMapped(const std::function<bool(const char*, qint64, qint64)>& visit) const
+{
+    if (fd_ < 0)
+        return {IoError::CannotRead, QStringLiteral("not open")};
+    if (networkFileSystem(fd_))
+        return scanChunks(visit);
+    FileLock lock(fd_, F_RDLCK);
+    if (!lock.held())
+        return {IoError::Locked, sysError()};
+    const qint64 total = count();
+    if (total == 0)
+        return {};
+    const size_t bytes = size_t(total * size_);
+    void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map == MAP_FAILED)
+        return scanChunks(visit);
+    ::madvise(map, bytes, MADV_SEQUENTIAL);
+    const auto unmap = qScopeGuard([&] { ::munmap(map, bytes); });
+    // In slices, as scanChunks hands them out: a caller may keep per-chunk state.
+    const qint64 perChunk = qBound<qint64>(1, ScanChunkBytes / size_, total);
+    for (qint64 pos = 0; pos < total; pos += perChunk)
+        if (!visit(static_cast<const char*>(map) + pos * size_, pos, qMin(perChunk, total - pos)))
+            break;
     return {};
 }
 

@@ -30,7 +30,7 @@ Correction make(CorrectionKind kind, const QString& reason = QStringLiteral("Dim
     c.entry = false;
     c.nextDay = true;
     c.position = 123;
-    c.operationHash = "0123456789abcdef";
+    c.operationHash = "0123abcd";
     c.code = 2;
     c.minutes = 8 * 60;
     c.target = 1;
@@ -94,7 +94,7 @@ void TestCorrections::roundTrip()
     QCOMPARE(log.entries[0].minuteOfDay, 17 * 60 + 30);
     QCOMPARE(log.entries[0].nextDay, true);
     QCOMPARE(log.entries[1].position, 123);
-    QCOMPARE(log.entries[1].operationHash, QByteArray("0123456789abcdef"));
+    QCOMPARE(log.entries[1].operationHash, QByteArray("0123abcd"));
     QCOMPARE(log.entries[2].code, 2);
     QCOMPARE(log.entries[2].minutes, 480);
     QCOMPARE(log.entries[3].target, 1);
