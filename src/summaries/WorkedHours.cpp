@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace orv {
 
@@ -141,28 +143,30 @@ private:
 
 // ---- the walk ---------------------------------------------------------------------
 
-// An operation with its real instant; `wall` stays for what is shown.
+// An operation with its real instant; `wall` stays for what is shown. No
+// default values: a year of them is made at once and each is written once.
 struct Moment {
-    qint64 real = 0;
-    qint64 wall = 0;
-    qint32 day = 0; // of `wall`, as a Julian day
-    ClockKind kind = ClockKind::Other;
-    bool meal = false;
+    qint64 real;
+    qint64 wall;
+    qint32 day; // of `wall`, as a Julian day
+    ClockKind kind;
+    bool meal;
 };
+static_assert(std::is_trivially_default_constructible_v<Moment>);
 
 bool earlier(const Moment& a, const Moment& b) { return a.real < b.real; }
 
 // Stable sort by real moment. Files are appended in time order, so most walks
 // need none; where two terminals write the same day, only that day is sorted.
-void sortByMoment(std::vector<Moment>& ops)
+void sortByMoment(Moment* begin, Moment* end)
 {
     // One pass finds the days out of order; a file whose days go back is sorted whole.
-    auto day = ops.begin();
+    Moment* day = begin;
     bool dayInOrder = true;
-    for (auto it = ops.begin(); it != ops.end(); ++it) {
+    for (Moment* it = begin; it != end; ++it) {
         if (it->day != day->day) {
             if (it->day < day->day) {
-                std::stable_sort(ops.begin(), ops.end(), earlier);
+                std::stable_sort(begin, end, earlier);
                 return;
             }
             if (!dayInOrder)
@@ -174,7 +178,7 @@ void sortByMoment(std::vector<Moment>& ops)
         }
     }
     if (!dayInOrder)
-        std::stable_sort(day, ops.end(), earlier);
+        std::stable_sort(day, end, earlier);
 }
 
 qint64 overlap(qint64 from, qint64 to, qint64 low, qint64 high)
@@ -227,16 +231,16 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
 
     RomeClock rome(walkFirst, walkLast + 1);
     // Filled in place: a year's operations pass through this loop.
-    std::vector<Moment> moments(ops.size());
+    const std::unique_ptr<Moment[]> moments(new Moment[ops.size()]);
     size_t kept = 0;
     for (const ClockOp& op : ops) { // file order: it places a repeated hour's operations
         const qint64 day = op.at / Day;
         if (day >= walkFirst && day <= walkLast)
             moments[kept++] = {rome.real(op.at), op.at, qint32(day), op.kind, op.meal};
     }
-    moments.resize(kept);
     ops = {};
-    sortByMoment(moments);
+    Moment* const momentsEnd = moments.get() + kept;
+    sortByMoment(moments.get(), momentsEnd);
     std::vector<Moment> added;
     for (const ClockOp& op : amend.added) {
         const qint64 day = op.at / Day;
@@ -244,7 +248,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
             added.push_back({rome.boundary(op.at), op.at, qint32(day), op.kind, op.meal});
     }
     std::stable_sort(added.begin(), added.end(), earlier);
-    card.spans.reserve((moments.size() + added.size()) / 2 + 1);
+    card.spans.reserve((kept + added.size()) / 2 + 1);
 
     const auto dayAt = [&](qint64 day) {
         return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
@@ -303,9 +307,10 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
     const Moment* open = nullptr; // the entry not yet closed
     // The recorded and the added operations, merged as they are walked; a
     // recorded one goes first at the same moment.
-    auto rec = moments.cbegin(), add = added.cbegin();
-    while (rec != moments.cend() || add != added.cend()) {
-        const bool fromAdded = rec == moments.cend() || (add != added.cend() && add->real < rec->real);
+    const Moment* rec = moments.get();
+    auto add = added.cbegin();
+    while (rec != momentsEnd || add != added.cend()) {
+        const bool fromAdded = rec == momentsEnd || (add != added.cend() && add->real < rec->real);
         const Moment& op = fromAdded ? *add++ : *rec++;
         const qint64 day = op.day;
         WorkDay* today = dayAt(day);
