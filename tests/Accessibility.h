@@ -15,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 
@@ -43,7 +44,10 @@ inline QList<QWidget*> controls(const QWidget* window)
         if (w->window() != window)
             continue;
         const QWidget* parent = w->parentWidget();
-        if (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
+        // A list's or spin box's inner parts are its own, except the typing
+        // field of an editable list, which a screen reader reaches as a control.
+        const auto* combo = qobject_cast<const QComboBox*>(parent);
+        if ((combo && w != combo->lineEdit()) || qobject_cast<const QAbstractSpinBox*>(parent))
             continue;
         bool insideView = false; // a view's headers, corner button and scroll bars are the view's
         for (const QWidget* up = parent; up && up != window && !insideView; up = up->parentWidget())

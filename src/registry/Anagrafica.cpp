@@ -480,9 +480,14 @@ void TfrmAnagrafica::build()
         makeButton(card, QStringLiteral("btnPassword"), QStringLiteral("Cambia Password"), QRect(662, 504, 282, 32));
     chain << btnAttivita;
     EnterChain::install(chain);
-    // Both "Prov." captions would read the same.
-    txtProvNasc->setAccessibleName(QStringLiteral("Provincia di nascita"));
-    txtProvRes->setAccessibleName(QStringLiteral("Provincia di residenza"));
+    // Both "Prov." captions would read the same. The typing field inside each
+    // list is a control of its own for a screen reader: it gets the name too.
+    for (auto [combo, name] : {std::pair{txtProvNasc, QStringLiteral("Provincia di nascita")},
+                               std::pair{txtProvRes, QStringLiteral("Provincia di residenza")}}) {
+        combo->setAccessibleName(name);
+        if (combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(name);
+    }
 
     // Tab: the fields with the picture beside each, the password's commands,
     // then the toolbar; Enter keeps to the fields.
