@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 
 namespace orv {
@@ -38,6 +39,7 @@ const QList<HoursColumn> Columns = {{u"Cognome", 150},          {u"Nome", 120},
                                     {u"Festive", 62, true},     {u"Pasti", 48, true},
                                     {u"Anomalie", 84, true}};
 constexpr int AbsencesAt = 9; // the month's absence codes go after "Festive"
+constexpr int GridRoom = 1114; // the grid's 1140 pixels less its vertical scroll bar
 // clang-format on
 
 // The columns of a month: one per absence code that occurs in it, each as
@@ -53,6 +55,16 @@ QList<HoursColumn> monthColumns(const PayMinutes& total)
             const char16_t* name = AbsenceNames[size_t(c - 1)];
             out.insert(at++, {name, heads.horizontalAdvance(QString::fromUtf16(name)) + 20, true});
         }
+    // The names give up room first, down to what a usual surname needs: two
+    // codes then still fit the grid without scrolling sideways.
+    int over = -GridRoom;
+    for (const HoursColumn& c : out)
+        over += c.width;
+    for (auto [column, most] : {std::pair{0, 50}, std::pair{1, 30}, std::pair{2, 10}}) {
+        const int give = std::clamp(over, 0, most);
+        out[column].width -= give;
+        over -= give;
+    }
     return out;
 }
 // clang-format on

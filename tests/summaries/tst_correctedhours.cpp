@@ -358,6 +358,11 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
         QCOMPARE(grid->horizontalHeaderItem(9)->text(), u"Ferie"_qs);
         QCOMPARE(grid->horizontalHeaderItem(10)->text(), u"Malattia"_qs);
         QCOMPARE(grid->horizontalHeaderItem(11)->text(), u"Pasti"_qs);
+        // Two codes still fit: no sideways scrolling, "Anomalie" whole.
+        int widths = 0;
+        for (int c = 0; c < grid->columnCount() - 1; ++c)
+            widths += grid->columnWidth(c);
+        QVERIFY2(widths + 84 <= grid->viewport()->width(), qPrintable(QString::number(widths)));
         QCOMPARE(
             hoursRowTexts(grid),
             (QStringList{u"ROSSI  MARIO  RSSMRA80A01H501U  3  24:00  24:00  0:00  0:00  0:00  16:00  8:00  0  0"_qs,
