@@ -66,7 +66,12 @@ void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(
 
 // The summary and the export read and write off the window's thread: what
 // they show or say comes once that work is over.
-void settle() { QTRY_COMPARE(backgroundTasksRunning(), 0); }
+// No read left, and what its end queued (a warning said once the window shows) done too.
+void settle()
+{
+    QTRY_COMPARE(backgroundTasksRunning(), 0);
+    QTest::qWait(20);
+}
 
 // What a summary view showed while it was open.
 struct Seen {
