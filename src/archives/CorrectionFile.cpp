@@ -157,6 +157,25 @@ bool knownKind(char k)
            k == char(CorrectionKind::Absence) || k == char(CorrectionKind::Revoke);
 }
 
+// A local time of this workstation. Working out the offset from UTC costs a
+// time-zone lookup, about a microsecond a record; corrections are mostly made
+// in runs, so the offset found for a date and hour serves the others of that
+// hour.
+QDateTime localTime(const QDate& date, const QTime& time)
+{
+    thread_local QDate lastDate;
+    thread_local int lastHour = -1, lastOffset = 0;
+    if (date.isValid() && time.isValid() && date == lastDate && time.hour() == lastHour)
+        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
+    const QDateTime local(date, time);
+    if (local.isValid()) {
+        lastDate = date;
+        lastHour = time.hour();
+        lastOffset = local.offsetFromUtc();
+    }
+    return local;
+}
+
 // One record read back; false when any column is not as the program writes it.
 bool parse(const char* rec, Correction& c)
 {
@@ -169,7 +188,7 @@ bool parse(const char* rec, Correction& c)
     const QByteArrayView made = cell(rec, Made);
     if (made[10] != ' ')
         return false;
-    c.made = QDateTime(isoDate(made.first(10)), isoTime(made.sliced(11)));
+    c.made = localTime(isoDate(made.first(10)), isoTime(made.sliced(11)));
     const char kind = rec[Kind.at];
     c.day = isoDate(cell(rec, Day));
     c.who = fromCp1252(trimmedBytes(cell(rec, Who)));
