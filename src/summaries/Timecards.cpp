@@ -241,8 +241,10 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
                 l.what += QStringLiteral(" (non più presente: il file delle presenze è cambiato)");
             }
     }
-    std::stable_sort(out.corrections.begin(), out.corrections.end(),
-                     [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; });
+    // Usually made in day order already.
+    const auto byDay = [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; };
+    if (!std::is_sorted(out.corrections.begin(), out.corrections.end(), byDay))
+        std::stable_sort(out.corrections.begin(), out.corrections.end(), byDay);
     return firstFailure;
 }
 
