@@ -1,8 +1,11 @@
 #pragma once
 // One employee's attendance operations for the summaries' tests.
 #include "archives/AttendanceRecord.h"
+#include "archives/EmployeeArchive.h"
+#include "archives/EmployeeRecord.h"
 
 #include <QString>
+#include <QTest>
 
 namespace orvtest {
 
@@ -26,6 +29,21 @@ inline orv::AttendanceRecord operation(const QString& data, const QString& ore, 
     r.set(Att::Data, data);
     r.set(Att::Ore, ore);
     return r;
+}
+
+// ROSSI MARIO's card in `folder`'s archive, hired on 01/01/2020: the summaries list him.
+inline void rossiCard(const QString& folder, const QString& expires = {})
+{
+    using namespace orv;
+    EmployeeArchive a(folder);
+    QVERIFY(a.open().ok());
+    EmployeeRecord c;
+    c.set(Emp::Cognome, u"ROSSI");
+    c.set(Emp::Nome, u"MARIO");
+    c.set(Emp::CodFisc, CF);
+    c.set(Emp::Assunzione, u"01/01/2020");
+    c.set(Emp::Scadenza, expires);
+    QVERIFY(a.append(c).ok());
 }
 
 } // namespace orvtest

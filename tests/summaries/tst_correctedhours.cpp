@@ -105,19 +105,6 @@ void revoke(const QDate& day, int target, const QString& reason, int made)
     append(c);
 }
 
-void card()
-{
-    EmployeeArchive a(ProgramFolder::path());
-    QVERIFY(a.open());
-    EmployeeRecord c;
-    c.set(Emp::Cognome, u"ROSSI");
-    c.set(Emp::Nome, u"MARIO");
-    c.set(Emp::CodFisc, CF);
-    c.set(Emp::Assunzione, u"01/01/2020");
-    c.set(Emp::Scadenza, u"31/12/2030");
-    QVERIFY(a.append(c));
-}
-
 void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); }
 
 // Every cell of the first worksheet, by reference ("B7"): texts as written,
@@ -195,7 +182,7 @@ void TestCorrectedHours::init()
     forms_->frmMenuRiepilogo = menu_;
     menu_->show();
 
-    card();
+    orvtest::rossiCard(ProgramFolder::path(), u"31/12/2030"_qs);
     record({"04/03/2024 08:00:00 INGRESSO", "04/03/2024 16:00:00 USCITA", "05/03/2024 08:00:00 INGRESSO",
             "06/03/2024 08:00:00 INGRESSO", "06/03/2024 08:01:00 INGRESSO", "06/03/2024 16:00:00 USCITA"});
     attendance_ = orvtest::bytesOf(rpdPath());

@@ -36,19 +36,6 @@ void record(const QString& folder, const QString& ops)
     }
 }
 
-// Rossi's card, in force: the monthly summary lists him.
-void card(const QString& folder)
-{
-    EmployeeArchive a(folder);
-    QVERIFY(a.open().ok());
-    EmployeeRecord c;
-    c.set(Emp::Cognome, u"ROSSI");
-    c.set(Emp::Nome, u"MARIO");
-    c.set(Emp::CodFisc, CF);
-    c.set(Emp::Assunzione, u"01/01/2020");
-    QVERIFY(a.append(c).ok());
-}
-
 // Friday's corrections: "A I|U hh:mm [+1]" added, "N <position>" cancelled,
 // "G <code> h:mm" absence, "R <seq>" revoked; separated by ";".
 void correct(const QString& folder, const QString& items)
@@ -171,7 +158,7 @@ void TestCorrectedTimecard::applied()
     QFETCH(QString, shown);
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    card(folder);
+    orvtest::rossiCard(folder);
     record(folder, ops);
     correct(folder, corrections);
     const QByteArray rpd = orvtest::bytesOf(folder + CF + QStringLiteral("_2025.rpd"));
@@ -221,7 +208,7 @@ void TestCorrectedTimecard::alteredFileIsShownNotApplied()
 {
     QTemporaryDir dir;
     const QString folder = dir.path() + u'/';
-    card(folder);
+    orvtest::rossiCard(folder);
     record(folder, QStringLiteral("08:00 I"));
     correct(folder, QStringLiteral("A U 17:00;G 1 1:00"));
     const QString cor = folder + CF + QStringLiteral("_2025.cor");

@@ -47,14 +47,7 @@ QString rpdPath() { return ProgramFolder::file(QStringLiteral("RSSMRA80A01H501U_
 // (the entry after lunch forgotten). Friday: in at 14:00, never out.
 void recordDays()
 {
-    EmployeeArchive cards(ProgramFolder::path());
-    QVERIFY(cards.open());
-    EmployeeRecord card;
-    card.set(Emp::Cognome, u"ROSSI");
-    card.set(Emp::Nome, u"MARIO");
-    card.set(Emp::CodFisc, CF);
-    card.set(Emp::Assunzione, u"01/01/2020");
-    QVERIFY(cards.append(card));
+    orvtest::rossiCard(ProgramFolder::path());
     AttendanceArchive a(ProgramFolder::path(), CF, QStringLiteral("2025"));
     QVERIFY(a.open());
     QVERIFY(a.append(orvtest::operation(u"13/03/2025"_qs, u"08:00:00"_qs, u"INGRESSO"_qs, u"Sì"_qs, u"Magazzino"_qs)));
