@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <cstring>
 
 using namespace orv;
 
@@ -238,6 +239,32 @@ private slots:
         QCOMPARE(all.size(), size_t(2));
         QCOMPARE(all[0].Attivita(), QString(50, u'a'));
         QCOMPARE(all[1].Attivita(), u"seconda"_qs);
+    }
+
+    // A year big enough to be read in two halves at once comes back whole and
+    // in order: an odd count of records, and a partial one at the end.
+    void bigFileReadWhole()
+    {
+        orvtest::ProgramFolderFixture pf;
+        const QString path = pf.file("RSSMRA80A01H501U_2026.rpd");
+        constexpr int n = 20001; // 6.3 MB
+        QByteArray bytes;
+        bytes.reserve(n * 316 + 7);
+        for (int i = 0; i < n; ++i) {
+            AttendanceRecord r;
+            r.set(Att::Note, QString::number(i));
+            bytes.append(r.data(), 316);
+        }
+        appendBytes(path, bytes + QByteArray(7, 'x'));
+        AttendanceArchive a(pf.path(), u"RSSMRA80A01H501U", u"2026");
+        QVERIFY(a.open().ok());
+        std::vector<AttendanceRecord> all(3); // a reused buffer, smaller than the file
+        QVERIFY(a.readAll(all).ok());
+        QCOMPARE(all.size(), size_t(n));
+        QCOMPARE(QByteArrayView(all.front().data(), 316), QByteArrayView(bytes).first(316));
+        QVERIFY(std::memcmp(all.data(), bytes.constData(), size_t(n) * 316) == 0);
+        QCOMPARE(all[n / 2].Note(), QString::number(n / 2));
+        QCOMPARE(all.back().Note(), QString::number(n - 1));
     }
 
     void failuresComeBackAsErrors()
