@@ -248,7 +248,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
             added.push_back({rome.boundary(op.at), op.at, qint32(day), op.kind, op.meal});
     }
     std::stable_sort(added.begin(), added.end(), earlier);
-    card.spans.reserve((kept + added.size()) / 2 + 1);
+    card.spans.reserve(kept + added.size()); // at most one span per operation: never moved as it grows
 
     const auto dayAt = [&](qint64 day) {
         return day >= first && day <= last ? &card.days[size_t(day - first)] : nullptr;
