@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -318,26 +319,31 @@ Status RecordFile::readAllInto(const std::function<char*(qint64)>& place) const
     char* out = place(n);
     const qint64 bytes = n * size_;
     // Two cores copy a big file out of the page cache about 1.4 times as fast
-    // as one: its halves are read at once.
+    // as one: its second half is read on a helper thread meanwhile.
+    qint64 own = bytes;
+    bool helperOk = true;
+    int helperErrno = 0;
+    std::thread helper;
     if (bytes >= SplitReadBytes) {
         const qint64 half = (n / 2) * size_;
-        bool helperOk = true;
-        int helperErrno = 0;
-        std::thread helper([&] {
-            helperOk = readAll(fd_, out + half, bytes - half, half);
-            helperErrno = errno;
-        });
-        const bool ok = readAll(fd_, out, half, 0);
-        const int ownErrno = errno;
-        helper.join();
-        if (!ok || !helperOk) {
-            errno = ok ? helperErrno : ownErrno;
-            return {IoError::CannotRead, sysError()};
+        try {
+            helper = std::thread([this, out, half, bytes, &helperOk, &helperErrno] {
+                helperOk = readAll(fd_, out + half, bytes - half, half);
+                helperErrno = errno;
+            });
+            own = half;
+        } catch (const std::system_error&) {
+            // No thread to be had: all of it here.
         }
-        return {};
     }
-    if (n > 0 && !readAll(fd_, out, bytes, 0))
+    const bool ok = readAll(fd_, out, own, 0);
+    const int ownErrno = errno;
+    if (helper.joinable())
+        helper.join();
+    if (!ok || !helperOk) {
+        errno = ok ? helperErrno : ownErrno;
         return {IoError::CannotRead, sysError()};
+    }
     return {};
 }
 
