@@ -462,8 +462,8 @@ Status RecordFile::scanChunks(const std::function<bool(const char*, qint64, qint
         return {};
     // Whole records in chunks through one buffer small enough to stay in the
     // cache while the records are visited: memory stays flat whatever the
-    // archive's size, and plain reads cost the same on every kind of host
-    // (mapping windows spends its time on page tables on virtual machines).
+    // archive's size. scanMapped, which reads only the bytes a caller looks
+    // at, falls back to this where a mapping is unsafe or refused.
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     const qint64 perChunk = qBound<qint64>(1, ScanChunkBytes / size_, total);
     std::unique_ptr<char[]> buf(new char[size_t(perChunk * size_)]); // filled by each read, never zeroed

@@ -170,7 +170,18 @@ QDate parseDate(QStringView t)
 bool IsDate(QStringView text) { return parseDate(text).isValid(); }
 
 QString formatDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
-QString formatTime(const QTime& time) { return time.toString(QStringLiteral("HH:mm:ss")); }
+// Written out by hand: QTime::toString costs about a microsecond, and a
+// timecard may list a cancelled operation's time for every day of a year.
+QString formatTime(const QTime& time)
+{
+    if (!time.isValid())
+        return {};
+    const int s = time.msecsSinceStartOfDay() / 1000;
+    const char text[8] = {char('0' + s / 36000),   char('0' + s / 3600 % 10), ':',
+                          char('0' + s / 600 % 6), char('0' + s / 60 % 10),   ':',
+                          char('0' + s % 60 / 10), char('0' + s % 10)};
+    return QString::fromLatin1(text, 8);
+}
 
 bool IsStrANumber(QStringView text)
 {

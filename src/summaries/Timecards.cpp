@@ -75,16 +75,6 @@ QString hhmm(int minutes)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// "hh:mm:ss" of the seconds of a day. Written out by hand: QTime::toString
-// costs a microsecond, and a year may cancel an operation a day.
-QString secondsText(int secs)
-{
-    const char text[8] = {char('0' + secs / 36000),   char('0' + secs / 3600 % 10), ':',
-                          char('0' + secs / 600 % 6), char('0' + secs / 60 % 10),   ':',
-                          char('0' + secs % 60 / 10), char('0' + secs % 10)};
-    return QString::fromLatin1(text, 8);
-}
-
 // What a correction did, in the words of the timecard's list.
 QString correctionWhat(const Correction& c)
 {
@@ -181,7 +171,7 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
                     (kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
                      : kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
                                                : QStringLiteral("Annullata l'operazione delle %1"))
-                        .arg(secondsText(secs));
+                        .arg(formatTime(QTime::fromMSecsSinceStartOfDay(secs * 1000)));
             return true;
         }
     return false;

@@ -85,6 +85,16 @@ private slots:
         if (valid)
             QCOMPARE(formatDate(parseDate(text)), text);
     }
+
+    // Times as the files and lists write them: two digits each, never a locale's form.
+    void timeText()
+    {
+        QCOMPARE(formatTime(QTime(0, 0)), u"00:00:00"_qs);
+        QCOMPARE(formatTime(QTime(8, 1, 40, 999)), u"08:01:40"_qs);
+        QCOMPARE(formatTime(QTime(19, 59, 9)), u"19:59:09"_qs);
+        QCOMPARE(formatTime(QTime(23, 59, 59)), u"23:59:59"_qs);
+        QCOMPARE(formatTime(QTime()), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestText)
