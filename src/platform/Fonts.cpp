@@ -58,6 +58,9 @@ QFont printFont(const QString& family, double points, bool bold)
 {
     QFont f = make(family, bold);
     f.setPointSizeF(points);
+    // No ligatures on paper: a PDF keeps "fi" as one glyph in its text, and a
+    // search for "fiscale" in it would find nothing.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -12,7 +12,8 @@ namespace orv {
 // at any display scale: "Verdana 14 bold" is appFont("Verdana", 14, true).
 QFont appFont(const QString& family, double size, bool bold = false);
 
-// For paper: `points` are real typographic points (1/72 inch).
+// For paper: `points` are real typographic points (1/72 inch). Letters are
+// drawn one by one, without ligatures, so a PDF's text reads as it was written.
 QFont printFont(const QString& family, double points, bool bold = false);
 
 // The Debian family used for one of the four names (the name itself otherwise).

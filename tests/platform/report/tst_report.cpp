@@ -225,6 +225,42 @@ private slots:
         QVERIFY(text.indexOf("line 100") < text.indexOf("Printed on"));
     }
 
+    // Every family a report names, plain and bold: the PDF's text holds the
+    // letters as typed, so a search for "fiscale" finds the fiscal code's caption.
+    void pdfTextKeepsLetterPairs_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        for (const char* family : {"Arial", "Verdana", "Tahoma", "Courier New"})
+            for (bool bold : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(family, bold ? " bold" : ""))) << family << bold;
+    }
+    void pdfTextKeepsLetterPairs()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        const QString words = QStringLiteral("Codice fiscale, uffici, afflusso, flessibile, efficace");
+        Report r(QStringLiteral("ligatures"));
+        ReportPage page;
+        ReportObject o = box("words", {0, 1, 180, 8}, words);
+        o.fontFamily = family;
+        o.pointSize = 12;
+        o.bold = bold;
+        page.bands = {Band{QStringLiteral("Title"), Band::Kind::ReportTitle, 10, false, {o}}};
+        r.addPage(page);
+        QTemporaryDir dir;
+        RecordingPrinter printer;
+        printer.pdfPath = dir.filePath("out.pdf");
+        QVERIFY(printReport(r.prepare(QDateTime(QDate(2025, 3, 1), QTime(9, 0))), nullptr));
+        QProcess proc;
+        proc.start("pdftotext", {printer.pdfPath, "-"});
+        QVERIFY(proc.waitForFinished(30000));
+        const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+        QVERIFY2(text.contains(words), qPrintable(text));
+    }
+
     void cancelledDialogPrintsNothing()
     {
         RecordingPrinter printer;
