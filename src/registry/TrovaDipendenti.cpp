@@ -172,8 +172,10 @@ void TfrmTrovaDipendenti::btnCercaClick()
 void TfrmTrovaDipendenti::showResults(QStringList lines)
 {
     results_.lstRecords->setLines(std::move(lines));
-    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene ") +
-                        QString::number(results_.lstRecords->count()) + QStringLiteral(" schede."));
+    const int found = results_.lstRecords->count();
+    lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 %2.")
+                            .arg(found)
+                            .arg(found == 1 ? QStringLiteral("scheda") : QStringLiteral("schede")));
     panContainer->show();
     panAvvio->hide();
     results_.txtTrova->clear();

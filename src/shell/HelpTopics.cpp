@@ -289,9 +289,13 @@ HelpText oreLavorate()
                 "dipendente, il periodo, la tabella dei giorni, i totali e gli spazi per la firma del dipendente "
                 "e del datore di lavoro; ogni mese ha la sua pagina firmata, seguita dall'elenco delle correzioni "
                 "del mese quando ce ne sono."),
-            QStringLiteral("Il pulsante \"Riepilogo mensile\" elenca tutti i dipendenti dell'anagrafica, in ordine di "
-                           "cognome e nome, con i totali del mese scelto nell'elenco a cascata in alto; chi non ha "
-                           "rilevazioni compare con tutti i valori a zero. L'elenco può essere stampato."),
+            QStringLiteral(
+                "Il pulsante \"Riepilogo mensile\" elenca, in ordine di cognome e nome e con i totali del mese "
+                "scelto nell'elenco a cascata in alto, i dipendenti che nel mese hanno rilevazioni o correzioni "
+                "oppure un contratto in corso (assunti entro la fine del mese, con la scadenza del contratto non "
+                "indicata o non anteriore al suo inizio); chi ha il contratto in corso ma nessuna rilevazione "
+                "compare con tutti i valori a zero. Le altre schede dell'archivio non compaiono. L'elenco può "
+                "essere stampato."),
             QStringLiteral(
                 "Il pulsante \"Presenti ora\" elenca i dipendenti la cui ultima operazione di oggi è un "
                 "ingresso, con l'ora di ingresso, e chi ha iniziato ieri sera un turno di notte non ancora "
@@ -299,9 +303,12 @@ HelpText oreLavorate()
                 "l'ora nel titolo."),
             QStringLiteral(
                 "Il cartellino e il riepilogo mensile si esportano per l'ufficio paghe in formato Excel (.xlsx) "
-                "oppure CSV, scegliendo il nome e la cartella del file: le ore lavorate sono numeri nel formato "
-                "ore:minuti e anche in ore decimali, i nomi e i codici fiscali restano testo. Un file esistente "
-                "viene sostituito solo se la scrittura del nuovo file riesce per intero."),
+                "oppure CSV, scegliendo il nome e la cartella del file. Nel file Excel le ore sono durate nel "
+                "formato ore:minuti (ad esempio 7:30), che il foglio di calcolo può sommare, i giorni del "
+                "cartellino sono date nel formato gg/mm/aaaa, i pasti sono numeri; nel file CSV le ore e le date "
+                "sono scritte allo stesso modo. I nomi e i codici fiscali restano testo. Al termine il messaggio "
+                "indica il file scritto. Un file esistente viene sostituito solo se la scrittura del nuovo file "
+                "riesce per intero."),
         }};
 }
 

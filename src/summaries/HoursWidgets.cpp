@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Misc.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -139,7 +140,7 @@ void exportHours(QWidget* parent, const Table& table, const QString& fileName, b
         error(parent, QString::fromUtf16(HoursText::EsportazioneFallita));
         return;
     }
-    if (confirm(parent, QString::fromUtf16(HoursText::EsportazioneRiuscita)))
+    if (confirm(parent, QString::fromUtf16(HoursText::EsportazioneRiuscita).arg(QDir::toNativeSeparators(path))))
         TMisc::Open(u'"' + path + u'"');
 }
 

@@ -42,8 +42,9 @@ namespace HoursText {
 inline constexpr const char16_t* EsportazioneFallita =
     u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file non sia già aperto e "
     u"che la cartella scelta permetta la scrittura.";
+// %1: the file written, as the system writes paths.
 inline constexpr const char16_t* EsportazioneRiuscita =
-    u"I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?";
+    u"I dati sono stati esportati con successo nel file:\r\n%1\r\n\r\nSi vuole aprire il file?";
 inline constexpr const char16_t* ElencoVuoto = u"Operazione non applicabile: l'elenco non contiene nessuna voce.";
 } // namespace HoursText
 

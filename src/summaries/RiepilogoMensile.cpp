@@ -112,12 +112,16 @@ TfrmRiepilogoMensile::TfrmRiepilogoMensile(QWidget* parent, int year, int month)
     const QFont text = appFont(QStringLiteral("Verdana"), 12);
     const QFont bold = appFont(QStringLiteral("Verdana"), 13, true);
 
+    // Who is listed, in the words of the summary's own rule.
     lblInfo = makeLabel(pan, "lblInfo",
-                        QStringLiteral("Ore lavorate da tutti i dipendenti in archivio nel mese indicato. Scegliere "
-                                       "il mese dall'elenco a cascata."),
-                        QRect(20, 98, w - 40, 26), bold, DarkBlue);
+                        QStringLiteral("Ore lavorate nel mese indicato dai dipendenti che nel mese hanno presenze o "
+                                       "correzioni oppure un contratto in corso; le altre schede dell'archivio non "
+                                       "compaiono. Scegliere il mese dall'elenco a cascata."),
+                        QRect(20, 92, w - 40, 44), appFont(QStringLiteral("Verdana"), 12, true), DarkBlue);
+    lblInfo->setWordWrap(true);
     titMese = makeLabel(pan, "titMese", QStringLiteral("Mese:"), QRect(20, 140, 80, 36), bold);
     cboMese = makeCombo(pan, QStringLiteral("cboMese"), summaryMonthItems(), QRect(100, 140, 200, 36), bold);
+    nameAfterCaption(cboMese, titMese);
     cboMese->setMaxVisibleItems(12);
     cboMese->setCurrentIndex(qBound(1, month, 12) - 1);
     lblAnno =

@@ -625,7 +625,7 @@ Table timecardTable(const TimecardResult& r, const QString& employee, const QStr
     t.rows.reserve(r.card.days.size() + 1);
     for (const WorkDay& d : r.card.days) {
         std::vector<TableCell>& row = t.rows.emplace_back();
-        row = {TableCell::fromText(employee), TableCell::fromText(codFisc), TableCell::fromText(formatDate(d.date)),
+        row = {TableCell::fromText(employee), TableCell::fromText(codFisc), TableCell::fromDate(d.date),
                TableCell::fromText(dayName(d)), TableCell::fromText(daySpansText(r.card, d))};
         appendMinutes(row, d.minutes);
         row.push_back(TableCell::fromInt(d.meal));

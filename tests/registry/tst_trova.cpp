@@ -137,7 +137,9 @@ private slots:
             got.append(l.left(12));
         QCOMPARE(got, names);
         QCOMPARE(child<QLabel>(w, "lblTrovate")->text(),
-                 QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(names.size()));
+                 QStringLiteral("Il presente riepilogo contiene %1 %2.")
+                     .arg(names.size())
+                     .arg(names.size() == 1 ? QStringLiteral("scheda") : QStringLiteral("schede")));
         QCOMPARE(w->focusWidget(), child<QLineEdit>(w, "txtTrova"));
     }
 

@@ -23,6 +23,8 @@ class TestHelp : public QObject {
 private slots:
     void topics_data();
     void topics();
+    void saysWhatTheProgramDoes_data();
+    void saysWhatTheProgramDoes();
     void firstAccessWordIsInTheMenuTopic();
     void backupAdviceNamesTheDataFolder_data();
     void backupAdviceNamesTheDataFolder();
@@ -74,6 +76,33 @@ void TestHelp::topics()
     QCOMPARE(help.text(), help.paragraphs.join(QStringLiteral("\r\n\r\n")));
     QVERIFY(help.text().contains(mentions));
     QVERIFY(allHelpTopics().contains(HelpTopic(topic)));
+}
+
+void TestHelp::saysWhatTheProgramDoes_data()
+{
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("never");
+    // Who the monthly summary lists, and what the exports carry.
+    QTest::newRow("monthly summary") << "oppure un contratto in corso"
+                                     << "tutti i dipendenti dell'anagrafica";
+    QTest::newRow("others left out") << "Le altre schede dell'archivio non compaiono."
+                                     << "";
+    QTest::newRow("hours") << "le ore sono durate nel formato ore:minuti"
+                           << "ore decimali";
+    QTest::newRow("dates") << "sono date nel formato gg/mm/aaaa"
+                           << "";
+    QTest::newRow("where the file went") << "il messaggio indica il file scritto"
+                                         << "";
+}
+
+void TestHelp::saysWhatTheProgramDoes()
+{
+    QFETCH(QString, says);
+    QFETCH(QString, never);
+    const QString text = helpText(HelpTopic::OreLavorate).text();
+    QVERIFY2(text.contains(says), qPrintable(says));
+    if (!never.isEmpty())
+        QVERIFY2(!text.contains(never), qPrintable(never));
 }
 
 void TestHelp::firstAccessWordIsInTheMenuTopic()

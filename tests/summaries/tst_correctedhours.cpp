@@ -361,10 +361,11 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
         QCOMPARE(t.rows.front()[10].value, qint64(8 * 3600));
         QCOMPARE(t.rows.back()[9].value, qint64(16 * 3600));
     });
-    QCOMPARE(dialogs_->texts(),
-             (QStringList{u"Si vuole stampare il cartellino presenze?"_qs,
-                          u"I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?"_qs,
-                          u"I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?"_qs}));
+    QCOMPARE(dialogs_->texts(), (QStringList{u"Si vuole stampare il cartellino presenze?"_qs,
+                                             u"I dati sono stati esportati con successo nel file:\r\n"_qs + csv +
+                                                 u"\r\n\r\nSi vuole aprire il file?"_qs,
+                                             u"I dati sono stati esportati con successo nel file:\r\n"_qs + xlsx +
+                                                 u"\r\n\r\nSi vuole aprire il file?"_qs}));
 }
 
 // What is shown when the corrections cannot all be applied: the notice over

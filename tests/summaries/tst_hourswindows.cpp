@@ -270,7 +270,8 @@ void TestHoursWindows::timecardExports()
     QVERIFY(QFile::exists(proposed));
     QCOMPARE(opener.targets, QStringList{u'"' + proposed + u'"'});
     QCOMPARE(dialogs_->texts(),
-             (QStringList{QStringLiteral("I dati sono stati esportati con successo.\r\n\r\nSi vuole aprire il file?"),
+             (QStringList{u"I dati sono stati esportati con successo nel file:\r\n"_qs + proposed +
+                              u"\r\n\r\nSi vuole aprire il file?"_qs,
                           QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
                                          "che il file non sia già aperto e "
                                          "che la cartella scelta permetta la scrittura.")}));

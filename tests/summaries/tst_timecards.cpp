@@ -1,5 +1,6 @@
 // Worked hours read from real files: the timecard across a year's edge, the
 // monthly summary of every card and the list of who is at work now.
+#include "FileBytes.h"
 #include "SummaryFixture.h"
 #include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -306,6 +309,20 @@ void TestTimecards::timecardExport()
                                  "08:00-12:00;4:00;4:00;0:00;0:00;4:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;0;;\r"));
     QCOMPARE(csv[34], QByteArray("ROSSI MARIO;RSSMRA80A01H501U;Totale;;Giorni lavorati: 3;18:58;18:58;0:00;7:00;9:00;"
                                  "0:00;0:00;0:00;0:00;0:00;0:00;0:00;0:00;1;Giorni con anomalie: 1;\r"));
+
+    // In the workbook a day is a date a spreadsheet can sort and count, shown dd/mm/yyyy.
+    QCOMPARE(int(t.rows.front()[2].kind), int(TableCell::Kind::Date));
+    QTemporaryDir out;
+    const QString xlsx = out.filePath(u"Cartellino.xlsx"_qs);
+    QVERIFY(writeTableXlsx(xlsx, t).ok());
+    const QByteArray sheet = orvtest::unzipped(xlsx, u"xl/worksheets/sheet1.xml"_qs);
+    if (sheet.isEmpty())
+        QSKIP("unzip is not installed");
+    const QRegularExpression firstDay(u"<c r=\"C2\" s=\"(\\d+)\"( t=\"n\")?><v>45745</v></c>"_qs); // 29/03/2025
+    const QRegularExpressionMatch m = firstDay.match(QString::fromUtf8(sheet));
+    QVERIFY2(m.hasMatch(), sheet.left(1500).constData());
+    const QByteArray styles = orvtest::unzipped(xlsx, u"xl/styles.xml"_qs);
+    QVERIFY(styles.contains("formatCode=\"dd/mm/yyyy\""));
 }
 
 void TestTimecards::fileNames_data()
