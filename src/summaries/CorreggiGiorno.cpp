@@ -27,6 +27,7 @@ namespace {
 
 const QColor Maroon(0x80, 0x00, 0x00);
 const QColor Grey(0x80, 0x80, 0x80);
+const QColor Hint(0x40, 0x40, 0x40);
 
 // clang-format off
 // Both lists fill the window's 920 pixels, the vertical scroll bar included.
@@ -147,6 +148,10 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
         return p;
     };
     // Inside a page: the captions at the window's caption column, the fields at its field column.
+    // "del giorno dopo" belongs to the operation ("Uscita del giorno dopo") and comes
+    // before "Ora", on screen and for Tab: the hour is always the last field typed
+    // before the reason, so Tab from it lands in "Motivo" whatever the operation,
+    // and the reason's blanks can never reach the check box.
     QWidget* add = page("panAggiungi");
     auto* lblOperazione =
         makeLabel(add, QStringLiteral("lblOperazione"), QStringLiteral("Operazione:"), QRect(0, 4, 200, 30), bold);
@@ -154,17 +159,17 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
                               {QStringLiteral("Ingresso"), QStringLiteral("Uscita")}, QRect(200, 4, 160, 30), text);
     nameAfterCaption(cboOperazione, lblOperazione);
     KeyFilters::noTyping(cboOperazione);
-    auto* lblOra = makeLabel(add, QStringLiteral("lblOra"), QStringLiteral("Ora:"), QRect(390, 4, 60, 30), bold);
-    txtOra = makeEdit(add, QStringLiteral("txtOra"), QRect(450, 4, 90, 30), text);
+    chkGiornoDopo = new QCheckBox(QStringLiteral("del giorno dopo"), add);
+    chkGiornoDopo->setObjectName(QStringLiteral("chkGiornoDopo"));
+    chkGiornoDopo->setGeometry(376, 4, 200, 30);
+    chkGiornoDopo->setFont(text);
+    chkGiornoDopo->setToolTip(QStringLiteral("L'uscita di un turno di notte, registrata il giorno dopo"));
+    auto* lblOra = makeLabel(add, QStringLiteral("lblOra"), QStringLiteral("Ora:"), QRect(600, 4, 60, 30), bold);
+    txtOra = makeEdit(add, QStringLiteral("txtOra"), QRect(660, 4, 90, 30), text);
     txtOra->setPlaceholderText(QStringLiteral("hh:mm"));
     txtOra->setMaxLength(5);
     nameAfterCaption(txtOra, lblOra);
     txtOra->setAccessibleDescription(QStringLiteral("Nella forma hh:mm, ad esempio 17:30"));
-    chkGiornoDopo = new QCheckBox(QStringLiteral("del giorno dopo"), add);
-    chkGiornoDopo->setObjectName(QStringLiteral("chkGiornoDopo"));
-    chkGiornoDopo->setGeometry(570, 4, 340, 30);
-    chkGiornoDopo->setFont(text);
-    chkGiornoDopo->setToolTip(QStringLiteral("L'uscita di un turno di notte, registrata il giorno dopo"));
 
     QWidget* cancel = page("panAnnulla");
     lblDaAnnullare = makeLabel(cancel, QStringLiteral("lblDaAnnullare"), QString(), QRect(0, 4, w - 40, 30), bold);
@@ -224,7 +229,7 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
     for (QPushButton* b : {btnSalva, btnChiudi})
         b->setAutoDefault(false);
 
-    QWidget* order[] = {grdOperazioni, grdCorrezioni, cboAzione, cboOperazione, txtOra,   chkGiornoDopo,
+    QWidget* order[] = {grdOperazioni, grdCorrezioni, cboAzione, cboOperazione, chkGiornoDopo, txtOra,
                         cboCausale,    txtOreAssenza, txtMotivo, btnSalva,      btnChiudi};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -307,6 +312,12 @@ void TfrmCorreggiGiorno::load()
         }
     }
 
+    // The operation the day lacks, proposed: an exit for an entry left open.
+    const quint8 flags = before.card.days.empty() ? 0 : before.card.days.front().flags;
+    if (flags & DayFlag::UscitaMancante)
+        cboOperazione->setCurrentIndex(1);
+    else if (flags & DayFlag::IngressoMancante)
+        cboOperazione->setCurrentIndex(0);
     lblPrima->setText(figuresText(u"Prima", before));
     lblPrimaOre->setText(hoursDetail(before));
     lblAvviso->setText(altered_ ? alteredCorrectionsNotice(employee_) : QString());
@@ -345,12 +356,14 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
         c.minuteOfDay = clockMinutes(txtOra->text(), 1439);
         c.nextDay = !c.entry && chkGiornoDopo->isChecked();
         if (c.minuteOfDay < 0)
-            return {{}, QStringLiteral("Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30.")};
+            return {{},
+                    QStringLiteral("Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30."),
+                    trimmed(txtOra->text()).isEmpty()};
         break;
     case CancelOperation:
         row = selectedRow(grdOperazioni);
         if (row < 0)
-            return {{}, QStringLiteral("Selezionare nell'elenco delle operazioni quella da annullare.")};
+            return {{}, QStringLiteral("Selezionare nell'elenco delle operazioni quella da annullare."), true};
         if (record_.operations[size_t(row)].cancelled)
             return {{}, QStringLiteral("L'operazione selezionata è già annullata.")};
         c.kind = CorrectionKind::CancelOperation;
@@ -362,12 +375,14 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
         c.code = cboCausale->currentIndex() + 1;
         c.minutes = clockMinutes(txtOreAssenza->text(), 24 * 60);
         if (c.minutes <= 0)
-            return {{}, QStringLiteral("Indicare le ore di assenza nella forma h:mm, da 0:01 a 24:00.")};
+            return {{},
+                    QStringLiteral("Indicare le ore di assenza nella forma h:mm, da 0:01 a 24:00."),
+                    trimmed(txtOreAssenza->text()).isEmpty()};
         break;
     case Revoke:
         row = selectedRow(grdCorrezioni);
         if (row < 0)
-            return {{}, QStringLiteral("Selezionare nell'elenco delle correzioni quella da revocare.")};
+            return {{}, QStringLiteral("Selezionare nell'elenco delle correzioni quella da revocare."), true};
         if (!record_.inForce[size_t(row)])
             return {{}, QStringLiteral("La correzione selezionata è già revocata.")};
         c.kind = CorrectionKind::Revoke;
@@ -380,6 +395,11 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
 void TfrmCorreggiGiorno::showPreview()
 {
     const Proposal p = proposal();
+    // The figures after the correction are maroon, as is what is wrong in the
+    // fields; what is still to be given is a plain hint.
+    QPalette ink = lblDopoOre->palette();
+    ink.setColor(QPalette::WindowText, !p.correction && p.untouched ? Hint : Maroon);
+    lblDopoOre->setPalette(ink);
     if (!p.correction || altered_) {
         lblDopo->setText(QStringLiteral("Dopo: —"));
         lblDopoOre->setText(altered_ ? QString() : p.problem);
@@ -436,7 +456,8 @@ void TfrmCorreggiGiorno::btnSalvaClick()
         error(this, text);
         return;
     }
-    information(this, QStringLiteral("La correzione è stata salvata."));
+    // A plain OK: an "Annulla" here would read as undoing the correction just saved.
+    message(this, QStringLiteral("La correzione è stata salvata."));
     // Ready for the next one: the same fields would only make the same correction again.
     txtMotivo->clear();
     txtOra->clear();

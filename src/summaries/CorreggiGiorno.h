@@ -44,6 +44,7 @@ private:
     struct Proposal {
         std::optional<Correction> correction;
         QString problem;
+        bool untouched = false; // only that nothing was given yet: a hint, not a fault
     };
     Proposal proposal() const;
     void load();

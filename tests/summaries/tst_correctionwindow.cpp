@@ -16,6 +16,7 @@
 #include "summaries/CorreggiGiorno.h"
 #include "summaries/OreLavorate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -139,6 +140,9 @@ private slots:
     void failedWrite();
     void alteredFileIsNotSaved();
     void openedFromTheTimecard();
+    void typedThroughByKeyboard_data();
+    void typedThroughByKeyboard();
+    void hintIsPlainUntilSomethingIsTyped();
 
 private:
     std::unique_ptr<TfrmCorreggiGiorno> open(const QDate& day);
@@ -310,6 +314,7 @@ void TestCorrectionWindow::actions()
 
     QTest::mouseClick(child<QPushButton>(w, "btnSalva"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{Saved});
+    QCOMPARE(dialogs_->shown.first().kind, DialogKind::Message); // OK alone: nothing reads as "undo"
     const CorrectionLog log = CorrectionFile::read(corPath());
     QVERIFY(log.status);
     QVERIFY(!log.altered);
@@ -526,6 +531,104 @@ void TestCorrectionWindow::openedFromTheTimecard()
     QTest::keyClick(&card, Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(opened.size(), 3); // a mnemonic presses the button as a click would, released a moment later
     QCOMPARE(opened.last(), u"Giovedì 13/03/2025"_qs); // the row the double-click selected
+}
+
+void TestCorrectionWindow::typedThroughByKeyboard_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("proposed");  // the operation the window starts with
+    QTest::addColumn<QStringList>("keys");  // "Tab", "Space", or text typed where the focus is
+    QTest::addColumn<QStringList>("stops"); // where each Tab lands
+    QTest::addColumn<bool>("nextDay");
+    QTest::addColumn<QString>("written");
+
+    const QString reason = u"Uscita dimenticata dal dipendente"_qs;
+    // clang-format off
+    QTest::newRow("exit missing: exit proposed, the reason typed after the hour")
+        << Friday << "Uscita" << QStringList{"Tab", "Tab", "Tab", "23:00", "Tab", reason, "Tab", "Space"}
+        << QStringList{"cboOperazione", "chkGiornoDopo", "txtOra", "txtMotivo", "btnSalva"}
+        << false << "A USCITA 1380";
+    QTest::newRow("exit missing: next day ticked on purpose")
+        << Friday << "Uscita" << QStringList{"Tab", "Tab", "Space", "Tab", "02:00", "Tab", reason, "Tab", "Space"}
+        << QStringList{"cboOperazione", "chkGiornoDopo", "txtOra", "txtMotivo", "btnSalva"}
+        << true << "A USCITA 120 +1";
+    QTest::newRow("entry missing: entry proposed, no next day to pass")
+        << Thursday << "Ingresso" << QStringList{"Tab", "Tab", "13:00", "Tab", reason, "Tab", "Space"}
+        << QStringList{"cboOperazione", "txtOra", "txtMotivo", "btnSalva"}
+        << false << "A INGRESSO 780";
+    QTest::newRow("nothing missing: entry")
+        << QDate(2025, 3, 12) << "Ingresso" << QStringList{"Tab", "Tab", "08:00", "Tab", reason, "Tab", "Space"}
+        << QStringList{"cboOperazione", "txtOra", "txtMotivo", "btnSalva"}
+        << false << "A INGRESSO 480";
+    // clang-format on
+}
+
+// Real keys from the action list to the save button: Tab lands where the
+// screen reads, the reason's blanks stay in "Motivo", and what is saved is
+// what was typed.
+void TestCorrectionWindow::typedThroughByKeyboard()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, proposed);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, stops);
+    QFETCH(bool, nextDay);
+    QFETCH(QString, written);
+    const auto w = open(day);
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(child<QComboBox>(w, "cboOperazione")->currentText(), proposed);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(w, "cboAzione"));
+    auto* nextDayBox = child<QCheckBox>(w, "chkGiornoDopo");
+    QStringList landed;
+    QString reason;
+    for (const QString& key : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        if (key == u"Tab") {
+            QTest::keyClick(focus, Qt::Key_Tab);
+            landed << QApplication::focusWidget()->objectName();
+        } else if (key == u"Space") {
+            QTest::keyClick(focus, Qt::Key_Space);
+        } else {
+            const bool before = nextDayBox->isChecked();
+            QTest::keyClicks(focus, key);
+            QCOMPARE(nextDayBox->isChecked(), before); // the blanks of a text never tick it
+            if (focus->objectName() == u"txtMotivo")
+                reason = child<QLineEdit>(w, "txtMotivo")->text();
+        }
+    }
+    QCOMPARE(landed, stops);
+    QCOMPARE(reason, u"Uscita dimenticata dal dipendente"_qs);
+    QCOMPARE(dialogs_->texts(), QStringList{Saved});
+    const CorrectionLog log = CorrectionFile::read(corPath());
+    QCOMPARE(int(log.entries.size()), 1);
+    QCOMPARE(describe(log.entries.back()), written);
+    QCOMPARE(log.entries.back().nextDay, nextDay);
+    QCOMPARE(log.entries.back().reason, reason);
+}
+
+// Before anything is typed the hint says what to give, in plain ink; a wrong
+// value turns it maroon.
+void TestCorrectionWindow::hintIsPlainUntilSomethingIsTyped()
+{
+    const auto w = open(QDate(2025, 3, 12));
+    auto* hint = child<QLabel>(w, "lblDopoOre");
+    const QColor maroon(0x80, 0x00, 0x00);
+    const auto ink = [&] { return hint->palette().color(QPalette::WindowText); };
+    QCOMPARE(hint->text(), u"Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30."_qs);
+    QVERIFY(ink() != maroon);
+    QTest::keyClicks(child<QLineEdit>(w, "txtOra"), u"25"_qs);
+    QCOMPARE(hint->text(), u"Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30."_qs);
+    QCOMPARE(ink(), maroon);
+    QTest::keyClicks(child<QLineEdit>(w, "txtOra"), u":00"_qs);
+    QCOMPARE(ink(), maroon);
+    child<QLineEdit>(w, "txtOra")->clear();
+    QVERIFY(ink() != maroon);
+    // The same for the lists: nothing selected yet is a hint.
+    child<QComboBox>(w, "cboAzione")->setCurrentIndex(TfrmCorreggiGiorno::CancelOperation);
+    QCOMPARE(hint->text(), u"Selezionare nell'elenco delle operazioni quella da annullare."_qs);
+    QVERIFY(ink() != maroon);
 }
 
 QTEST_MAIN(TestCorrectionWindow)
