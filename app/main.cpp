@@ -4,6 +4,7 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -17,7 +18,15 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     if (const auto exitCode = orv::answerCommandLine(arguments))
         return *exitCode;
+    if (const QString missing =
+            orv::missingDisplay(arguments, [](const char* name) { return qEnvironmentVariable(name); });
+        !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
+    orv::DisplayGuard display;
     QApplication app(argc, argv);
+    display.release();
     QGuiApplication::setDesktopFileName(QStringLiteral("orvalis"));
     if (const auto exitCode = orv::openDataFolder(QApplication::arguments()))
         return *exitCode;

@@ -10,8 +10,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
+#include <QList>
+#include <QPair>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace orv {
 
@@ -94,6 +99,70 @@ void startUp(Forms& forms)
     finishAppearance();
     forms.create();
     forms.frmPassword->show();
+}
+
+QString missingDisplay(const QStringList& arguments, QString (*env)(const char*))
+{
+    if (!env("QT_QPA_PLATFORM").isEmpty() || !env("DISPLAY").isEmpty() || !env("WAYLAND_DISPLAY").isEmpty())
+        return {};
+    // A Wayland session reaches its compositor by the default socket's name.
+    if (env("XDG_SESSION_TYPE") == u"wayland")
+        return {};
+    for (const QString& a : arguments)
+        if (a == u"-platform" || a == u"--platform" || a.startsWith(u"-platform=") || a.startsWith(u"--platform="))
+            return {};
+    return QStringLiteral("Orvalis: nessuno schermo disponibile (DISPLAY non impostato).");
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+QList<QPair<QtMsgType, QString>> heldBack;
+
+QString environment(const char* name) { return qEnvironmentVariable(name); }
+
+// The display that was asked for, as the user set it.
+QString displayNamed()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+        if (const QString value = environment(name); !value.isEmpty())
+            return QStringLiteral("%1=%2").arg(QLatin1String(name), value);
+    return QStringLiteral("DISPLAY non impostato");
+}
+
+void displayMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Qt found no screen it can open: say so in one line, instead of its
+        // English explanation and an abort.
+        std::fprintf(stderr, "Orvalis: impossibile aprire lo schermo (%s).\n", qPrintable(displayNamed()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (context.category && QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"))) {
+        heldBack.append({type, text});
+        return;
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+DisplayGuard::DisplayGuard() { previousHandler = qInstallMessageHandler(displayMessages); }
+
+DisplayGuard::~DisplayGuard() { release(); }
+
+void DisplayGuard::release()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    qInstallMessageHandler(previousHandler);
+    for (const auto& [type, text] : std::exchange(heldBack, {}))
+        qt_message_output(type, QMessageLogContext(), text);
 }
 
 } // namespace orv

@@ -1,5 +1,8 @@
 #pragma once
 // Start-up, everything before the event loop.
+#include <QString>
+#include <QStringList>
+
 namespace orv {
 
 class Forms;
@@ -20,5 +23,27 @@ void startUp(Forms& forms);
 // Start-up asks right after the login's first paint; a message shown before
 // that asks for itself.
 void installQtTranslations();
+
+// Why no window can be opened, as one line for the terminal, before
+// QApplication tries and aborts in English: no platform named (QT_QPA_PLATFORM,
+// -platform), no X display, no Wayland display and no Wayland session. Empty
+// when a screen may be there. `env` reads an environment variable.
+QString missingDisplay(const QStringList& arguments, QString (*env)(const char*));
+
+// While it lives, a display that is named but cannot be opened (Qt would
+// abort with "could not connect to display") ends the program with one
+// Italian line on the terminal and exit status 1. Qt's own start-up
+// warnings about the display are kept back, and passed on once it is let go.
+class DisplayGuard {
+public:
+    DisplayGuard();
+    ~DisplayGuard();
+    void release();
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+private:
+    bool active_ = true;
+};
 
 } // namespace orv

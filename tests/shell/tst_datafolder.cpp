@@ -85,6 +85,8 @@ private slots:
     void storeThatCannotBeWrittenLeavesNothing();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
+    void screenAskedFor_data();
+    void screenAskedFor();
 };
 
 void TestDataFolder::choice_data()
@@ -277,17 +279,28 @@ void TestDataFolder::commandLineWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out"); // the start of what goes to stdout
-    QTest::addColumn<QString>("err"); // the start of what goes to stderr
+    QTest::addColumn<QString>("out");     // the start of what goes to stdout
+    QTest::addColumn<QString>("err");     // the start of what goes to stderr; all of it when the start fails (1)
+    QTest::addColumn<QString>("display"); // DISPLAY, when set
     const QString usage = QStringLiteral("Uso: orvalis [--cartella CARTELLA]\n");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << usage << "";
-    QTest::newRow("short help") << QStringList{"-h"} << 0 << usage << "";
+    const QString noScreen = QStringLiteral("Orvalis: nessuno schermo disponibile (DISPLAY non impostato).\n");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << usage << ""
+                          << "";
+    QTest::newRow("short help") << QStringList{"-h"} << 0 << usage << ""
+                                << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "Orvalis 1.0.0\n"
+                             << ""
                              << "";
     QTest::newRow("unknown option") << QStringList{"--cartela", "dati"} << 2 << ""
-                                    << "Argomento non riconosciuto: --cartela\n\n" + usage;
+                                    << "Argomento non riconosciuto: --cartela\n\n" + usage << "";
     QTest::newRow("missing folder") << QStringList{"--cartella"} << 2 << ""
-                                    << "Dopo --cartella manca il nome della cartella dei dati.\n\n" + usage;
+                                    << "Dopo --cartella manca il nome della cartella dei dati.\n\n" + usage << "";
+    // A start for the windows: one Italian line and status 1, never Qt's abort.
+    QTest::newRow("start, no display") << QStringList{} << 1 << "" << noScreen << "";
+    QTest::newRow("start with a folder, no display") << QStringList{"--cartella", "dati"} << 1 << "" << noScreen << "";
+    QTest::newRow("start, display not there") << QStringList{} << 1 << ""
+                                              << "Orvalis: impossibile aprire lo schermo (DISPLAY=:97).\n"
+                                              << ":97";
 }
 
 // No display at all: these must answer on the terminal and leave, never reach for a window.
@@ -297,11 +310,14 @@ void TestDataFolder::commandLineWithoutADisplay()
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
+    QFETCH(QString, display);
     QTemporaryDir home;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(v);
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", home.path() + "/dati");
     p.setProcessEnvironment(env);
@@ -313,11 +329,48 @@ void TestDataFolder::commandLineWithoutADisplay()
     const QString stdErr = QString::fromUtf8(p.readAllStandardError());
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.startsWith(out), qPrintable(stdOut));
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
+    if (exitCode == 1)
+        QCOMPARE(stdErr, err);
     // The usage names where this installation keeps its data.
-    if (args.first() == "--help")
+    if (args.value(0) == "--help")
         QVERIFY2(stdOut.contains(home.path() + "/dati/Orvalis") || stdOut.contains("nella cartella del programma"),
                  qPrintable(stdOut));
     QVERIFY(QDir(home.path()).isEmpty()); // nothing was created
+}
+
+namespace {
+QHash<QByteArray, QString> fakeEnvironment;
+QString fakeVariable(const char* name) { return fakeEnvironment.value(name); }
+} // namespace
+
+void TestDataFolder::screenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("variables"); // NAME=value
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << true;
+    QTest::newRow("empty DISPLAY") << QStringList{"DISPLAY="} << QStringList{} << true;
+    QTest::newRow("X display") << QStringList{"DISPLAY=:0"} << QStringList{} << false;
+    QTest::newRow("Wayland display") << QStringList{"WAYLAND_DISPLAY=wayland-1"} << QStringList{} << false;
+    QTest::newRow("Wayland session, default socket")
+        << QStringList{"XDG_SESSION_TYPE=wayland"} << QStringList{} << false;
+    QTest::newRow("X session without a display") << QStringList{"XDG_SESSION_TYPE=x11"} << QStringList{} << true;
+    QTest::newRow("platform named") << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList{} << false;
+    QTest::newRow("platform argument") << QStringList{} << QStringList{"-platform", "offscreen"} << false;
+}
+
+void TestDataFolder::screenAskedFor()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, args);
+    QFETCH(bool, refused);
+    fakeEnvironment.clear();
+    for (const QString& v : variables)
+        fakeEnvironment.insert(v.section(u'=', 0, 0).toLatin1(), v.section(u'=', 1));
+    const QString said = missingDisplay(args, fakeVariable);
+    QCOMPARE(said.isEmpty(), !refused);
+    if (refused)
+        QCOMPARE(said, u"Orvalis: nessuno schermo disponibile (DISPLAY non impostato)."_qs);
 }
 
 QTEST_MAIN(TestDataFolder)
