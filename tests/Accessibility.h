@@ -9,7 +9,12 @@
 // interface reports: its accessible name, its caption, or the text of the
 // label it is the buddy of. Pop-ups and the editor inside a combo or spin box
 // belong to their owner and are not listed apart, as do the parts of a list
-// or table view.
+// or table view. A mouse-only copy of a command, hidden from screen readers,
+// is not a control of theirs.
+//
+// What a screen reader offers, control by control, is checked against a list:
+//
+//   QCOMPARE(announced(&window), (QStringList{"button: Chiudi", "list: Mese"}));
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -28,6 +33,13 @@ inline bool isControl(const QWidget* w)
     if (w->focusPolicy() & Qt::TabFocus)
         return true;
     return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+}
+
+// Shown on screen, but kept out of a screen reader's reading.
+inline bool hiddenFromScreenReaders(QWidget* w)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w);
+    return i && w->isVisible() && i->state().invisible;
 }
 
 inline bool isClickablePicture(const QWidget* w)
@@ -54,10 +66,60 @@ inline QList<QWidget*> controls(const QWidget* window)
             insideView = qobject_cast<const QAbstractItemView*>(up);
         if (insideView)
             continue;
-        if (isControl(w))
+        if (isControl(w) && !hiddenFromScreenReaders(w))
             out.append(w);
     }
     return out;
+}
+
+// How a screen reader calls a role; the roles that are not listed are
+// captions, panels and the like, read as text or passed through.
+inline QString roleWord(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+        return QStringLiteral("button");
+    case QAccessible::CheckBox:
+        return QStringLiteral("check box");
+    case QAccessible::RadioButton:
+        return QStringLiteral("radio button");
+    case QAccessible::ComboBox:
+        return QStringLiteral("list");
+    case QAccessible::EditableText:
+        return QStringLiteral("field");
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+        return QStringLiteral("table");
+    case QAccessible::ScrollBar:
+        return QStringLiteral("scroll bar");
+    case QAccessible::Link:
+        return QStringLiteral("link");
+    case QAccessible::Graphic:
+        return QStringLiteral("picture");
+    case QAccessible::SpinBox:
+        return QStringLiteral("spin box");
+    case QAccessible::Slider:
+        return QStringLiteral("slider");
+    default:
+        return {};
+    }
+}
+
+inline void announce(QAccessibleInterface* i, QStringList& out)
+{
+    if (!i || i->state().invisible)
+        return;
+    const QAccessible::Role role = i->role();
+    const QString word = roleWord(role);
+    if (!word.isEmpty())
+        out.append(word + QStringLiteral(": ") + i->text(QAccessible::Name).trimmed());
+    // A list's rows and cells, a drop-down's items are its own.
+    if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table ||
+        role == QAccessible::Tree)
+        return;
+    for (int c = 0; c < i->childCount(); ++c)
+        announce(i->child(c), out);
 }
 
 inline QString describe(const QWidget* w)
@@ -95,5 +157,20 @@ inline QStringList picturesNotButtons(const QWidget* window)
         if (!i || (i->role() != QAccessible::Button && i->role() != QAccessible::Link))
             out.append(a11y::describe(w));
     }
+    return out;
+}
+
+// What a screen reader finds in `window` as it is now, in its own order: one
+// "kind: name" for every control, scroll bar, link and picture it announces
+// ("button: Chiudi", "list: Mese"); captions and what is hidden from it are
+// left out.
+inline QStringList announced(QWidget* window)
+{
+    QStringList out;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (!root)
+        return out;
+    for (int c = 0; c < root->childCount(); ++c)
+        a11y::announce(root->child(c), out);
     return out;
 }

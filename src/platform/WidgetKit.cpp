@@ -388,27 +388,123 @@ bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-// Screen readers see a clickable picture as a push button they can press.
-class ClickableAccessible : public QAccessibleWidget {
+// The property that keeps a widget out of a screen reader's reading.
+constexpr char HiddenProperty[] = "orvHiddenFromScreenReaders";
+
+bool hiddenFromScreenReaders(const QObject* o) { return o->property(HiddenProperty).toBool(); }
+
+// A picture as a screen reader finds it, asked again every time (the answer is
+// kept for the widget's life, and a picture is often made plain or given its
+// caption after it was first asked): a clickable one is a push button it can
+// press; a plain one with a caption is that text; a plain one without is
+// decoration, hidden like the mouse-only copies of a command.
+class PictureAccessible : public QAccessibleWidget {
 public:
-    explicit ClickableAccessible(ClickableImage* image) : QAccessibleWidget(image, QAccessible::Button) {}
+    explicit PictureAccessible(ClickableImage* image) : QAccessibleWidget(image, QAccessible::Button) {}
+    const ClickableImage* image() const { return static_cast<const ClickableImage*>(object()); }
+    QAccessible::Role role() const override
+    {
+        if (image()->isClickable())
+            return QAccessible::Button;
+        return image()->text().isEmpty() ? QAccessible::Graphic : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (hiddenFromScreenReaders(image()) || (!image()->isClickable() && image()->text().isEmpty()))
+            s.invisible = true;
+        return s;
+    }
     QString text(QAccessible::Text t) const override
     {
-        const auto* image = static_cast<const ClickableImage*>(object());
         if (t == QAccessible::Name) {
             const QString name = QAccessibleWidget::text(t);
-            return name.isEmpty() ? image->text() : name;
+            return name.isEmpty() ? image()->text() : name;
         }
         if (t == QAccessible::Accelerator)
-            return image->shortcut().toString(QKeySequence::NativeText);
+            return image()->isClickable() ? image()->shortcut().toString(QKeySequence::NativeText) : QString();
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override
+    {
+        return image()->isClickable() ? QStringList{pressAction()} : QStringList{};
+    }
     void doAction(const QString& action) override
     {
-        if (action == pressAction())
+        if (action == pressAction() && image()->isClickable())
             static_cast<ClickableImage*>(object())->click();
     }
+};
+
+// Any other widget kept out of a screen reader's reading.
+class HiddenAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+// A drop-down list named for what it is ("Mese"), as every other field: Qt's
+// own gives its current value ("Dicembre") as its name on this platform. The
+// value stays its value; the parts are Qt's: the list that drops down, and
+// the typing field of an editable one.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+        addControllingSignal(QStringLiteral("activated(int)"));
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+    QComboBox* combo() const { return static_cast<QComboBox*>(object()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        if (t == QAccessible::Name) {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? text(QAccessible::Value) : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child->object() == combo()->view())
+            return 0;
+        if (combo()->isEditable() && child->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (combo()->isEditable() && combo()->lineEdit()->rect().contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return combo()->isEditable() ? child(1) : nullptr; }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
 // A link label is a link a screen reader can follow.
@@ -428,22 +524,28 @@ public:
     }
 };
 
-QAccessibleInterface* clickableAccessible(const QString& className, QObject* object)
+QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("orv::ClickableImage"))
+        return new PictureAccessible(static_cast<ClickableImage*>(object));
+    if (!object->isWidgetType())
+        return nullptr;
+    if (hiddenFromScreenReaders(object))
+        return new HiddenAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("orv::LinkLabel"))
         return new LinkAccessible(static_cast<LinkLabel*>(object));
-    if (className != QLatin1String("orv::ClickableImage"))
-        return nullptr;
-    auto* image = static_cast<ClickableImage*>(object);
-    return image->isClickable() ? new ClickableAccessible(image) : nullptr;
+    if (className == QLatin1String("QComboBox"))
+        return new ComboAccessible(static_cast<QComboBox*>(object));
+    return nullptr;
 }
 
 } // namespace
 
+// Our accessibility answers, before Qt's own; asked for by every widget kind they serve.
 static void installAccessibleFactory()
 {
     static const bool factory = [] {
-        QAccessible::installFactory(clickableAccessible);
+        QAccessible::installFactory(accessibleFor);
         return true;
     }();
     (void)factory;
@@ -773,11 +875,18 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, co
 
 void nameAfterCaption(QWidget* field, QLabel* caption)
 {
+    installAccessibleFactory();
     QString name = caption->text().trimmed();
     if (name.endsWith(u':'))
         name.chop(1);
     field->setAccessibleName(name.trimmed());
     caption->setBuddy(field);
+}
+
+void hideFromScreenReaders(QWidget* w)
+{
+    installAccessibleFactory();
+    w->setProperty(HiddenProperty, true);
 }
 
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color)
@@ -795,6 +904,7 @@ QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, con
 QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& items, const QRect& place,
                      const QFont& font)
 {
+    installAccessibleFactory();
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->addItems(items);

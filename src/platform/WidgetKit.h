@@ -116,6 +116,8 @@ public:
     // as a button for the keyboard too: it takes the focus with Tab, shows it
     // with a frame, clicks on Enter and Space, and screen readers see a button
     // named by its accessible name (its hint, given through StatusHints).
+    // Made plain (setClickable(false)), screen readers read its caption as
+    // text, or skip it when it has none.
     // The label's text, if any, is painted over the SVG as real text (use
     // setText, setFont, setAlignment, setWordWrap, setMargin as on any QLabel).
     // `name` becomes the objectName (the control name, e.g. "imgGuida").
@@ -245,6 +247,10 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, const QRect& place, co
 // Names `field` for screen readers after its caption label, without the
 // closing colon ("Cognome:" -> "Cognome"), and makes the label its buddy.
 void nameAfterCaption(QWidget* field, QLabel* caption);
+// Keeps `w` out of what a screen reader reads: a mouse-only copy of a command
+// that has its own keyboard stop, or a decoration. Call it before the window
+// is first shown. A plain picture without a caption is decoration already.
+void hideFromScreenReaders(QWidget* w);
 // A plain widget at a design place filled with `color`; named `name`.
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& place, const QColor& color);
 // A drop-down list at a design place holding `items`, in `font`; named `name`.

@@ -99,6 +99,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent) : QDialog(parent)
         // Alt+1, Alt+2, Alt+3: the slot's number, as its captions say.
         clear->setAccessibleName(QStringLiteral("Cancella il percorso del %1 file allegato").arg(ord));
         clear->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
+        // Three of each: a screen reader says which slot a button serves.
+        browseBtn->setAccessibleName(QStringLiteral("Sfoglia (%1 file allegato)").arg(ord));
+        openBtn->setAccessibleName(QStringLiteral("Apri (%1 file allegato)").arg(ord));
 
         *files[i] = files_[i] = path;
         *descs[i] = descs_[i] = desc;

@@ -140,13 +140,16 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
         (*infos[i])->setPalette(ink);
         for (ClickableImage* img : {*large[i], *buttons[i], *infos[i]})
             connect(img, &ClickableImage::clicked, this, handlers[i]);
-        // One stop per area for the keyboard: its button. The picture and the
-        // description are the same command for the mouse.
+        // One stop per area for the keyboard and for screen readers: its
+        // button, which the description describes. The picture and the
+        // description are the same command for the mouse only.
         command(*buttons[i], (*buttons[i])->text(), a.key);
+        (*buttons[i])->setAccessibleDescription(QString::fromUtf8(a.explanation));
         (*buttons[i])->installEventFilter(this);
-        (*large[i])->setAccessibleName((*buttons[i])->text());
-        for (ClickableImage* img : {*large[i], *infos[i]})
+        for (ClickableImage* img : {*large[i], *infos[i]}) {
             img->setFocusPolicy(Qt::NoFocus);
+            hideFromScreenReaders(img);
+        }
     }
 
     rule(p, QStringLiteral("shpRigaBassa"), 621);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 
 namespace orv {
@@ -48,12 +49,15 @@ TfrmGuida::TfrmGuida(QWidget* parent) : QDialog(parent)
     txtGuida->setFont(appFont(QStringLiteral("Verdana"), 12, true));
     txtGuida->setGeometry(14, 136, 642, 364);
     txtGuida->setAccessibleName(QStringLiteral("Testo della guida"));
+    txtGuida->verticalScrollBar()->setAccessibleName(QStringLiteral("Scorrimento della guida"));
 
     imgPDF = makeImage(this, QStringLiteral(":/shell/pdf.svg"), QStringLiteral("imgPDF"), QRect(14, 515, 28, 32));
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("lnkWeb"), this);
     lnkWeb->setGeometry(50, 518, 330, 26);
     lnkWeb->pairWith(imgPDF);
-    // The icon is the link's keyboard stop.
+    // The icon is the link's keyboard stop, and what screen readers offer;
+    // the link's words are the same command for the mouse.
+    hideFromScreenReaders(lnkWeb);
     imgPDF->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
     imgPDF->setAccessibleName(lnkWeb->text());
     imgPDF->setToolTip(lnkWeb->text() + QStringLiteral(" (") + imgPDF->shortcut().toString(QKeySequence::NativeText) +

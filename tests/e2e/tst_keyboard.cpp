@@ -13,6 +13,7 @@
 #include "shell/CambiaPassword.h"
 #include "shell/Forms.h"
 #include "shell/Guida.h"
+#include "shell/HelpTopics.h"
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
@@ -27,7 +28,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -102,6 +105,9 @@ private slots:
     void escapeIsTheCloseCommand_data();
     void escapeIsTheCloseCommand();
     void anUnnamedPictureIsFound();
+    void aPictureMadePlainIsNotAButton();
+    void screenReaderNames_data();
+    void screenReaderNames();
 
 private:
     std::unique_ptr<QWidget> open(int index)
@@ -170,6 +176,71 @@ void TestKeyboard::escapeIsTheCloseCommand()
     }
     QCOMPARE(results[1], results[0]);
     QCOMPARE(dialogs_->texts(), QStringList());
+}
+
+// Window by window, what a screen reader offers: each control once, named
+// for what it is and not for its current value, and no decoration.
+void TestKeyboard::screenReaderNames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("names");
+    // clang-format off
+    QTest::newRow("main menu") << "main menu" << QStringList{
+        "button: Informazioni su Orvalis", "button: Guida", "button: Anagrafica Dipendenti",
+        "button: Rilevazione Presenze", "button: Riepilogo Presenze", "button: Crediti",
+        "button: https://www.orvalis.example/", "button: Esci dal programma"};
+    QTest::newRow("guide") << "guide" << QStringList{
+        "field: Testo della guida", "scroll bar: Scorrimento della guida", "button: Visualizza guida in formato PDF",
+        "button: Chiudi"};
+    QTest::newRow("monthly summary") << "monthly summary" << QStringList{
+        "button: Guida", "list: Mese", "table: Ore del mese per dipendente", "button: Esporta in Excel",
+        "button: Esporta in CSV", "button: Stampa elenco", "button: Esci"};
+    QTest::newRow("day correction") << "day correction" << QStringList{
+        "table: Operazioni registrate nel giorno", "table: Correzioni del giorno", "list: Nuova correzione",
+        "list: Operazione", "check box: del giorno dopo", "field: Ora", "field: Motivo", "button: Salva correzione",
+        "button: Chiudi"};
+    // clang-format on
+}
+
+void TestKeyboard::screenReaderNames()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, names);
+    int index = 0;
+    while (QString::fromLatin1(windows[index].name) != window)
+        ++index;
+    const auto w = open(index);
+    if (auto* guide = qobject_cast<TfrmGuida*>(w.get())) { // long enough to scroll
+        guide->setTopic(HelpTopic::OreLavorate);
+        auto* text = child<QPlainTextEdit>(guide, "txtGuida");
+        QTRY_VERIFY(text->verticalScrollBar()->isVisible());
+    }
+    if (window == u"monthly summary") // the month is read off the window's thread
+        QTRY_VERIFY(!child<QWidget>(w.get(), "btnAnnulla")->isVisible());
+    QCOMPARE(announced(w.get()), names);
+}
+
+// A screen reader that asked about a picture while it was still clickable (as
+// it does for every widget made while it runs) is told what it is now: the
+// title is text, the logo nothing at all.
+void TestKeyboard::aPictureMadePlainIsNotAButton()
+{
+    QWidget w;
+    auto* title = new ClickableImage(QStringLiteral(":/shell/menu_titolo.svg"), QStringLiteral("imgTitolo"), &w);
+    auto* logo = new ClickableImage(QStringLiteral(":/shell/logo.svg"), QStringLiteral("imgLogo"), &w);
+    for (ClickableImage* picture : {title, logo})
+        QCOMPARE(QAccessible::queryAccessibleInterface(picture)->role(), QAccessible::Button);
+    title->setText(QStringLiteral("Orvalis"));
+    for (ClickableImage* picture : {title, logo})
+        picture->setClickable(false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(title);
+    QCOMPARE(i->role(), QAccessible::StaticText);
+    QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Orvalis"));
+    QVERIFY(i->actionInterface()->actionNames().isEmpty());
+    QVERIFY(QAccessible::queryAccessibleInterface(logo)->state().invisible);
+    QCOMPARE(announced(&w), QStringList{});
 }
 
 // The walk itself finds what it must: a picture button nobody named.

@@ -188,6 +188,26 @@ private slots:
         QCOMPARE(a11y::accessibleName(child<QWidget>(&w, "imgCancella03")),
                  QStringLiteral("Cancella il percorso del 3° file allegato"));
     }
+
+    // Three slots of the same buttons: a screen reader names each with its
+    // slot, once, and skips the logo.
+    void attachedFilesAsAScreenReaderFindsThem()
+    {
+        CardFixture fx;
+        TfrmAllegaCartella w;
+        w.setAttachments({"/a", "/b", "/c"}, {"A", "B", "C"});
+        QVERIFY(activate(&w));
+        QStringList names;
+        for (const char* n : {"1°", "2°", "3°"}) {
+            const QString slot = QString::fromUtf8(n) + QStringLiteral(" file allegato");
+            names << QStringLiteral("field: Percorso %1").arg(slot)
+                  << QStringLiteral("button: Cancella il percorso del %1").arg(slot)
+                  << QStringLiteral("button: Sfoglia (%1)").arg(slot)
+                  << QStringLiteral("field: Descrizione %1").arg(slot) << QStringLiteral("button: Apri (%1)").arg(slot);
+        }
+        names << QStringLiteral("button: Annulla") << QStringLiteral("button: Applica e chiudi");
+        QCOMPARE(announced(&w), names);
+    }
 };
 
 QTEST_MAIN(TestKeyboard)
