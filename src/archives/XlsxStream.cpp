@@ -508,9 +508,6 @@ XlsxSheetStream::XlsxSheetStream(const QString& path, const QString& sheet, std:
 
     writer_ = std::make_unique<BlockWriter>(file_);
     buffer_.resize(BufferSize);
-    const size_t named = std::max<size_t>(columns.size(), 26);
-    for (size_t c = 0; c < named; ++c)
-        columnNames_.push_back(columnName(c));
     append(SheetViews);
     if (!columns.empty()) {
         append("<cols>");
@@ -592,13 +589,12 @@ void XlsxSheetStream::addRow(std::span<const TableCell> cells, int style)
     p = put(p, digits, digitCount);
     p = put(p, "\">");
     used_ = size_t(p - buffer_.data());
-    for (size_t c = 0; c < cells.size(); ++c) {
-        // The reference: the column's letters, then the row's digits.
-        const ColumnName name = c < columnNames_.size() ? columnNames_[c] : columnName(c);
-        char ref[16];
-        std::memcpy(ref, name.letters.data(), 8);
-        std::memcpy(ref + name.length, digits, 8);
-        writeCell(ref, name.length + digitCount, cells[c], style);
+    // The cells go without their reference ("B7"): a cell without one is the one
+    // after the cell before it, and every cell of ours is written, blanks too.
+    // Those references were a fifth of the XML and, unlike the rest, new in
+    // every row: without them the file deflates to less than half.
+    for (const TableCell& cell : cells) {
+        writeCell(cell, style);
         if (!status_)
             return;
     }
@@ -612,7 +608,7 @@ void XlsxSheetStream::addRow(std::span<const TableCell> cells, int style)
         flush();
 }
 
-void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCell& cell, int style)
+void XlsxSheetStream::writeCell(const TableCell& cell, int style)
 {
     // Excel counts days from 30 December 1899.
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
@@ -627,16 +623,13 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
             return;
         }
         char* p = room(64 + 7 * size_t(text.size()));
-        p = put(p, "<c r=\"");
-        std::memcpy(p, ref, 16);
-        p += refLength;
         const char s = char('0' + (style < 0 ? TextStyle : style));
         if (text.isEmpty()) {
-            p = put(p, "\" s=\"");
+            p = put(p, "<c s=\"");
             *p++ = s;
             p = put(p, "\"/>");
         } else {
-            p = put(p, "\" s=\"");
+            p = put(p, "<c s=\"");
             *p++ = s;
             p = put(p, "\" t=\"inlineStr\"><is><t");
             // Blanks at either end would otherwise be dropped by the reader.
@@ -674,18 +667,17 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
         break;
     }
     char* p = room(96);
-    p = put(p, "<c r=\"");
-    std::memcpy(p, ref, 16);
-    p += refLength;
+    p = put(p, "<c");
     if (style != Plain) {
-        p = put(p, "\" s=\"");
+        p = put(p, " s=\"");
         *p++ = char('0' + style);
+        *p++ = '"';
     }
     constexpr qint64 exact = qint64(1) << 53; // beyond it a number cell holds a double anyway
     if (!isWhole && !std::isfinite(number)) {
-        p = put(p, "\"/>"); // nothing a spreadsheet could show
+        p = put(p, "/>"); // nothing a spreadsheet could show
     } else {
-        p = put(p, "\"><v>");
+        p = put(p, "><v>");
         if (isWhole && whole > -exact && whole < exact)
             p = std::to_chars(p, p + 24, whole).ptr;
         else

@@ -51,15 +51,13 @@ private:
     void append(QByteArrayView bytes);
     void flush();
     void addRow(std::span<const TableCell> cells, int style);
-    // `ref` holds 16 bytes, the cell's reference in the first `refLength`.
-    void writeCell(const char* ref, size_t refLength, const TableCell& cell, int style);
+    void writeCell(const TableCell& cell, int style);
 
     AtomicReplace file_;
     std::unique_ptr<BlockWriter> writer_; // after file_: stopped before it goes
     Status status_;                       // the first failure; nothing is written after it
     bool finished_ = false;
     std::vector<Entry> entries_;
-    std::vector<ColumnName> columnNames_; // of the usual columns
     std::vector<char> buffer_;
     size_t used_ = 0;
     quint32 rows_ = 0;     // rows so far, the header included

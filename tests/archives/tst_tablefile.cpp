@@ -141,14 +141,26 @@ ReadBook readBook(const QString& path)
             book.sheetName = wb.attributes().value(QLatin1String("name")).toString();
     QXmlStreamReader sheet(book.zip.parts["xl/worksheets/sheet1.xml"]);
     QString ref;
+    int row = 0, column = 0; // a cell without a reference is the one after the cell before it
+    const auto letters = [](int c) {
+        QString out;
+        for (++c; c > 0; c = (c - 1) / 26)
+            out.prepend(QChar(u'A' + (c - 1) % 26));
+        return out;
+    };
     while (!sheet.atEnd()) {
         if (sheet.readNext() != QXmlStreamReader::StartElement)
             continue;
         const auto a = sheet.attributes();
         if (sheet.name() == u"dimension") {
             book.dimension = a.value(QLatin1String("ref")).toString();
+        } else if (sheet.name() == u"row") {
+            row = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : row + 1;
+            column = 0;
         } else if (sheet.name() == u"c") {
-            ref = a.value(QLatin1String("r")).toString();
+            ref = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toString()
+                                                     : letters(column) + QString::number(row);
+            ++column;
             const int s = a.value(QLatin1String("s")).toInt();
             ReadCell& c = book.cells[ref];
             c.type = a.value(QLatin1String("t")).toString();
@@ -490,7 +502,8 @@ void TestTableFile::streamedRefusals()
 }
 
 // LibreOffice opens the deflated workbook and shows what the same parts
-// stored, as the writer used to leave them, show: the same CSV, byte for byte.
+// stored, as the writer used to leave them, show, and what libxlsxwriter's
+// workbook of the same rows shows: the same CSV, byte for byte.
 void TestTableFile::libreOfficeOpensIt()
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -501,11 +514,13 @@ void TestTableFile::libreOfficeOpensIt()
         QSKIP("zip or unzip is not installed");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Riepilogo.xlsx"));
-    {
+    // The same rows streamed, and through libxlsxwriter (each cell with its reference).
+    for (const auto rows : {XlsxTableWriter::Rows::Many, XlsxTableWriter::Rows::Few}) {
         Table t = sample();
         t.columns.push_back({QStringLiteral("Data"), 12});
         t.columns.push_back({QStringLiteral("Ora"), 10});
-        XlsxTableWriter w(path, t.sheet, t.columns);
+        XlsxTableWriter w(rows == XlsxTableWriter::Rows::Many ? path : dir.filePath(QStringLiteral("Refs.xlsx")),
+                          t.sheet, t.columns, rows);
         for (size_t i = 0; i < t.rows.size(); ++i) {
             std::vector<TableCell> row = t.rows[i];
             row.push_back(TableCell::fromDate(QDate(2024, 2, 27).addDays(qint64(i))));
@@ -537,7 +552,8 @@ void TestTableFile::libreOfficeOpensIt()
     office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"),
-                           dir.filePath(QStringLiteral("csv")), path, dir.filePath(QStringLiteral("Stored.xlsx"))});
+                           dir.filePath(QStringLiteral("csv")), path, dir.filePath(QStringLiteral("Stored.xlsx")),
+                           dir.filePath(QStringLiteral("Refs.xlsx"))});
     QVERIFY(office.waitForFinished(300000));
     const QByteArray deflated = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Riepilogo.csv")));
     const QByteArray stored = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Stored.csv")));
@@ -548,6 +564,8 @@ void TestTableFile::libreOfficeOpensIt()
     QVERIFY(deflated.contains("\n\"Dipendente 19999 \xC3\xA8 _x0041_ \";\""));
     QCOMPARE(deflated.size(), stored.size());
     QVERIFY(deflated == stored);
+    // Every cell where a workbook that names each cell's place puts it.
+    QVERIFY(deflated == orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Refs.csv"))));
 }
 
 void TestTableFile::failedWritesKeepTheOldFile_data()
