@@ -23,8 +23,8 @@ constexpr size_t FlushAt = size_t(1) << 20;                  // bytes handed to 
 constexpr size_t BufferSize = FlushAt + (size_t(256) << 10); // a row rarely straddles two writes
 constexpr quint64 WritebackEvery = quint64(8) << 20;
 constexpr quint64 ZipLimit = 0xFFFFFFFFu; // no offset or size may reach it without ZIP64
-// zlib's fastest level: the XML's repeats are what it finds, at about a tenth
-// of the size, and it keeps pace with the rows being made on the other core.
+// zlib's fastest level: the XML's repeats are what it finds (the employee export
+// deflates to a sixteenth), and it keeps pace with the rows made on the other core.
 // (libdeflate is faster per byte but has no stream: its chunks would each end
 // the entry's deflate stream.)
 constexpr int DeflateLevel = 1;

@@ -1,8 +1,8 @@
 #pragma once
 // An XLSX workbook of one worksheet, written as its rows come: the sheet's XML
 // goes through one reused buffer to a thread that deflates it into the zip
-// entry as it goes, so memory stays flat at any size and the file is about a
-// tenth of the XML, as a mailed or backed-up export should be.
+// entry as it goes, so memory stays flat at any size and the file is a small
+// part of the XML, as a mailed or backed-up export should be.
 #include "AtomicFile.h"
 #include "TableFile.h"
 
