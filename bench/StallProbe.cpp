@@ -72,7 +72,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // Makes the archive unless a complete one is there (the marker is written last).
 bool ensureData(const QString& dir)
 {
-    const QString marker = dir + QStringLiteral("complete");
+    // Named after the reference set it was copied from: an older probe's archive is made again.
+    const QString marker = dir + QStringLiteral("complete-ref-v1");
     if (QFile::exists(marker))
         return true;
     const QString ref = bench::ref::cards();
