@@ -4,13 +4,15 @@
 // this near the timer's period; one that reads the archive in its handler
 // shows the whole read.
 //
-// The archive is made once and kept beside the probe (stall-data/ in the
-// build folder): 200,000 cards, 2,000 of them with a year of attendance, and
-// one busy year of 100,000 operations. Dialogs and modal runs are scripted, so
+// The archive is the reference data set's 200,000 cards, 2,000 of them with a
+// year of attendance (ReferenceData.h), copied once beside the probe
+// (stall-data/ in the build folder, where the windows may write), with one
+// busy year of 100,000 operations added. Dialogs and modal runs are scripted, so
 // nothing waits for a user; an action that cannot run prints "error <action>:
 // ..." and the probe exits non-zero, and a thread that stays blocked is caught
 // by a watchdog instead of hanging.
 #include "BenchData.h"
+#include "ReferenceData.h"
 #include "archives/AttendanceRecord.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/EmployeeRecord.h"
@@ -54,17 +56,12 @@ using namespace orv;
 
 namespace {
 
-constexpr int Cards = 200000;
-constexpr int WithAttendance = 2000;
-constexpr int OpsEach = 500;
-constexpr int BusyIndex = WithAttendance; // the card with the busy year
+constexpr int Cards = bench::ref::Cards;
+constexpr int BusyIndex = 1; // a contract in force with no attendance in the reference set: given the busy year
 constexpr int BusyOps = 100000;
 constexpr int ActionLimitSeconds = 300;
 
-QString codeOf(int i) { return QStringLiteral("RSSMRA%1H501U").arg(i, 5, 10, QLatin1Char('0')); }
-
-// The working days of the 2,000: an entry and an exit on 250 days spread over 2025.
-QDate workingDay(int k) { return QDate(2025, 1, 2).addDays(k * 363 / (OpsEach / 2)); }
+QString codeOf(int i) { return bench::ref::code(i); }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -75,36 +72,18 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // Makes the archive unless a complete one is there (the marker is written last).
 bool ensureData(const QString& dir)
 {
-    const QString marker = dir + QStringLiteral("complete");
+    // Named after the reference set it was copied from: an older probe's archive is made again.
+    const QString marker = dir + QStringLiteral("complete-ref-v1");
     if (QFile::exists(marker))
         return true;
-    std::fprintf(stderr, "making the archive in %s (once)...\n", qPrintable(dir));
+    const QString ref = bench::ref::cards();
+    std::fprintf(stderr, "copying the archive to %s (once)...\n", qPrintable(dir));
     QDir(dir).removeRecursively();
     if (!QDir().mkpath(dir))
         return false;
-    QByteArray cards;
-    cards.reserve(qsizetype(Cards) * EmployeeRecord::Size);
-    for (int i = 0; i < Cards; ++i) {
-        EmployeeRecord card = bench::makeCard(i);
-        if (i <= BusyIndex)
-            card.set(Emp::CodFisc, codeOf(i));
-        cards.append(card.data(), EmployeeRecord::Size);
-    }
-    for (int i = 0; i < WithAttendance; ++i) {
-        QByteArray ops;
-        ops.reserve(OpsEach * AttendanceRecord::Size);
-        for (int j = 0; j < OpsEach; ++j) {
-            AttendanceRecord op = bench::makeOperation(j);
-            op.set(Att::CodFisc, codeOf(i));
-            op.set(Att::Data, formatDate(workingDay(j / 2)));
-            op.set(Att::Operazione, j % 2 ? u"USCITA" : u"INGRESSO");
-            const QString minute = QStringLiteral("%1:00").arg(i % 60, 2, 10, QLatin1Char('0'));
-            op.set(Att::Ore, (j % 2 ? QStringLiteral("17:") : QStringLiteral("08:")) + minute);
-            ops.append(op.data(), AttendanceRecord::Size);
-        }
-        if (!writeFile(dir + codeOf(i) + QStringLiteral("_2025.rpd"), ops))
+    for (const QString& name : QDir(ref).entryList(QDir::Files))
+        if (!QFile::copy(ref + name, dir + name))
             return false;
-    }
     QByteArray busy;
     busy.reserve(qsizetype(BusyOps) * AttendanceRecord::Size);
     for (int j = 0; j < BusyOps; ++j) {
@@ -112,8 +91,7 @@ bool ensureData(const QString& dir)
         op.set(Att::CodFisc, codeOf(BusyIndex));
         busy.append(op.data(), AttendanceRecord::Size);
     }
-    return writeFile(dir + codeOf(BusyIndex) + QStringLiteral("_2025.rpd"), busy) &&
-           writeFile(dir + QLatin1String(EmployeeArchive::FileName), cards) && writeFile(marker, "ok\n");
+    return writeFile(dir + codeOf(BusyIndex) + QStringLiteral("_2025.rpd"), busy) && writeFile(marker, "ok\n");
 }
 
 // The longest gap between two turns of the event loop while it runs: a 1 ms
@@ -289,7 +267,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ProgramFolder::setOverride(dir);
-    const QDate today = workingDay(116);
+    const QDate today(2025, 6, 16);
     FixedClock clock(QDateTime(today, QTime(10, 0)));
 
     Probe probe;

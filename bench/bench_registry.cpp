@@ -10,8 +10,14 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <QtEndian>
+
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -112,18 +118,105 @@ void BM_EmployeeXlsx(benchmark::State& state)
 }
 BENCHMARK(BM_EmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Its floor: the same workbook's bytes written, synced and renamed.
-void BM_RawWriteEmployeeXlsx(benchmark::State& state)
+// The sheet's XML of that workbook, unpacked once: what the floor below deflates.
+const QByteArray& sheetXml(int n)
 {
-    const QString doc = bench::folder() + QStringLiteral("Dipendenti_size.xlsx");
-    if (!QFile::exists(doc) && !orv::writeEmployeeExportXlsx(doc, exportGrid(int(state.range(0)))))
-        state.SkipWithError("write");
-    const qint64 bytes = QFile(doc).size();
-    const QString out = bench::folder() + QStringLiteral("raw.xlsx");
-    for (auto _ : state)
-        bench::rawWrite(out, bytes);
-    state.SetBytesProcessed(state.iterations() * bytes);
+    static std::map<int, QByteArray> sheets;
+    QByteArray& xml = sheets[n];
+    if (xml.isEmpty()) {
+        const QString doc = bench::folder() + QStringLiteral("Dipendenti_sheet.xlsx");
+        if (!orv::writeEmployeeExportXlsx(doc, exportGrid(n)))
+            std::abort();
+        QFile f(doc);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray zip = f.readAll();
+        // Our parts in order, each behind its local header with its sizes filled in.
+        for (qsizetype at = 0;
+             at + 30 <= zip.size() && qFromLittleEndian<quint32>(zip.constData() + at) == 0x04034b50;) {
+            const auto u16 = [&](qsizetype o) {
+                return qsizetype(qFromLittleEndian<quint16>(zip.constData() + at + o));
+            };
+            const auto u32 = [&](qsizetype o) {
+                return qsizetype(qFromLittleEndian<quint32>(zip.constData() + at + o));
+            };
+            const qsizetype data = at + 30 + u16(26) + u16(28);
+            if (zip.mid(at + 30, u16(26)) == "xl/worksheets/sheet1.xml") {
+                xml.resize(u32(22));
+                z_stream z{};
+                inflateInit2(&z, -15);
+                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+                z.avail_in = uInt(u32(18));
+                z.next_out = reinterpret_cast<Bytef*>(xml.data());
+                z.avail_out = uInt(xml.size());
+                if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+                    std::abort();
+                inflateEnd(&z);
+                break;
+            }
+            at = data + u32(18);
+        }
+        if (xml.isEmpty())
+            std::abort();
+    }
+    return xml;
 }
-BENCHMARK(BM_RawWriteEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of the XLSX export: the same sheet's bytes deflated in memory with
+// the same library and level, a megabyte at a time as the writer hands them
+// over, and the result written, synced and renamed.
+void BM_DeflateEmployeeXlsx(benchmark::State& state)
+{
+    const QByteArray& xml = sheetXml(int(state.range(0)));
+    const QByteArray target = QFile::encodeName(bench::folder() + QStringLiteral("deflated.xlsx"));
+    const QByteArray temp = target + ".tmp";
+    std::vector<char> out(256 << 10);
+    qint64 written = 0;
+    for (auto _ : state) {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(temp.constData(), "wb"), &std::fclose);
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        written = 0;
+        for (qsizetype at = 0; at < xml.size();) {
+            const qsizetype n = std::min<qsizetype>(xml.size() - at, 1 << 20);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(xml.constData() + at));
+            z.avail_in = uInt(n);
+            at += n;
+            const int flush = at == xml.size() ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(out.data());
+                z.avail_out = uInt(out.size());
+                deflate(&z, flush);
+                const size_t have = out.size() - z.avail_out;
+                std::fwrite(out.data(), 1, have, f.get());
+                written += qint64(have);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        std::fflush(f.get());
+        ::fsync(::fileno(f.get()));
+        f.reset();
+        std::rename(temp.constData(), target.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+    state.counters["deflated"] = double(written);
+}
+BENCHMARK(BM_DeflateEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same workbook as libxlsxwriter writes it (shared strings, its own
+// compression): the size the streamed file is held to.
+void BM_LibxlsxwriterEmployeeXlsx(benchmark::State& state)
+{
+    const auto& grid = exportGrid(int(state.range(0)));
+    const QString out = bench::folder() + QStringLiteral("Dipendenti_libxlsxwriter.xlsx");
+    const QString ours = bench::folder() + QStringLiteral("Dipendenti.xlsx");
+    for (auto _ : state)
+        if (!orv::writeEmployeeExportXlsxVia(out, grid, orv::XlsxTableWriter::Rows::Few))
+            state.SkipWithError("write");
+    if (!QFile::exists(ours) && !orv::writeEmployeeExportXlsx(ours, grid))
+        state.SkipWithError("write");
+    state.counters["bytes"] = double(QFile(out).size());
+    state.counters["ours/libxlsxwriter"] = double(QFile(ours).size()) / double(QFile(out).size());
+}
+BENCHMARK(BM_LibxlsxwriterEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,7 +1,9 @@
-// Worked hours: a whole year's timecard of 100,000 operations against reading
-// the same file raw, and the monthly summary of 1,000 employees (the archive
-// scan included) against reading the archive and their files raw.
+// Worked hours: one employee's year and ten years, and the monthly summaries of
+// 1,000 employees and of a 200,000-card archive, on the reference data set,
+// each against reading the same files raw; and a year of 100,000 operations as
+// a stress figure.
 #include "BenchData.h"
+#include "ReferenceData.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/CorrectionFile.h"
 #include "archives/EmployeeArchive.h"
@@ -86,128 +88,144 @@ void BM_Pairing(benchmark::State& state)
 }
 BENCHMARK(BM_Pairing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-constexpr int OpsEach = 500;
+// At the sizes our users have, from the reference data set (ReferenceData.h):
+// each against reading the same files raw, opened and closed, in the same run.
 
-QString monthlyCode(int i) { return QStringLiteral("RSSMRA%1H501U").arg(i, 5, 10, QLatin1Char('0')); }
-
-// The 2025 attendance file of card i: an entry and an exit on 250 working days spread over the year.
-void writeYear(const QString& dir, int i)
+// The files `code`'s years `from`..`to` keep (attendance and corrections), read raw.
+qint64 readYears(const QString& folder, const QString& code, int from, int to)
 {
-    QByteArray ops;
-    for (int j = 0; j < OpsEach; ++j) {
-        orv::AttendanceRecord op = bench::makeOperation(j);
-        op.set(orv::Att::CodFisc, monthlyCode(i));
-        const QDate day = QDate(2025, 1, 2).addDays((j / 2) * 363 / (OpsEach / 2));
-        op.set(orv::Att::Data, orv::formatDate(day));
-        op.set(orv::Att::Operazione, j % 2 ? u"USCITA" : u"INGRESSO");
-        op.set(orv::Att::Ore, j % 2 ? QStringLiteral("17:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))
-                                    : QStringLiteral("08:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')));
-        ops.append(op.data(), orv::AttendanceRecord::Size);
-    }
-    QFile f(dir + monthlyCode(i) + QStringLiteral("_2025.rpd"));
-    f.open(QIODevice::WriteOnly);
-    f.write(ops);
-}
-
-// n cards; every `every`-th has a 2025 file of 500 operations and a contract
-// in force, one in 400 more a contract in force and no attendance yet, the
-// rest contracts long ended (an archive that keeps its former employees).
-QString monthlyFolder(int n, int every = 1)
-{
-    const QString dir = bench::folder() + QStringLiteral("monthly%1_%2/").arg(n).arg(every);
-    if (QFile::exists(dir + QLatin1String(orv::EmployeeArchive::FileName)))
-        return dir;
-    QDir().mkpath(dir);
-    QFile archive(dir + QStringLiteral("Dipendenti.tmp"));
-    archive.open(QIODevice::WriteOnly);
-    QByteArray cards;
-    for (int i = 0; i < n; ++i) {
-        orv::EmployeeRecord card = bench::makeCard(i);
-        card.set(orv::Emp::CodFisc, monthlyCode(i));
-        if (every > 1) {
-            const bool current = i % every == 0 || i % 400 == 1;
-            card.set(orv::Emp::Assunzione, current ? u"01/01/2020" : u"01/01/2010");
-            card.set(orv::Emp::Scadenza, current ? u"31/12/2030" : u"31/12/2019");
-        }
-        cards.append(card.data(), orv::EmployeeRecord::Size);
-        if (cards.size() >= (8 << 20)) {
-            archive.write(cards);
-            cards.clear();
-        }
-        if (i % every == 0)
-            writeYear(dir, i);
-    }
-    archive.write(cards);
-    archive.close();
-    QFile::rename(archive.fileName(), dir + QLatin1String(orv::EmployeeArchive::FileName));
-    return dir;
-}
-
-// The floor: the archive and the attendance files, read raw.
-qint64 readRaw(const QString& folder, int n, int every)
-{
-    qint64 bytes = bench::rawRead(folder + QLatin1String(orv::EmployeeArchive::FileName));
-    for (int i = 0; i < n; i += every)
-        bytes += bench::rawRead(folder + monthlyCode(i) + QStringLiteral("_2025.rpd"));
+    qint64 bytes = 0;
+    for (int y = from; y <= to; ++y)
+        for (const char* ext : {".rpd", ".cor"})
+            if (const QString path = folder + code + QStringLiteral("_%1").arg(y) + QLatin1String(ext);
+                QFile::exists(path))
+                bytes += bench::rawRead(path);
     return bytes;
 }
 
+// One employee's year with its corrections (about 1,000 operations and 52
+// corrections), read and paired with the breakdown, as the timecard window shows it.
+void BM_TimecardYear(benchmark::State& state)
+{
+    const QString folder = bench::ref::tenYears();
+    const QString cf = bench::ref::code(bench::ref::TimecardEmployee);
+    for (auto _ : state) {
+        orv::TimecardResult r =
+            orv::readTimecard(folder, cf, QDate(2025, 1, 1), QDate(2025, 12, 31), bench::ref::now());
+        if (!r.status || r.card.days.size() != 365 || r.card.totals.minutes.worked == 0)
+            state.SkipWithError("timecard");
+        benchmark::DoNotOptimize(r.card.totals.minutes.worked);
+    }
+}
+BENCHMARK(BM_TimecardYear)->Unit(benchmark::kMicrosecond);
+
+// The floor: that year's files, and the year before's, which the walk reads
+// for the night that ends on 1 January.
+void BM_RawReadTimecardYear(benchmark::State& state)
+{
+    const QString folder = bench::ref::tenYears();
+    const QString cf = bench::ref::code(bench::ref::TimecardEmployee);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = readYears(folder, cf, 2024, 2025);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_RawReadTimecardYear)->Unit(benchmark::kMicrosecond);
+
+// The same employee's ten years as one interval.
+void BM_TimecardTenYears(benchmark::State& state)
+{
+    const QString folder = bench::ref::tenYears();
+    const QString cf = bench::ref::code(bench::ref::TimecardEmployee);
+    const QDate first(bench::ref::FirstYear, 1, 1), last(bench::ref::LastYear, 12, 31);
+    for (auto _ : state) {
+        orv::TimecardResult r = orv::readTimecard(folder, cf, first, last, bench::ref::now());
+        if (!r.status || r.card.days.size() != size_t(first.daysTo(last) + 1))
+            state.SkipWithError("timecard");
+        benchmark::DoNotOptimize(r.card.totals.minutes.worked);
+    }
+}
+BENCHMARK(BM_TimecardTenYears)->Unit(benchmark::kMillisecond);
+
+void BM_RawReadTimecardTenYears(benchmark::State& state)
+{
+    const QString folder = bench::ref::tenYears();
+    const QString cf = bench::ref::code(bench::ref::TimecardEmployee);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = readYears(folder, cf, bench::ref::FirstYear, bench::ref::LastYear);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_RawReadTimecardTenYears)->Unit(benchmark::kMillisecond);
+
+// The floor of a monthly summary: the card archive and the 2025 files of every
+// `every`-th card, read raw.
+qint64 readMonthly(const QString& folder, int n, int every)
+{
+    qint64 bytes = bench::rawRead(folder + QLatin1String(orv::EmployeeArchive::FileName));
+    for (int i = 0; i < n; i += every)
+        bytes += readYears(folder, bench::ref::code(i), 2025, 2025);
+    return bytes;
+}
+
+// March 2025 for 1,000 employees with a year each.
 void BM_MonthlyAll(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const QString folder = monthlyFolder(n);
+    const QString folder = bench::ref::oneYear();
     for (auto _ : state) {
-        orv::MonthlyResult r = orv::buildMonthlySummary(folder, 2025, 3, Now);
+        orv::MonthlyResult r = orv::buildMonthlySummary(folder, 2025, 3, bench::ref::now());
         if (!r.status || r.rows.size() != size_t(n) || r.rows.front().totals.minutes.worked == 0)
             state.SkipWithError("monthly");
         benchmark::DoNotOptimize(r.rows.data());
     }
 }
-BENCHMARK(BM_MonthlyAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyAll)->Arg(bench::ref::OneYearEmployees)->Unit(benchmark::kMillisecond);
 
-// The floor: the archive and every employee's file, read raw.
 void BM_RawReadMonthlyAll(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const QString folder = monthlyFolder(n);
+    const QString folder = bench::ref::oneYear();
     qint64 bytes = 0;
     for (auto _ : state) {
-        bytes = readRaw(folder, n, 1);
+        bytes = readMonthly(folder, n, 1);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_RawReadMonthlyAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadMonthlyAll)->Arg(bench::ref::OneYearEmployees)->Unit(benchmark::kMillisecond);
 
-// A large archive of mostly former employees: 200,000 cards, one in a hundred
-// with a year of attendance. The summary lists those and the contracts in force.
-constexpr int CardsEvery = 100;
-
+// 200,000 cards, mostly former employees; 2,000 with a year of attendance. The
+// summary lists those and the contracts in force.
 void BM_MonthlyCards(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const QString folder = monthlyFolder(n, CardsEvery);
-    const size_t listed = size_t(n / CardsEvery + (n + 398) / 400);
+    const QString folder = bench::ref::cards();
+    const size_t listed = size_t(n / bench::ref::CardsEvery + (n + 398) / 400 + ((n - 1) % 400 != 1));
     for (auto _ : state) {
-        orv::MonthlyResult r = orv::buildMonthlySummary(folder, 2025, 3, Now);
+        orv::MonthlyResult r = orv::buildMonthlySummary(folder, 2025, 3, bench::ref::now());
         if (!r.status || r.rows.size() != listed || r.total.minutes.worked == 0)
             state.SkipWithError("monthly cards");
         benchmark::DoNotOptimize(r.rows.data());
     }
 }
-BENCHMARK(BM_MonthlyCards)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyCards)->Arg(bench::ref::Cards)->Unit(benchmark::kMillisecond);
 
 void BM_RawReadMonthlyCards(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const QString folder = monthlyFolder(n, CardsEvery);
+    const QString folder = bench::ref::cards();
     qint64 bytes = 0;
     for (auto _ : state) {
-        bytes = readRaw(folder, n, CardsEvery);
+        bytes = readMonthly(folder, n, bench::ref::CardsEvery);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_RawReadMonthlyCards)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadMonthlyCards)->Arg(bench::ref::Cards)->Unit(benchmark::kMillisecond);
 
 } // namespace

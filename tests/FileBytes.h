@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QtEndian>
+#include <zlib.h>
 
 namespace orvtest {
 
@@ -43,19 +44,42 @@ inline quint32 crc32Of(QByteArrayView bytes)
     return ~c;
 }
 
-// The parts of a zip whose entries are all stored (not compressed), read without trusting
-// anything: the directory must end the file, each local header must agree with it, the parts
-// must follow each other with nothing between them, and each CRC-32 must match. On any fault
-// the parts are empty and `error` says what was wrong.
-struct StoredZip {
+// A raw deflate stream unpacked, or `error` set: it must end exactly with `packed`'s last byte.
+inline QByteArray inflated(const QByteArray& packed, quint32 size, QString& error)
+{
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    z_stream z{};
+    if (::inflateInit2(&z, -15) != Z_OK) {
+        error = QStringLiteral("inflateInit2");
+        return {};
+    }
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    z.avail_in = uInt(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int r = ::inflate(&z, Z_FINISH);
+    if (r != Z_STREAM_END || z.avail_in != 0 || z.avail_out != 0)
+        error = QStringLiteral("not one deflate stream of its size (%1, %2 left in, %3 out)")
+                    .arg(r)
+                    .arg(z.avail_in)
+                    .arg(z.avail_out);
+    ::inflateEnd(&z);
+    return out;
+}
+
+// The parts of a zip whose entries are stored or deflated, read without trusting anything: the
+// directory must end the file, each local header must agree with it, the parts must follow each
+// other with nothing between them, a deflated part must unpack to its size exactly, and each
+// CRC-32 must match. On any fault the parts are empty and `error` says what was wrong.
+struct ZipParts {
     QMap<QByteArray, QByteArray> parts;
     QByteArrayList names; // in the file's order
     QString error;
 };
 
-inline StoredZip storedZip(const QByteArray& zip)
+inline ZipParts zipParts(const QByteArray& zip)
 {
-    StoredZip z;
+    ZipParts z;
     const auto u16 = [&](qint64 at) {
         return at >= 0 && at + 2 <= zip.size() ? qFromLittleEndian<quint16>(zip.constData() + at) : quint16(0);
     };
@@ -79,26 +103,32 @@ inline StoredZip storedZip(const QByteArray& zip)
     for (int i = 0; i < count; ++i) {
         if (u32(at) != 0x02014b50)
             return fail(QStringLiteral("no directory entry %1").arg(i));
-        const quint32 crc = u32(at + 16), size = u32(at + 20);
+        const quint32 crc = u32(at + 16), packed = u32(at + 20), size = u32(at + 24);
+        const quint16 method = u16(at + 10);
         const quint16 nameLength = u16(at + 28);
         const QByteArray name = zip.mid(at + 46, nameLength);
         const qint64 local = u32(at + 42);
-        if (u16(at + 10) != 0 || u32(at + 24) != size)
-            return fail(QString::fromLatin1(name) + QStringLiteral(" is not stored"));
+        if (method != 0 && method != 8)
+            return fail(QString::fromLatin1(name) + QStringLiteral(" is neither stored nor deflated"));
+        if (method == 0 && packed != size)
+            return fail(QString::fromLatin1(name) + QStringLiteral(": stored, yet of two sizes"));
         if (local != next)
             return fail(QString::fromLatin1(name) + QStringLiteral(" is not where the previous part ends"));
-        if (u32(local) != 0x04034b50 || u16(local + 8) != 0 || u32(local + 14) != crc || u32(local + 18) != size ||
-            u32(local + 22) != size || zip.mid(local + 30, u16(local + 26)) != name)
+        if (u32(local) != 0x04034b50 || u16(local + 8) != method || u32(local + 14) != crc ||
+            u32(local + 18) != packed || u32(local + 22) != size || zip.mid(local + 30, u16(local + 26)) != name)
             return fail(QString::fromLatin1(name) + QStringLiteral(": its local header disagrees"));
         const qint64 data = local + 30 + u16(local + 26) + u16(local + 28);
-        if (data + size > directory)
+        if (data + packed > directory)
             return fail(QString::fromLatin1(name) + QStringLiteral(" runs into the directory"));
-        const QByteArray bytes = zip.mid(data, size);
+        QString error;
+        const QByteArray bytes = method == 0 ? zip.mid(data, size) : inflated(zip.mid(data, packed), size, error);
+        if (!error.isEmpty())
+            return fail(QString::fromLatin1(name) + QStringLiteral(": ") + error);
         if (crc32Of(bytes) != crc)
             return fail(QString::fromLatin1(name) + QStringLiteral(": wrong CRC"));
         z.parts.insert(name, bytes);
         z.names.append(name);
-        next = data + size;
+        next = data + packed;
         at += 46 + nameLength + u16(at + 30) + u16(at + 32);
     }
     if (next != directory || at != end)

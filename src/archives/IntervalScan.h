@@ -69,7 +69,7 @@ IntervalResult scanInterval(const IntervalScan& scan, Take&& take)
     // A day's operations follow one another: a date field seen just before is not parsed again.
     char prevDate[dateDef.width] = {};
     qint64 day = -1; // of prevDate: -1 unreadable (as the all-zero field is), 0 outside the interval
-    r.status = file.scanMapped([&](const char* records, qint64 first, qint64 count) {
+    r.status = file.scanChunks([&](const char* records, qint64 first, qint64 count) {
         const char* lastTaken = nullptr;
         for (qint64 i = 0; i < count; ++i) {
             const char* rec = records + i * AttendanceRecord::Size;

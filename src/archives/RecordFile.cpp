@@ -11,19 +11,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace orv {
 
 namespace {
-
-// From this size on, readAllInto reads with two threads.
-constexpr qint64 SplitReadBytes = 4 << 20;
 
 int g_lockTimeoutMs = 5000;
 RecordFile::LockWaitHook g_lockWait;
@@ -132,6 +125,17 @@ bool readAll(int fd, char* p, qint64 n, qint64 offset)
         offset += r;
     }
     return true;
+}
+
+// Why a read of `fd` up to `end` failed: another program cut the file short
+// meanwhile (our lock is advisory), or the system's error.
+QString readFailure(int fd, qint64 end, const QString& path)
+{
+    const QString error = sysError();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size < end)
+        return path + QStringLiteral(" got shorter while it was read: another program changed it");
+    return error;
 }
 
 // The rollback copy of a record being rewritten, ".<name>.undo" beside the
@@ -304,7 +308,7 @@ Status RecordFile::read(qint64 pos, char* out) const
     if (pos < 0 || pos >= count())
         return {IoError::OutOfRange};
     if (!readAll(fd_, out, size_, pos * size_))
-        return {IoError::CannotRead, sysError()};
+        return {IoError::CannotRead, readFailure(fd_, (pos + 1) * size_, path_)};
     return {};
 }
 
@@ -317,33 +321,8 @@ Status RecordFile::readAllInto(const std::function<char*(qint64)>& place) const
         return {IoError::Locked, sysError()};
     const qint64 n = count();
     char* out = place(n);
-    const qint64 bytes = n * size_;
-    // Two cores copy a big file out of the page cache about 1.4 times as fast
-    // as one: its second half is read on a helper thread meanwhile.
-    qint64 own = bytes;
-    bool helperOk = true;
-    int helperErrno = 0;
-    std::thread helper;
-    if (bytes >= SplitReadBytes) {
-        const qint64 half = (n / 2) * size_;
-        try {
-            helper = std::thread([this, out, half, bytes, &helperOk, &helperErrno] {
-                helperOk = readAll(fd_, out + half, bytes - half, half);
-                helperErrno = errno;
-            });
-            own = half;
-        } catch (const std::system_error&) {
-            // No thread to be had: all of it here.
-        }
-    }
-    const bool ok = readAll(fd_, out, own, 0);
-    const int ownErrno = errno;
-    if (helper.joinable())
-        helper.join();
-    if (!ok || !helperOk) {
-        errno = ok ? helperErrno : ownErrno;
-        return {IoError::CannotRead, sysError()};
-    }
+    if (!readAll(fd_, out, n * size_, 0))
+        return {IoError::CannotRead, readFailure(fd_, n * size_, path_)};
     return {};
 }
 
@@ -462,66 +441,21 @@ Status RecordFile::scanChunks(const std::function<bool(const char*, qint64, qint
         return {};
     // Whole records in chunks through one buffer small enough to stay in the
     // cache while the records are visited: memory stays flat whatever the
-    // archive's size. scanMapped, which reads only the bytes a caller looks
-    // at, falls back to this where a mapping is unsafe or refused.
+    // archive's size. Never through a mapping: an employee's year read mapped
+    // measured several times slower than this, and a file that another program
+    // truncates meanwhile (our lock is advisory) would kill us with SIGBUS
+    // where a read simply comes back short.
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     const qint64 perChunk = qBound<qint64>(1, ScanChunkBytes / size_, total);
     std::unique_ptr<char[]> buf(new char[size_t(perChunk * size_)]); // filled by each read, never zeroed
     for (qint64 pos = 0; pos < total;) {
         const qint64 n = qMin(perChunk, total - pos);
         if (!readAll(fd_, buf.get(), n * size_, pos * size_))
-            return {IoError::CannotRead, sysError()};
+            return {IoError::CannotRead, readFailure(fd_, (pos + n) * size_, path_)};
         if (!visit(buf.get(), pos, n))
             return {};
         pos += n;
     }
-    return {};
-}
-
-namespace {
-// File systems whose pages may change under a mapping from another host.
-bool networkFileSystem(int fd)
-{
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return true;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969:     // NFS
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x517B:     // SMB
-    case 0x65735546: // FUSE
-    case 0x01021997: // 9P
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
-Status RecordFile::scanMapped(const std::function<bool(const char*, qint64, qint64)>& visit) const
-{
-    if (fd_ < 0)
-        return {IoError::CannotRead, QStringLiteral("not open")};
-    if (networkFileSystem(fd_))
-        return scanChunks(visit);
-    FileLock lock(fd_, F_RDLCK);
-    if (!lock.held())
-        return {IoError::Locked, sysError()};
-    const qint64 total = count();
-    if (total == 0)
-        return {};
-    const size_t bytes = size_t(total * size_);
-    void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (map == MAP_FAILED)
-        return scanChunks(visit);
-    ::madvise(map, bytes, MADV_SEQUENTIAL);
-    const auto unmap = qScopeGuard([&] { ::munmap(map, bytes); });
-    // In slices, as scanChunks hands them out: a caller may keep per-chunk state.
-    const qint64 perChunk = qBound<qint64>(1, ScanChunkBytes / size_, total);
-    for (qint64 pos = 0; pos < total; pos += perChunk)
-        if (!visit(static_cast<const char*>(map) + pos * size_, pos, qMin(perChunk, total - pos)))
-            break;
     return {};
 }
 

@@ -42,16 +42,12 @@ public:
     // fills the new one, or returns false to write nothing (then BadFormat).
     Status appendComposed(const std::function<bool(const char* existing, qint64 count, char* out)>& compose,
                           qint64* pos = nullptr);
-    // Streams every whole record, a chunk at a time: `visit` gets `count`
-    // records from position `first` and returns false to stop early.
+    // Streams every whole record, a chunk at a time, through pread into one
+    // reused buffer: `visit` gets `count` records from position `first` and
+    // returns false to stop early. A file cut short meanwhile by another
+    // program gives CannotRead, never a crash.
     static constexpr qint64 ScanChunkBytes = 256 * 1024;
     Status scanChunks(const std::function<bool(const char* records, qint64 first, qint64 count)>& visit) const;
-    // The same through a read-only mapping of the file, for scans that look at
-    // a few fields of each record: only the cache lines read are touched,
-    // instead of every byte being copied. Falls back to scanChunks on a
-    // network file system (whose pages another host may change) or when the
-    // file cannot be mapped. Writers are held off by the read lock meanwhile.
-    Status scanMapped(const std::function<bool(const char* records, qint64 first, qint64 count)>& visit) const;
     // The same, one record at a time; `visit(record, pos)` returns false to stop.
     template <class Visit>
     Status scan(Visit&& visit) const

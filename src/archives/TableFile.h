@@ -50,10 +50,9 @@ QByteArray tableCsv(const Table& table);
 [[nodiscard]] Status writeTableXlsx(const QString& path, const Table& table);
 
 // An XLSX worksheet written a row at a time. With `Rows::Many` the rows stream
-// into a stored (uncompressed) workbook of our own (XlsxStream.h): memory stays
-// flat at any size, and the file writes fast, at about ten times the size of
-// a compressed one. `Rows::Few` goes through libxlsxwriter, compressed,
-// texts in the shared table. The file replaces `path` only at finish(); until
+// into a workbook of our own (XlsxStream.h), deflated as they go on a second
+// thread: memory stays flat at any size. `Rows::Few` goes through
+// libxlsxwriter, texts in the shared table. The file replaces `path` only at finish(); until
 // then, and after any failure, the old file stays.
 class XlsxTableWriter {
 public:

@@ -23,6 +23,13 @@ constexpr size_t FlushAt = size_t(1) << 20;                  // bytes handed to 
 constexpr size_t BufferSize = FlushAt + (size_t(256) << 10); // a row rarely straddles two writes
 constexpr quint64 WritebackEvery = quint64(8) << 20;
 constexpr quint64 ZipLimit = 0xFFFFFFFFu; // no offset or size may reach it without ZIP64
+// zlib's fastest level: the XML's repeats are what it finds (the employee export
+// deflates to a sixteenth), and it keeps pace with the rows made on the other core.
+// (libdeflate is faster per byte but has no stream: its chunks would each end
+// the entry's deflate stream.)
+constexpr int DeflateLevel = 1;
+constexpr size_t DeflatedBuffer = size_t(256) << 10;
+constexpr quint16 Stored = 0, Deflated = 8; // zip methods
 
 const QByteArray SheetPart = QByteArrayLiteral("xl/worksheets/sheet1.xml");
 
@@ -119,22 +126,22 @@ void put32(QByteArray& out, quint32 v)
     put16(out, v >> 16);
 }
 
-// The zip fields every entry of ours shares: version 2.0, no flags, stored, 1 January 1980.
-void entryFields(QByteArray& out)
+// The zip fields every entry of ours shares: version 2.0, no flags, 1 January 1980.
+void entryFields(QByteArray& out, quint16 method)
 {
-    put16(out, 20);         // version needed to extract
-    put16(out, 0);          // flags
-    put16(out, 0);          // stored
+    put16(out, 20); // version needed to extract
+    put16(out, 0);  // flags
+    put16(out, method);
     put16(out, 0);          // time
     put16(out, 1 << 5 | 1); // date
 }
 
-void localHeader(QByteArray& out, const QByteArray& name, quint32 crc, quint32 size)
+void localHeader(QByteArray& out, const QByteArray& name, quint16 method, quint32 crc, quint32 packed, quint32 size)
 {
     put32(out, 0x04034b50);
-    entryFields(out);
+    entryFields(out, method);
     put32(out, crc);
-    put32(out, size); // stored: as long as it is
+    put32(out, packed);
     put32(out, size);
     put16(out, quint32(name.size()));
     put16(out, 0);
@@ -142,6 +149,29 @@ void localHeader(QByteArray& out, const QByteArray& name, quint32 crc, quint32 s
 }
 
 quint32 crcOf(const char* data, size_t n) { return quint32(::crc32(0, reinterpret_cast<const Bytef*>(data), uInt(n))); }
+
+// A raw deflate stream (as a zip entry holds it), set up for our level.
+bool startDeflate(z_stream& z)
+{
+    return ::deflateInit2(&z, DeflateLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+// A small part whole, deflated; empty when zlib has no memory for it.
+QByteArray deflated(const QByteArray& bytes)
+{
+    z_stream z{};
+    if (!startDeflate(z))
+        return {};
+    QByteArray out(qsizetype(::deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const bool done = ::deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.truncate(qsizetype(z.total_out));
+    ::deflateEnd(&z);
+    return done ? out : QByteArray();
+}
 
 // Which ASCII characters go into the XML as they are.
 constexpr auto PlainAscii = [] {
@@ -264,11 +294,18 @@ bool validSheetName(QStringView name)
 
 } // namespace
 
-// Checksums and writes the sheet's blocks on a thread of its own while the next rows are made:
-// the checksum alone costs about as much as making the XML.
+// Checksums, deflates and writes the sheet's blocks on a thread of its own while the next rows
+// are made: deflating costs about as much as making the XML. Its memory is that of zlib's state
+// and of one output buffer, whatever the sheet's size.
 class XlsxSheetStream::BlockWriter {
 public:
-    explicit BlockWriter(AtomicReplace& file) : file_(file) {}
+    explicit BlockWriter(AtomicReplace& file) : file_(file), out_(DeflatedBuffer)
+    {
+        if (!startDeflate(zlib_))
+            status_ = {IoError::CannotWrite, QStringLiteral("no memory to deflate the worksheet")};
+        else
+            zlibReady_ = true;
+    }
     ~BlockWriter()
     {
         {
@@ -279,6 +316,8 @@ public:
         changed_.notify_all();
         if (thread_.joinable())
             thread_.join();
+        if (zlibReady_)
+            ::deflateEnd(&zlib_);
     }
     BlockWriter(const BlockWriter&) = delete;
     BlockWriter& operator=(const BlockWriter&) = delete;
@@ -308,7 +347,7 @@ public:
         return {};
     }
 
-    // Waits for every block to be on its way to the disk.
+    // Waits for every block, then ends the deflate stream: all of it on its way to the disk.
     Status finish()
     {
         {
@@ -318,9 +357,12 @@ public:
         changed_.notify_all();
         if (thread_.joinable())
             thread_.join();
+        if (status_)
+            status_ = deflateInto(nullptr, 0, Z_FINISH);
         return status_;
     }
-    quint32 crc() const { return crc_; } // of every byte written, once finished
+    quint32 crc() const { return crc_; }       // of every byte handed over, once finished
+    quint64 packed() const { return packed_; } // the deflated bytes written, once finished
 
 private:
     void run()
@@ -337,11 +379,7 @@ private:
             }
             const auto& [bytes, n] = block;
             crc_ = quint32(::crc32(crc_, reinterpret_cast<const Bytef*>(bytes.data()), uInt(n)));
-            Status st = file_.write(QByteArrayView(bytes.data(), qsizetype(n)));
-            // The disk works while the next rows are made, instead of all at the final sync.
-            written_ += n;
-            if (written_ % WritebackEvery < n)
-                file_.startWriteback();
+            Status st = deflateInto(bytes.data(), n, Z_NO_FLUSH);
             {
                 const std::lock_guard lock(mutex_);
                 if (status_ && !st)
@@ -354,7 +392,39 @@ private:
         }
     }
 
+    // Deflates `n` bytes, writing each output buffer as it fills; Z_FINISH ends the stream.
+    Status deflateInto(const char* in, size_t n, int flush)
+    {
+        zlib_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+        zlib_.avail_in = uInt(n);
+        for (;;) {
+            zlib_.next_out = reinterpret_cast<Bytef*>(out_.data() + outUsed_);
+            zlib_.avail_out = uInt(out_.size() - outUsed_);
+            const int z = ::deflate(&zlib_, flush);
+            if (z != Z_OK && z != Z_STREAM_END && z != Z_BUF_ERROR)
+                return {IoError::CannotWrite, QStringLiteral("deflating the worksheet failed")};
+            outUsed_ = out_.size() - zlib_.avail_out;
+            const bool done = flush == Z_FINISH ? z == Z_STREAM_END : zlib_.avail_in == 0 && zlib_.avail_out > 0;
+            if (outUsed_ == out_.size() || (done && flush == Z_FINISH && outUsed_ > 0)) {
+                if (Status st = file_.write(QByteArrayView(out_.data(), qsizetype(outUsed_))); !st)
+                    return st;
+                packed_ += outUsed_;
+                // The disk works while the next rows are made, instead of all at the final sync.
+                if (packed_ % WritebackEvery < outUsed_)
+                    file_.startWriteback();
+                outUsed_ = 0;
+            }
+            if (done)
+                return {};
+        }
+    }
+
     AtomicReplace& file_;
+    z_stream zlib_{};
+    bool zlibReady_ = false;
+    std::vector<char> out_; // deflated bytes not yet written
+    size_t outUsed_ = 0;
+    quint64 packed_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::pair<std::vector<char>, size_t>> queue_;
@@ -362,7 +432,6 @@ private:
     bool closing_ = false;
     Status status_;
     quint32 crc_ = 0; // the writer's own until finish()
-    quint64 written_ = 0;
     std::thread thread_;
 };
 
@@ -394,10 +463,15 @@ XlsxSheetStream::XlsxSheetStream(const QString& path, const QString& sheet, std:
     QByteArray head;
     const auto part = [this, &head](const char* partName, const QByteArray& body) {
         const QByteArray bytes = XmlHead + body;
-        const Entry e{partName, crcOf(bytes.constData(), size_t(bytes.size())), quint32(bytes.size()),
+        const QByteArray packed = deflated(bytes);
+        const Entry e{partName,
+                      packed.isEmpty() ? Stored : Deflated,
+                      crcOf(bytes.constData(), size_t(bytes.size())),
+                      quint32(packed.isEmpty() ? bytes.size() : packed.size()),
+                      quint32(bytes.size()),
                       quint32(head.size())};
-        localHeader(head, e.name, e.crc, e.size);
-        head += bytes;
+        localHeader(head, e.name, e.method, e.crc, e.packed, e.size);
+        head += packed.isEmpty() ? bytes : packed;
         entries_.push_back(e);
     };
     part("[Content_Types].xml", ContentTypes);
@@ -411,12 +485,19 @@ XlsxSheetStream::XlsxSheetStream(const QString& path, const QString& sheet, std:
     part("xl/_rels/workbook.xml.rels", WorkbookRels);
     part("xl/styles.xml", Styles);
 
-    // The worksheet's local header gets its sizes and checksum at the end.
+    // The worksheet's local header gets its sizes and checksum at the end. Its data open with a
+    // stored deflate block holding the XML up to the used range, whose blanks are written over
+    // at the end; the rows follow as a deflate stream of their own, from the next byte on.
     sheetOffset_ = quint64(head.size());
-    localHeader(head, SheetPart, 0, 0);
+    localHeader(head, SheetPart, Deflated, 0, 0, 0);
     const QByteArray start = QByteArray(XmlHead) + SheetStart;
     headCrc_ = crcOf(start.constData(), size_t(start.size()));
     headSize_ = quint64(start.size());
+    const quint32 storedLength = quint32(headSize_ + DimensionLength);
+    sheetDataAt_ = quint64(head.size());
+    head += char(0); // not the last block; stored
+    put16(head, storedLength);
+    put16(head, ~storedLength & 0xFFFF);
     head += start;
     dimensionAt_ = quint64(head.size());
     head += QByteArray(DimensionStart) + "A1" + DimensionEnd;
@@ -427,9 +508,6 @@ XlsxSheetStream::XlsxSheetStream(const QString& path, const QString& sheet, std:
 
     writer_ = std::make_unique<BlockWriter>(file_);
     buffer_.resize(BufferSize);
-    const size_t named = std::max<size_t>(columns.size(), 26);
-    for (size_t c = 0; c < named; ++c)
-        columnNames_.push_back(columnName(c));
     append(SheetViews);
     if (!columns.empty()) {
         append("<cols>");
@@ -484,6 +562,7 @@ void XlsxSheetStream::flush()
     tailSize_ += n;
     // A zip without ZIP64 records holds offsets and sizes below 4 GiB; Excel's row limit keeps our
     // sheets far below it, but a file that passed it would be broken, so it is refused instead.
+    // Counted before deflating, so the sheet's size in its header stays below it too.
     if (dimensionAt_ + DimensionLength + tailSize_ >= ZipLimit) {
         fail({IoError::CannotWrite, QStringLiteral("the worksheet passes 4 GiB")});
         return;
@@ -510,13 +589,12 @@ void XlsxSheetStream::addRow(std::span<const TableCell> cells, int style)
     p = put(p, digits, digitCount);
     p = put(p, "\">");
     used_ = size_t(p - buffer_.data());
-    for (size_t c = 0; c < cells.size(); ++c) {
-        // The reference: the column's letters, then the row's digits.
-        const ColumnName name = c < columnNames_.size() ? columnNames_[c] : columnName(c);
-        char ref[16];
-        std::memcpy(ref, name.letters.data(), 8);
-        std::memcpy(ref + name.length, digits, 8);
-        writeCell(ref, name.length + digitCount, cells[c], style);
+    // The cells go without their reference ("B7"): a cell without one is the one
+    // after the cell before it, and every cell of ours is written, blanks too.
+    // Those references were a fifth of the XML and, unlike the rest, new in
+    // every row: without them the file deflates to less than half.
+    for (const TableCell& cell : cells) {
+        writeCell(cell, style);
         if (!status_)
             return;
     }
@@ -530,7 +608,7 @@ void XlsxSheetStream::addRow(std::span<const TableCell> cells, int style)
         flush();
 }
 
-void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCell& cell, int style)
+void XlsxSheetStream::writeCell(const TableCell& cell, int style)
 {
     // Excel counts days from 30 December 1899.
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
@@ -545,16 +623,13 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
             return;
         }
         char* p = room(64 + 7 * size_t(text.size()));
-        p = put(p, "<c r=\"");
-        std::memcpy(p, ref, 16);
-        p += refLength;
         const char s = char('0' + (style < 0 ? TextStyle : style));
         if (text.isEmpty()) {
-            p = put(p, "\" s=\"");
+            p = put(p, "<c s=\"");
             *p++ = s;
             p = put(p, "\"/>");
         } else {
-            p = put(p, "\" s=\"");
+            p = put(p, "<c s=\"");
             *p++ = s;
             p = put(p, "\" t=\"inlineStr\"><is><t");
             // Blanks at either end would otherwise be dropped by the reader.
@@ -592,18 +667,17 @@ void XlsxSheetStream::writeCell(const char* ref, size_t refLength, const TableCe
         break;
     }
     char* p = room(96);
-    p = put(p, "<c r=\"");
-    std::memcpy(p, ref, 16);
-    p += refLength;
+    p = put(p, "<c");
     if (style != Plain) {
-        p = put(p, "\" s=\"");
+        p = put(p, " s=\"");
         *p++ = char('0' + style);
+        *p++ = '"';
     }
     constexpr qint64 exact = qint64(1) << 53; // beyond it a number cell holds a double anyway
     if (!isWhole && !std::isfinite(number)) {
-        p = put(p, "\"/>"); // nothing a spreadsheet could show
+        p = put(p, "/>"); // nothing a spreadsheet could show
     } else {
-        p = put(p, "\"><v>");
+        p = put(p, "><v>");
         if (isWhole && whole > -exact && whole < exact)
             p = std::to_chars(p, p + 24, whole).ptr;
         else
@@ -626,6 +700,9 @@ Status XlsxSheetStream::finish()
     if (!status_)
         return status_;
     tailCrc_ = writer_->crc();
+    const quint64 directory = dimensionAt_ + DimensionLength + writer_->packed();
+    if (directory >= ZipLimit)
+        return status_ = {IoError::CannotWrite, QStringLiteral("the worksheet passes 4 GiB")};
 
     // The used range, over the blanks kept for it.
     QByteArray dimension = DimensionStart;
@@ -644,15 +721,16 @@ Status XlsxSheetStream::finish()
     const quint32 crc = quint32(
         ::crc32_combine64(::crc32_combine64(headCrc_, dimensionCrc, DimensionLength), tailCrc_, z_off64_t(tailSize_)));
     const quint64 size = headSize_ + DimensionLength + tailSize_;
-    entries_.push_back({SheetPart, crc, quint32(size), quint32(sheetOffset_)});
+    const quint64 packed = directory - sheetDataAt_;
+    entries_.push_back({SheetPart, Deflated, crc, quint32(packed), quint32(size), quint32(sheetOffset_)});
 
     QByteArray end;
     for (const Entry& e : entries_) {
         put32(end, 0x02014b50);
         put16(end, 20); // made by: version 2.0
-        entryFields(end);
+        entryFields(end, e.method);
         put32(end, e.crc);
-        put32(end, e.size);
+        put32(end, e.packed);
         put32(end, e.size);
         put16(end, quint32(e.name.size()));
         put16(end, 0); // extra field
@@ -663,7 +741,6 @@ Status XlsxSheetStream::finish()
         put32(end, e.offset);
         end += e.name;
     }
-    const quint64 directory = dimensionAt_ + DimensionLength + tailSize_;
     const quint32 directorySize = quint32(end.size());
     put32(end, 0x06054b50);
     put16(end, 0);
@@ -675,7 +752,7 @@ Status XlsxSheetStream::finish()
     put16(end, 0); // comment
     QByteArray sizes;
     put32(sizes, crc);
-    put32(sizes, quint32(size));
+    put32(sizes, quint32(packed));
     put32(sizes, quint32(size));
     if (Status st = file_.write(end); !st)
         return status_ = st;

@@ -1,9 +1,8 @@
 #pragma once
 // An XLSX workbook of one worksheet, written as its rows come: the sheet's XML
-// goes straight into a stored (uncompressed) zip entry through one reused
-// buffer, so a large export costs little more than writing its bytes, and
-// memory stays flat at any size. Stored entries are plain OOXML: Excel and
-// LibreOffice open them as they are.
+// goes through one reused buffer to a thread that deflates it into the zip
+// entry as it goes, so memory stays flat at any size and the file is a small
+// part of the XML, as a mailed or backed-up export should be.
 #include "AtomicFile.h"
 #include "TableFile.h"
 
@@ -35,8 +34,10 @@ private:
     class BlockWriter;
     struct Entry {
         QByteArray name;
+        quint16 method; // zip's: stored or deflated
         quint32 crc;
-        quint32 size;
+        quint32 packed; // as written
+        quint32 size;   // as read back
         quint32 offset;
     };
     struct ColumnName {
@@ -50,15 +51,13 @@ private:
     void append(QByteArrayView bytes);
     void flush();
     void addRow(std::span<const TableCell> cells, int style);
-    // `ref` holds 16 bytes, the cell's reference in the first `refLength`.
-    void writeCell(const char* ref, size_t refLength, const TableCell& cell, int style);
+    void writeCell(const TableCell& cell, int style);
 
     AtomicReplace file_;
     std::unique_ptr<BlockWriter> writer_; // after file_: stopped before it goes
     Status status_;                       // the first failure; nothing is written after it
     bool finished_ = false;
     std::vector<Entry> entries_;
-    std::vector<ColumnName> columnNames_; // of the usual columns
     std::vector<char> buffer_;
     size_t used_ = 0;
     quint32 rows_ = 0;     // rows so far, the header included
@@ -66,6 +65,7 @@ private:
     quint32 lastRow_ = 0;
     size_t lastColumn_ = 0;
     quint64 sheetOffset_ = 0; // the sheet's local header in the file
+    quint64 sheetDataAt_ = 0; // and its data
     quint64 dimensionAt_ = 0; // where the used range is filled in at the end
     quint32 headCrc_ = 0;     // the sheet's bytes before the used range
     quint64 headSize_ = 0;

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace orv;
 
 namespace {
@@ -46,6 +49,8 @@ private slots:
     void absentFile_data();
     void absentFile();
     void refusesUnsafeFiscalCode();
+    void fileCutShortMidScan_data();
+    void fileCutShortMidScan();
 };
 
 void TestIntervalScan::keepsTheInterval_data()
@@ -151,6 +156,55 @@ void TestIntervalScan::refusesUnsafeFiscalCode()
     scan.codFisc = QStringLiteral("../../RSSMRA80A0");
     QCOMPARE(scanInterval(scan, [](const AttendanceView&, qint64) { return true; }).status.error, IoError::BadName);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// Another program (a copy, a restore, a sync tool: our lock is advisory) cuts
+// the file while it is scanned. The scan must report it, not crash: through a
+// mapping the next record read would be a SIGBUS.
+void TestIntervalScan::fileCutShortMidScan_data()
+{
+    QTest::addColumn<qint64>("cutAt"); // bytes left by the other program
+    const qint64 perChunk = RecordFile::ScanChunkBytes / AttendanceRecord::Size;
+    QTest::newRow("emptied") << qint64(0);
+    QTest::newRow("inside the next chunk, mid-record") << (perChunk + 10) * AttendanceRecord::Size + 100;
+    QTest::newRow("at the end of the chunk being visited") << perChunk * AttendanceRecord::Size;
+}
+
+void TestIntervalScan::fileCutShortMidScan()
+{
+    QFETCH(qint64, cutAt);
+    orvtest::ProgramFolderFixture dir;
+    const QByteArray path = QFile::encodeName(dir.file(CF + QStringLiteral("_2024.rpd")));
+    QFile out(QString::fromLocal8Bit(path));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2000; ++i) {
+        AttendanceRecord r;
+        r.set(Att::Data, formatDate(QDate(2024, 1, 1).addDays(i / 4)));
+        r.set(Att::Cognome, QStringLiteral("OP%1").arg(i));
+        QCOMPARE(out.write(r.data(), AttendanceRecord::Size), qint64(AttendanceRecord::Size));
+    }
+    out.close();
+    const qint64 perChunk = RecordFile::ScanChunkBytes / AttendanceRecord::Size;
+    IntervalScan scan = march(dir.path());
+    scan.days = {20240101, 20241231};
+    qint64 taken = 0;
+    const IntervalResult r = scanInterval(scan, [&](const AttendanceView&, qint64) {
+        if (++taken == 1) {
+            // The first chunk is in our buffer: another process cuts the file now.
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(::truncate(path.constData(), off_t(cutAt)) == 0 ? 0 : 1);
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                qFatal("the other process could not truncate the file");
+        }
+        return true;
+    });
+    QCOMPARE(r.status.error, IoError::CannotRead);
+    QVERIFY2(r.status.detail.contains(QStringLiteral("got shorter while it was read")), qPrintable(r.status.detail));
+    QCOMPARE(taken, perChunk); // what was read before the cut, nothing after it
+    QCOMPARE(r.last->Cognome(), QStringLiteral("OP%1").arg(perChunk - 1));
 }
 
 QTEST_GUILESS_MAIN(TestIntervalScan)

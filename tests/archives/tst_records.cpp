@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(all[1].Attivita(), u"seconda"_qs);
     }
 
-    // A year big enough to be read in two halves at once comes back whole and
-    // in order: an odd count of records, and a partial one at the end.
+    // A busy year comes back whole and in order into a reused buffer smaller
+    // than the file: an odd count of records, and a partial one at the end.
     void bigFileReadWhole()
     {
         orvtest::ProgramFolderFixture pf;

@@ -77,7 +77,7 @@ struct ReadCell {
 // a spreadsheet takes them: "_xHHHH_" is the character HHHH, and blanks at the ends are dropped
 // unless the text asks for them to be kept.
 struct ReadBook {
-    orvtest::StoredZip zip;
+    orvtest::ZipParts zip;
     QMap<QString, ReadCell> cells;
     QString dimension;
     QString sheetName;
@@ -101,7 +101,7 @@ QString spreadsheetText(const QString& t, bool preserve)
 ReadBook readBook(const QString& path)
 {
     ReadBook book;
-    book.zip = orvtest::storedZip(orvtest::bytesOf(path));
+    book.zip = orvtest::zipParts(orvtest::bytesOf(path));
     if (!book.zip.error.isEmpty()) {
         book.error = book.zip.error;
         return book;
@@ -141,14 +141,26 @@ ReadBook readBook(const QString& path)
             book.sheetName = wb.attributes().value(QLatin1String("name")).toString();
     QXmlStreamReader sheet(book.zip.parts["xl/worksheets/sheet1.xml"]);
     QString ref;
+    int row = 0, column = 0; // a cell without a reference is the one after the cell before it
+    const auto letters = [](int c) {
+        QString out;
+        for (++c; c > 0; c = (c - 1) / 26)
+            out.prepend(QChar(u'A' + (c - 1) % 26));
+        return out;
+    };
     while (!sheet.atEnd()) {
         if (sheet.readNext() != QXmlStreamReader::StartElement)
             continue;
         const auto a = sheet.attributes();
         if (sheet.name() == u"dimension") {
             book.dimension = a.value(QLatin1String("ref")).toString();
+        } else if (sheet.name() == u"row") {
+            row = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : row + 1;
+            column = 0;
         } else if (sheet.name() == u"c") {
-            ref = a.value(QLatin1String("r")).toString();
+            ref = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toString()
+                                                     : letters(column) + QString::number(row);
+            ++column;
             const int s = a.value(QLatin1String("s")).toInt();
             ReadCell& c = book.cells[ref];
             c.type = a.value(QLatin1String("t")).toString();
@@ -188,6 +200,7 @@ private slots:
     void streamedManyRows();
     void streamedRefusals_data();
     void streamedRefusals();
+    void libreOfficeOpensIt();
     void failedWritesKeepTheOldFile_data();
     void failedWritesKeepTheOldFile();
 };
@@ -432,9 +445,9 @@ void TestTableFile::streamedManyRows()
             w.addRow(row(i, name));
         QVERIFY(w.finish().ok());
     }
-    QVERIFY(QFileInfo(path).size() > 4 << 20);
     const ReadBook book = readBook(path);
     QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QVERIFY(book.zip.parts["xl/worksheets/sheet1.xml"].size() > 4 << 20);
     QCOMPARE(book.dimension, QStringLiteral("A1:D%1").arg(rows + 1));
     QCOMPARE(book.cells.size(), qsizetype(4 * (rows + 1)));
     for (int i : {0, 1, 12345, rows - 1}) {
@@ -488,6 +501,73 @@ void TestTableFile::streamedRefusals()
     QCOMPARE(book.cells[last].shown, QString(textLength, u'&'));
 }
 
+// LibreOffice opens the deflated workbook and shows what the same parts
+// stored, as the writer used to leave them, show, and what libxlsxwriter's
+// workbook of the same rows shows: the same CSV, byte for byte.
+void TestTableFile::libreOfficeOpensIt()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        QSKIP("zip or unzip is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Riepilogo.xlsx"));
+    // The same rows streamed, and through libxlsxwriter (each cell with its reference).
+    for (const auto rows : {XlsxTableWriter::Rows::Many, XlsxTableWriter::Rows::Few}) {
+        Table t = sample();
+        t.columns.push_back({QStringLiteral("Data"), 12});
+        t.columns.push_back({QStringLiteral("Ora"), 10});
+        XlsxTableWriter w(rows == XlsxTableWriter::Rows::Many ? path : dir.filePath(QStringLiteral("Refs.xlsx")),
+                          t.sheet, t.columns, rows);
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            std::vector<TableCell> row = t.rows[i];
+            row.push_back(TableCell::fromDate(QDate(2024, 2, 27).addDays(qint64(i))));
+            row.push_back(TableCell::fromTime(int(i) * 3671));
+            w.addRow(row);
+        }
+        // Enough rows for several deflated blocks, each different.
+        for (int i = 0; i < 20000; ++i)
+            w.addRow(std::array{TableCell::fromText(QStringLiteral("Dipendente %1 \u00e8 _x0041_ ").arg(i)),
+                                TableCell::fromText(QString::number(i * 7919 % 100003)), TableCell::fromInt(i),
+                                TableCell::fromSeconds(i * 61), TableCell::fromDecimal(i / 7.0)});
+        QVERIFY(w.finish().ok());
+    }
+    // The same parts in a stored zip.
+    const QString parts = dir.filePath(QStringLiteral("parts"));
+    QVERIFY(QDir().mkpath(parts));
+    QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), path, QStringLiteral("-d"), parts}), 0);
+    QProcess zip;
+    zip.setWorkingDirectory(parts);
+    zip.start(QStringLiteral("zip"),
+              {QStringLiteral("-q"), QStringLiteral("-0"), QStringLiteral("-X"), QStringLiteral("-r"),
+               dir.filePath(QStringLiteral("Stored.xlsx")), QStringLiteral("[Content_Types].xml"),
+               QStringLiteral("_rels"), QStringLiteral("xl")});
+    QVERIFY(zip.waitForFinished() && zip.exitCode() == 0);
+    QVERIFY(orvtest::zipParts(orvtest::bytesOf(dir.filePath(QStringLiteral("Stored.xlsx")))).error.isEmpty());
+
+    QProcess office;
+    office.setWorkingDirectory(dir.path());
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"),
+                           dir.filePath(QStringLiteral("csv")), path, dir.filePath(QStringLiteral("Stored.xlsx")),
+                           dir.filePath(QStringLiteral("Refs.xlsx"))});
+    QVERIFY(office.waitForFinished(300000));
+    const QByteArray deflated = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Riepilogo.csv")));
+    const QByteArray stored = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Stored.csv")));
+    QVERIFY2(deflated.size() > 100000, office.readAllStandardError().constData());
+    QVERIFY2(deflated.startsWith("\"Dipendente\";\"Codice fiscale\";\"Giorni\";\"Ore lavorate\";\"Ore "
+                                 "decimali\";\"Data\";\"Ora\"\n\"=1+1\";\"00123\";2;8:30;8.50;27/02/2024;00:00:00\n"),
+             deflated.left(200).constData());
+    QVERIFY(deflated.contains("\n\"Dipendente 19999 \xC3\xA8 _x0041_ \";\""));
+    QCOMPARE(deflated.size(), stored.size());
+    QVERIFY(deflated == stored);
+    // Every cell where a workbook that names each cell's place puts it.
+    QVERIFY(deflated == orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Refs.csv"))));
+}
+
 void TestTableFile::failedWritesKeepTheOldFile_data()
 {
     QTest::addColumn<QString>("format");
@@ -510,8 +590,11 @@ void TestTableFile::failedWritesKeepTheOldFile()
     };
     QTemporaryDir dir;
     Table big = sample();
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 4000; ++i) {
         big.rows.push_back(big.rows[size_t(i % 4)]);
+        // Each row its own, so that even deflated the file outgrows the disk.
+        big.rows.back()[1] = TableCell::fromText(QString::number(i * 7919 % 100003));
+    }
 
     // The disk fills up halfway: the old file stays whole and the failure is told.
     const QString path = dir.filePath(QStringLiteral("Riepilogo_2024-03.out"));
