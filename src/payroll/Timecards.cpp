@@ -1,6 +1,5 @@
 #include "Timecards.h"
 
-#include "SummaryRules.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/IntervalScan.h"
