@@ -231,7 +231,8 @@ void TestReport::fromAShell()
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QVERIFY(csv.contains("ROSSI MARIO;RSSMRA80A01H501U;04/03/2024;"));
 
-    // Who was at work at 23:00 on 31 March, and nobody the next noon.
+    // Who was at work at 23:00 on 31 March, as it stood then (his exit came the next morning), and nobody the
+    // next noon.
     Ran r = shell({u"presenti"_qs, u"--alle"_qs, u"2024-03-31T23:00"_qs, u"--cartella"_qs, dir_->path()});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out, QByteArray("ROSSI;MARIO;RSSMRA80A01H501U;31/03/2024 22:00\n"));
