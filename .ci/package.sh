@@ -17,6 +17,8 @@ echo "== $deb"
 # from /usr/local, /root or the build folder.
 names=$(dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }')
 for want in "./usr/bin/orvalis -> ../lib/orvalis/Orvalis" ./usr/lib/orvalis/Orvalis ./usr/lib/orvalis/Guida.pdf \
+            "./usr/bin/orvalis-report -> ../lib/orvalis/orvalis-report" ./usr/lib/orvalis/orvalis-report \
+            ./usr/share/man/man1/orvalis-report.1.gz \
             ./usr/lib/orvalis/plugins/orvalis-print.so \
             ./usr/share/applications/orvalis.desktop ./usr/share/icons/hicolor/scalable/apps/orvalis.svg \
             ./usr/share/metainfo/orvalis.metainfo.xml ./usr/share/doc/orvalis/copyright \
@@ -31,6 +33,10 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 grep -rlF -- "$build" "$unpacked/usr/share" && fail "il pacchetto nomina la cartella di build"
 file "$unpacked/usr/lib/orvalis/Orvalis" | grep -q ', stripped' || fail "eseguibile non ridotto (strip)"
+# The command line runs without a display: no Qt Gui or Widgets among the libraries it loads.
+if LD_LIBRARY_PATH= ldd "$unpacked/usr/lib/orvalis/orvalis-report" | grep -E 'libQt6(Gui|Widgets|PrintSupport)'; then
+  fail "orvalis-report carica librerie grafiche"
+fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dipendenze Qt 6 mancanti"
 dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter[0-9]' || fail "dipendenza libxlsxwriter mancante"
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "dipendenza qt6-translations-l10n mancante"
@@ -47,7 +53,7 @@ desktop-file-validate "$unpacked/usr/share/applications/orvalis.desktop"
 tgz=$(ls "$build"/Orvalis-*-Linux.tar.gz)
 echo "== $tgz"
 top=$(basename "$tgz" .tar.gz)
-[ "$(tar tzf "$tgz" | sort | tr '\n' ' ')" = "$top/Guida.pdf $top/LEGGIMI.txt $top/Orvalis $top/plugins/ $top/plugins/orvalis-print.so $top/unins000.dll " ] \
+[ "$(tar tzf "$tgz" | sort | tr '\n' ' ')" = "$top/Guida.pdf $top/LEGGIMI.txt $top/Orvalis $top/orvalis-report $top/plugins/ $top/plugins/orvalis-print.so $top/unins000.dll " ] \
   || fail "contenuto del tarball: $(tar tzf "$tgz" | tr '\n' ' ')"
 tar xzf "$tgz" -C "$unpacked"
 file "$unpacked/$top/Orvalis" | grep -q ', stripped' || fail "eseguibile del tarball non ridotto (strip)"

@@ -8,8 +8,8 @@
 #include "archives/CorrectionFile.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
-#include "summaries/Timecards.h"
-#include "summaries/WorkedHours.h"
+#include "payroll/Timecards.h"
+#include "payroll/WorkedHours.h"
 
 #include <QDir>
 #include <QFile>

@@ -14,13 +14,16 @@ file(GLOB_RECURSE laid LIST_DIRECTORIES false RELATIVE "${OUT}" "${OUT}/*")
 list(SORT laid)
 set(expected
   "opt/O 100%/bin/orvalis"
+  "opt/O 100%/bin/orvalis-report"
   "opt/O 100%/lib/orvalis/Guida.pdf"
   "opt/O 100%/lib/orvalis/Orvalis"
+  "opt/O 100%/lib/orvalis/orvalis-report"
   "opt/O 100%/lib/orvalis/plugins/orvalis-print.so"
   "opt/O 100%/share/applications/orvalis.desktop"
   "opt/O 100%/share/doc/orvalis/changelog.gz"
   "opt/O 100%/share/doc/orvalis/copyright"
   "opt/O 100%/share/icons/hicolor/scalable/apps/orvalis.svg"
+  "opt/O 100%/share/man/man1/orvalis-report.1.gz"
   "opt/O 100%/share/man/man1/orvalis.1.gz"
   "opt/O 100%/share/metainfo/orvalis.metainfo.xml")
 if(NOT laid STREQUAL expected)

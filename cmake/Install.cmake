@@ -18,34 +18,35 @@ endif()
 set(pkg ${CMAKE_BINARY_DIR}/packaging)
 set(ORVALIS_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/orvalis.desktop.in)
 configure_file(cmake/DesktopEntry.cmake.in ${pkg}/DesktopEntry.cmake @ONLY)
-foreach(f orvalis.metainfo.xml orvalis.1 copyright changelog LEGGIMI.txt)
+foreach(f orvalis.metainfo.xml orvalis.1 orvalis-report.1 copyright changelog LEGGIMI.txt)
   configure_file(packaging/${f} ${pkg}/${f} @ONLY)
 endforeach()
 file(CREATE_LINK ../lib/orvalis/Orvalis ${pkg}/orvalis SYMBOLIC)
+file(CREATE_LINK ../lib/orvalis/orvalis-report ${pkg}/orvalis-report SYMBOLIC)
 # Debian wants manual page and changelog compressed, without a time stamp.
-foreach(f orvalis.1 changelog)
+foreach(f orvalis.1 orvalis-report.1 changelog)
   add_custom_command(OUTPUT ${pkg}/${f}.gz
     COMMAND gzip -9nc ${pkg}/${f} > ${pkg}/${f}.gz
     DEPENDS ${pkg}/${f} VERBATIM)
 endforeach()
-add_custom_target(orvalis_packaging ALL DEPENDS ${pkg}/orvalis.1.gz ${pkg}/changelog.gz)
+add_custom_target(orvalis_packaging ALL DEPENDS ${pkg}/orvalis.1.gz ${pkg}/orvalis-report.1.gz ${pkg}/changelog.gz)
 
 # --- for the system -------------------------------------------------------
 # The print module is opened, not run: no execute bits.
 set(orvalis_module_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(TARGETS Orvalis RUNTIME DESTINATION lib/orvalis COMPONENT installed)
+install(TARGETS Orvalis orvalis-report RUNTIME DESTINATION lib/orvalis COMPONENT installed)
 install(TARGETS orvalis_print LIBRARY DESTINATION lib/orvalis/plugins COMPONENT installed
         PERMISSIONS ${orvalis_module_permissions})
 install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf DESTINATION lib/orvalis COMPONENT installed)
-install(FILES ${pkg}/orvalis DESTINATION bin COMPONENT installed)
+install(FILES ${pkg}/orvalis ${pkg}/orvalis-report DESTINATION bin COMPONENT installed)
 install(SCRIPT ${pkg}/DesktopEntry.cmake COMPONENT installed)
 install(FILES resources/orvalis.svg DESTINATION share/icons/hicolor/scalable/apps COMPONENT installed)
 install(FILES ${pkg}/orvalis.metainfo.xml DESTINATION share/metainfo COMPONENT installed)
-install(FILES ${pkg}/orvalis.1.gz DESTINATION share/man/man1 COMPONENT installed)
+install(FILES ${pkg}/orvalis.1.gz ${pkg}/orvalis-report.1.gz DESTINATION share/man/man1 COMPONENT installed)
 install(FILES ${pkg}/copyright ${pkg}/changelog.gz DESTINATION share/doc/orvalis COMPONENT installed)
 
 # --- the portable folder --------------------------------------------------
-install(TARGETS Orvalis RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(TARGETS Orvalis orvalis-report RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(TARGETS orvalis_print LIBRARY DESTINATION plugins COMPONENT portable EXCLUDE_FROM_ALL
         PERMISSIONS ${orvalis_module_permissions})
 install(FILES ${ORVALIS_PROGRAM_DIR}/Guida.pdf ${pkg}/LEGGIMI.txt DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)

@@ -1,6 +1,9 @@
 #include "ProgramFolder.h"
 
+#include "PasswordStore.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace orv {
 
@@ -33,5 +36,14 @@ void ProgramFolder::setOverride(const QString& folder) { overridden() = folder; 
 QString InstallFolder::path() { return withSlash(installOverridden()); }
 
 void InstallFolder::setOverride(const QString& folder) { installOverridden() = folder; }
+
+bool isPortableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    QString store = folder;
+    if (!store.endsWith(u'/'))
+        store += u'/';
+    return info.isDir() && info.isWritable() && QFileInfo(store + QLatin1String(PasswordStore::FileName)).isFile();
+}
 
 } // namespace orv

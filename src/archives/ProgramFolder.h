@@ -22,4 +22,8 @@ public:
     static void setOverride(const QString& folder); // empty restores the default
 };
 
+// Whether `folder` is a portable program folder: one that can be written and
+// holds the password store, so the data stay beside the executable.
+bool isPortableFolder(const QString& folder);
+
 } // namespace orv

@@ -164,12 +164,6 @@ std::optional<int> answerCommandLine(const QStringList& arguments)
     return 2;
 }
 
-bool isPortableFolder(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return info.isDir() && info.isWritable() && QFileInfo(storeIn(withoutSlash(folder))).isFile();
-}
-
 DataFolderChoice chooseDataFolder(const QStringList& arguments, const QString& executableFolder, bool portable,
                                   const QString& perUserFolder)
 {

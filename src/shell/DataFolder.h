@@ -7,6 +7,8 @@
 //                    else the user's own data folder (a system install).
 //
 // The chosen folder gets the first-access password store when it has none.
+#include "archives/ProgramFolder.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,9 +41,6 @@ std::optional<int> answerCommandLine(const QStringList& arguments);
 // system only to judge a --cartella folder; changes nothing.
 DataFolderChoice chooseDataFolder(const QStringList& arguments, const QString& executableFolder, bool portable,
                                   const QString& perUserFolder);
-
-// Whether `folder` is a portable program folder (see above).
-bool isPortableFolder(const QString& folder);
 
 // Start-up: chooses the folder from the application's arguments (program
 // name first), prepares it (folder and first-access store), makes it the

@@ -4,9 +4,9 @@
 // correction (an operation added or cancelled, an absence justified, a
 // correction revoked) with the day's hours before and after it, appended to
 // the employee's corrections file.
-#include "Timecards.h"
 #include "archives/CorrectionFile.h"
 #include "archives/PayrollSettings.h"
+#include "payroll/Timecards.h"
 
 #include <QDate>
 #include <QDialog>

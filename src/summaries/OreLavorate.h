@@ -2,7 +2,7 @@
 // The timecard of one employee over the interval of the summary request: a
 // line per calendar day with the spans worked, the hours, meals and
 // anomalies, the totals, "Trova", the printed timecard and the exports.
-#include "Timecards.h"
+#include "payroll/Timecards.h"
 
 #include "SummaryWindow.h"
 

@@ -2,7 +2,7 @@
 // Who is at work at this moment, for the evacuation list: every employee whose
 // last operation of today is an entry, with its time, by surname; printable
 // with the date and time in the title.
-#include "Timecards.h"
+#include "payroll/Timecards.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every card of the archive with its worked hours for one month of the
 // request's year, by surname and name; printable and exportable.
-#include "Timecards.h"
+#include "payroll/Timecards.h"
 
 #include <QDialog>
 #include <memory>

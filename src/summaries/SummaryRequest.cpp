@@ -2,21 +2,17 @@
 #include "SummaryRules.h"
 
 #include "archives/Text.h"
+#include "payroll/WorkedHours.h"
 
 #include <QDate>
 
 namespace orv {
 
-const MonthItem SummaryMonths[12] = {
-    {u"Gennaio", 1}, {u"Febbraio", 2}, {u"Marzo", 3},     {u"Aprile", 4},   {u"Maggio", 5},    {u"Giugno", 6},
-    {u"Luglio", 7},  {u"Agosto", 8},   {u"Settembre", 9}, {u"Ottobre", 10}, {u"Novembre", 11}, {u"Dicembre", 12},
-};
-
 QStringList summaryMonthItems()
 {
     QStringList out;
-    for (const MonthItem& m : SummaryMonths)
-        out << QString::fromUtf16(m.name);
+    for (int m = 1; m <= 12; ++m)
+        out << italianMonth(m);
     return out;
 }
 
@@ -31,9 +27,9 @@ QStringList summaryDayItems()
 int summaryMonthNumber(QStringView text)
 {
     const QString t = asciiLower(trimmed(text));
-    for (const MonthItem& m : SummaryMonths)
-        if (t == asciiLower(QString::fromUtf16(m.name)))
-            return m.number;
+    for (int m = 1; m <= 12; ++m)
+        if (t == asciiLower(italianMonth(m)))
+            return m;
     return 0;
 }
 

@@ -19,12 +19,6 @@ namespace orv {
 
 // ---- request ---------------------------------------------------------------
 
-struct MonthItem {
-    const char16_t* name; // as listed: "Gennaio"
-    int number;           // 1..12
-};
-extern const MonthItem SummaryMonths[12];
-
 QStringList summaryMonthItems(); // "Gennaio" ... "Dicembre"
 QStringList summaryDayItems();   // "01" ... "31"
 // 1..12 for a month name (trimmed, compared in lower case), 0 for anything else.

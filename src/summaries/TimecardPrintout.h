@@ -8,7 +8,7 @@
 // totals; the month's corrections are listed above the signatures, going on
 // to a following page when they do not fit. The print date is at the foot of
 // every sheet.
-#include "Timecards.h"
+#include "payroll/Timecards.h"
 #include "platform/report/Report.h"
 
 #include <QStringList>

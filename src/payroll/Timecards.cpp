@@ -1,6 +1,5 @@
 #include "Timecards.h"
 
-#include "SummaryRules.h"
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/IntervalScan.h"
@@ -566,6 +565,11 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
         const Status st = collect(folder, p.codFisc, today, today, c, yearFiles(p.years, firstYear));
         if (!st && r.status.ok())
             r.status = st;
+        // Asked about a moment past, what was recorded after it has not happened yet.
+        const qint64 horizon = clockSeconds(now) + ClockAheadSeconds;
+        const auto later = [horizon](const ClockOp& op) { return op.at > horizon; };
+        std::erase_if(c.ops, later);
+        std::erase_if(c.amend.added, later);
         const qint64 since = pairWorkedHours(std::move(c.ops), today, today, nowReal, {}, c.amend).inServiceSince;
         if (since < 0)
             continue;

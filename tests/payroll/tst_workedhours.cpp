@@ -1,6 +1,6 @@
 // The pairing of entries and exits into worked hours, one table row per rule.
 #include "archives/Text.h"
-#include "summaries/WorkedHours.h"
+#include "payroll/WorkedHours.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -6,7 +6,7 @@
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
-#include "summaries/Timecards.h"
+#include "payroll/Timecards.h"
 
 #include <QDir>
 #include <QFile>

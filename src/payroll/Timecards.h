@@ -126,7 +126,9 @@ struct PresentResult {
 };
 
 // Everyone whose timecard of today ends "In servizio": the same pairing and
-// the same test of the open entry against `now`.
+// the same test of the open entry against `now`. Operations recorded after
+// `now` (beyond a terminal's clock running a little fast) are left out, so a
+// moment past is answered as it stood then.
 PresentResult presentNow(const QString& folder, const QDateTime& now);
 
 // Surname, name, then fiscal code, as an Italian reader sorts them ("Àlvarez" before "Zanetti").

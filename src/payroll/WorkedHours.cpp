@@ -1,7 +1,6 @@
 #include "WorkedHours.h"
 
 #include "Holidays.h"
-#include "SummaryRules.h"
 
 #include <QTimeZone>
 #include <algorithm>
@@ -469,7 +468,9 @@ QString dayName(const WorkDay& day)
 
 QString italianMonth(int month)
 {
-    return month >= 1 && month <= 12 ? QString::fromUtf16(SummaryMonths[month - 1].name) : QString();
+    static const char16_t* names[12] = {u"Gennaio", u"Febbraio", u"Marzo",     u"Aprile",  u"Maggio",   u"Giugno",
+                                        u"Luglio",  u"Agosto",   u"Settembre", u"Ottobre", u"Novembre", u"Dicembre"};
+    return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
 }
 
 } // namespace orv

@@ -1,6 +1,6 @@
 // Italian public holidays: the fixed ones, Easter and Easter Monday of each
 // year, and the patron saint's day only where one is set.
-#include "summaries/Holidays.h"
+#include "payroll/Holidays.h"
 
 #include <QTest>
 
