@@ -1,6 +1,7 @@
 // orvalis-report as a payroll office uses it: from a shell, on a real folder,
 // writing the very bytes the windows' exports write.
 #include "Controls.h"
+#include "FileBytes.h"
 #include "SummaryFixture.h"
 #include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -32,10 +34,22 @@ namespace {
 
 using orvtest::CF;
 
-QByteArray bytesOf(const QString& path)
+using orvtest::bytesOf;
+
+// A workbook's parts, each as unpacked, with the moment libxlsxwriter stamps as
+// its creation blanked: that stamp is all two writes of the same table differ in.
+QByteArray workbookParts(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    list.waitForFinished();
+    QByteArray all;
+    static const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ"));
+    for (const QByteArray& name : list.readAllStandardOutput().split('\n'))
+        if (!name.isEmpty())
+            all += name + '\n' +
+                   QString::fromUtf8(orvtest::unzipped(path, QString::fromUtf8(name))).replace(stamp, u"-"_qs).toUtf8();
+    return all;
 }
 
 void record(const QStringList& ops)
@@ -210,11 +224,19 @@ void TestReport::writesTheWindowsBytes()
     const Ran r = shell(args);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QByteArray());
-    QCOMPARE(bytesOf(fromShell), window);
-
-    // The same to the standard output.
-    args.last() = u"-"_qs;
-    QCOMPARE(shell(args).out, window);
+    args.last() = u"-"_qs; // the same to the standard output
+    const QByteArray piped = shell(args).out;
+    if (!xlsx) {
+        QCOMPARE(bytesOf(fromShell), window);
+        QCOMPARE(piped, window);
+        return;
+    }
+    const QByteArray parts = workbookParts(fromWindow);
+    QVERIFY(parts.contains("xl/worksheets/sheet1.xml"));
+    QCOMPARE(workbookParts(fromShell), parts);
+    const QString pipedFile = dir_->file(u"uscita.xlsx"_qs);
+    orvtest::putFile(pipedFile, piped);
+    QCOMPARE(workbookParts(pipedFile), parts);
 }
 
 void TestReport::fromAShell()
