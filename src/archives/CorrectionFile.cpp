@@ -157,25 +157,6 @@ bool knownKind(char k)
            k == char(CorrectionKind::Absence) || k == char(CorrectionKind::Revoke);
 }
 
-// A local time of this workstation. Working out the offset from UTC costs a
-// time-zone lookup, about a microsecond a record; corrections are mostly made
-// in runs, so the offset found for a date and hour serves the others of that
-// hour.
-QDateTime localTime(const QDate& date, const QTime& time)
-{
-    thread_local QDate lastDate;
-    thread_local int lastHour = -1, lastOffset = 0;
-    if (date.isValid() && time.isValid() && date == lastDate && time.hour() == lastHour)
-        return QDateTime(date, time, Qt::OffsetFromUTC, lastOffset);
-    const QDateTime local(date, time);
-    if (local.isValid()) {
-        lastDate = date;
-        lastHour = time.hour();
-        lastOffset = local.offsetFromUtc();
-    }
-    return local;
-}
-
 // One record read back; false when any column is not as the program writes it.
 bool parse(const char* rec, Correction& c)
 {
@@ -188,7 +169,9 @@ bool parse(const char* rec, Correction& c)
     const QByteArrayView made = cell(rec, Made);
     if (made[10] != ' ')
         return false;
-    c.made = localTime(isoDate(made.first(10)), isoTime(made.sliced(11)));
+    // Plain wall-clock values: held in UTC, where every date and time exists,
+    // so an hour that Rome's clocks skip still reads as written.
+    c.made = QDateTime(isoDate(made.first(10)), isoTime(made.sliced(11)), Qt::UTC);
     const char kind = rec[Kind.at];
     c.day = isoDate(cell(rec, Day));
     c.who = fromCp1252(trimmedBytes(cell(rec, Who)));
@@ -333,10 +316,13 @@ Status CorrectionFile::append(const QString& path, const Correction& c, Correcti
             if (ch.unicode() < 32)
                 ch = u' ';
         stored.reason = reason;
+        // As it will read back: the wall-clock values, to the second.
+        const QTime t = c.made.time();
+        stored.made = QDateTime(c.made.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
         std::memset(rec, '|', RecordSize);
         put(rec, Magic, MagicText);
         put(rec, Seq, QByteArray::number(stored.seq).rightJustified(Seq.width, '0'));
-        put(rec, Made, c.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1());
+        put(rec, Made, stored.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1());
         rec[Kind.at] = char(c.kind);
         put(rec, Day, c.day.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
         put(rec, Details, detailsText(c));

@@ -35,8 +35,12 @@ inline constexpr std::array<const char16_t*, AbsenceCodeCount> AbsenceNames = {
 QString absenceName(int code); // 1..8; empty otherwise
 
 struct Correction {
-    int seq = 0;    // 1, 2, ... in the file
-    QDateTime made; // local time of the workstation that wrote it
+    int seq = 0; // 1, 2, ... in the file
+    // When it was written, as Rome's clocks showed it: the file holds the date
+    // and time as plain text, and they are read back in UTC, so that an hour
+    // the clocks skip or repeat reads exactly as written. A value given to
+    // append() is stored as its own date() and time().
+    QDateTime made;
     CorrectionKind kind = CorrectionKind::AddOperation;
     QDate day;      // the day corrected (of the revoked correction, for a revocation)
     QString who;    // account and workstation that wrote it: "user@host"

@@ -42,28 +42,72 @@ QString PayrollSettings::patronText(int month, int day)
     return QStringLiteral("%1/%2").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// `t` is one or two digits; their value, else -1.
+int smallNumber(QStringView t)
+{
+    if (t.isEmpty() || t.size() > 2)
+        return -1;
+    int v = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// A value quoted in a message: a line of thousands of characters is not.
+QString quoted(QStringView text)
+{
+    constexpr qsizetype Shown = 60;
+    return u'"' + (text.size() > Shown ? text.left(Shown).toString() + QStringLiteral("...") : text.toString()) + u'"';
+}
+
+} // namespace
+
 QString PayrollSettings::parseWeeklyHours(QStringView text, int& minutes)
 {
-    const QString t = trimmed(text).replace(u',', u'.');
-    bool ok = false;
-    const double hours = t.toDouble(&ok);
-    if (!ok || hours < 1 || hours > 60)
+    // Whole hours, or hours and one or two decimals after a comma; a point is
+    // taken too, as the program once read it. Nothing else: no sign, no
+    // exponent, no "nan".
+    const QString t = trimmed(text);
+    qsizetype sep = t.indexOf(u',');
+    if (sep < 0)
+        sep = t.indexOf(u'.');
+    const int hours = smallNumber(QStringView(t).left(sep < 0 ? t.size() : sep));
+    const QStringView decimals = sep < 0 ? QStringView() : QStringView(t).mid(sep + 1);
+    const int hundredths = sep < 0 ? 0 : smallNumber(decimals);
+    const int value = hours < 0 || hundredths < 0
+                          ? -1
+                          : hours * 60 + ((decimals.size() == 1 ? hundredths * 10 : hundredths) * 60 + 50) / 100;
+    if (value < 60 || value > 60 * 60)
         return QStringLiteral("Le ore settimanali ordinarie devono essere un numero da 1 a 60 (ad esempio 40 "
                               "oppure 37,5).");
-    minutes = int(hours * 60 + 0.5);
+    minutes = value;
     return {};
 }
 
 QString PayrollSettings::parseTime(QStringView text, int& minutes)
 {
     const QString t = trimmed(text);
-    const QStringList parts = t.split(u':');
-    bool h = false, m = false;
-    const int hh = parts.size() == 2 ? parts[0].toInt(&h) : -1;
-    const int mm = parts.size() == 2 ? parts[1].toInt(&m) : -1;
-    if (!h || !m || parts[1].size() != 2 || hh < 0 || hh > 23 || mm < 0 || mm > 59)
-        return QStringLiteral("L'orario %1 non è valido: indicarlo nel formato hh:mm, ad esempio 22:00.").arg(t);
+    const qsizetype colon = t.indexOf(u':');
+    const int hh = colon < 0 ? -1 : smallNumber(QStringView(t).left(colon));
+    const int mm = colon < 0 || t.size() - colon != 3 ? -1 : smallNumber(QStringView(t).mid(colon + 1));
+    if (hh < 0 || hh > 23 || mm < 0 || mm > 59)
+        return QStringLiteral("L'orario %1 non è valido: indicarlo nel formato hh:mm, da 00:00 a 23:59, ad "
+                              "esempio 22:00.")
+            .arg(quoted(t));
     minutes = hh * 60 + mm;
+    return {};
+}
+
+QString PayrollSettings::checkNightWindow(int from, int to)
+{
+    if (from == to)
+        return QStringLiteral("L'orario notturno deve finire a un'ora diversa da quella in cui inizia (ad esempio "
+                              "dalle 22:00 alle 06:00).");
     return {};
 }
 
@@ -74,15 +118,14 @@ QString PayrollSettings::parsePatron(QStringView text, int& month, int& day)
         month = day = 0;
         return {};
     }
-    const QStringList parts = t.split(u'/');
-    bool d = false, m = false;
-    const int dd = parts.size() == 2 ? parts[0].toInt(&d) : 0;
-    const int mm = parts.size() == 2 ? parts[1].toInt(&m) : 0;
+    const qsizetype slash = t.indexOf(u'/');
+    const int dd = slash < 0 ? -1 : smallNumber(QStringView(t).left(slash));
+    const int mm = slash < 0 ? -1 : smallNumber(QStringView(t).mid(slash + 1));
     // Any leap year will do: 29 February is a day that exists.
-    if (!d || !m || !QDate(2024, mm, dd).isValid())
+    if (dd < 0 || mm < 0 || !QDate(2024, mm, dd).isValid())
         return QStringLiteral("Il giorno del santo patrono %1 non è valido: indicarlo nel formato gg/mm, ad "
                               "esempio 04/10, oppure lasciarlo vuoto.")
-            .arg(t);
+            .arg(quoted(t));
     month = mm;
     day = dd;
     return {};
@@ -97,11 +140,20 @@ Status PayrollSettings::load(const QString& path, PayrollSettings& out)
     if (!f.open(QIODevice::ReadOnly))
         return {IoError::CannotOpen, QStringLiteral("Il file delle impostazioni non si può leggere: si usano i "
                                                     "valori predefiniti.")};
-    const QByteArray bytes = f.read(64 * 1024); // ours is a few lines: more is not ours
-    PayrollSettings read;
-    QString problem;
-    for (QString line : fromCp1252(bytes).split(u'\n')) {
-        line = trimmed(line);
+    // Ours is a few lines. A larger file is not ours: none of it is used,
+    // rather than the part that happens to come first.
+    constexpr qint64 MaxSize = 64 * 1024;
+    const QByteArray bytes = f.read(MaxSize + 1);
+    if (bytes.size() > MaxSize)
+        return {IoError::BadFormat, QStringLiteral("Il file delle impostazioni è troppo grande (più di 64 KB) e non "
+                                                   "è stato letto: si usano i valori predefiniti.")};
+    // Each value on its own: a bad line loses only its own value.
+    QStringList problems;
+    int nightFrom = out.nightFrom, nightTo = out.nightTo;
+    QString nightLines;
+    const QStringList lines = fromCp1252(bytes).split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = trimmed(lines[n]);
         const qsizetype eq = line.indexOf(u'=');
         if (line.isEmpty() || eq < 0)
             continue;
@@ -109,23 +161,29 @@ Status PayrollSettings::load(const QString& path, PayrollSettings& out)
         const QStringView value = QStringView(line).mid(eq + 1);
         QString bad;
         if (key == kEmployer)
-            read.employer = trimmed(value);
+            out.employer = trimmed(value);
         else if (key == kWeekly)
-            bad = parseWeeklyHours(value, read.weeklyMinutes);
-        else if (key == kNightFrom)
-            bad = parseTime(value, read.nightFrom);
-        else if (key == kNightTo)
-            bad = parseTime(value, read.nightTo);
-        else if (key == kPatron)
-            bad = parsePatron(value, read.patronMonth, read.patronDay);
-        if (!bad.isEmpty() && problem.isEmpty())
-            problem = bad;
+            bad = parseWeeklyHours(value, out.weeklyMinutes);
+        else if (key == kNightFrom || key == kNightTo) {
+            bad = parseTime(value, key == kNightFrom ? nightFrom : nightTo);
+            if (bad.isEmpty())
+                nightLines += QStringLiteral(", riga %1 %2").arg(n + 1).arg(quoted(line));
+        } else if (key == kPatron)
+            bad = parsePatron(value, out.patronMonth, out.patronDay);
+        if (!bad.isEmpty())
+            problems << QStringLiteral("- riga %1 %2: %3").arg(n + 1).arg(quoted(line), bad);
     }
-    if (!problem.isEmpty())
-        return {IoError::BadFormat, QStringLiteral("Il file delle impostazioni contiene un valore non valido: si "
-                                                   "usano i valori predefiniti.\n") +
-                                        problem};
-    out = read;
+    // The two ends of the night window make sense only together.
+    if (const QString bad = checkNightWindow(nightFrom, nightTo); bad.isEmpty()) {
+        out.nightFrom = nightFrom;
+        out.nightTo = nightTo;
+    } else {
+        problems << QStringLiteral("- %1: %2").arg(nightLines.mid(2), bad);
+    }
+    if (!problems.isEmpty())
+        return {IoError::BadFormat, QStringLiteral("Il file delle impostazioni contiene valori non validi: al loro "
+                                                   "posto si usano i valori predefiniti.\n") +
+                                        problems.join(u'\n')};
     return {};
 }
 

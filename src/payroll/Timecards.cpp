@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -51,12 +52,25 @@ bool nameableCode(QByteArrayView cf)
 // The first day the pairing of `start` reads: the day before its week's Monday.
 QDate walkStart(const QDate& start) { return start.addDays(-start.dayOfWeek()); }
 
+// What one correction in force does to the operations walked: the operation
+// it added, or the one it cancelled and where in `ops` it stood.
+struct Effect {
+    size_t line = 0;         // in Collected::corrections
+    size_t added = SIZE_MAX; // in Amendments::added
+    ClockOp cancelled;
+    size_t opIndex = SIZE_MAX; // in Collected::ops: a cancellation
+};
+
 struct Collected {
     std::vector<ClockOp> ops;
     Amendments amend;
-    std::vector<CorrectionLine> corrections; // dated from start to end
-    bool altered = false;                    // a corrections file changed outside the program
-    int unmatched = 0;                       // cancellations whose operation is no longer in its place
+    // Every correction of the walk's days; those listed have `listedOn` set
+    // (to their own day when it is from start to end).
+    std::vector<CorrectionLine> corrections;
+    std::vector<Effect> effects;                 // of the additions and cancellations in force
+    std::vector<std::pair<size_t, int>> revokes; // a revocation's line and the seq it withdraws
+    bool altered = false;                        // a corrections file changed outside the program
+    int unmatched = 0;                           // cancellations whose operation is no longer in its place
     qint64 unreadable = 0;
     qint64 inInterval = 0;                // operations dated from start to end
     std::optional<AttendanceRecord> last; // the latest operation read
@@ -81,8 +95,8 @@ QString correctionWhat(const Correction& c)
     case CorrectionKind::AddOperation:
         return (c.entry ? QStringLiteral("Aggiunto ingresso alle ") : QStringLiteral("Aggiunta uscita alle ")) +
                hhmm(c.minuteOfDay) + (c.nextDay ? QStringLiteral(" del giorno dopo") : QString());
-    case CorrectionKind::CancelOperation:
-        return QStringLiteral("Annullata l'operazione n. %1 del file delle presenze").arg(c.position + 1);
+    case CorrectionKind::CancelOperation: // named by its time and kind once it is found in the file
+        return QStringLiteral("Annullata un'operazione del %1").arg(formatDate(c.day));
     case CorrectionKind::Absence:
         return absenceName(c.code) + u' ' + minutesText(c.minutes);
     case CorrectionKind::Revoke:
@@ -91,16 +105,19 @@ QString correctionWhat(const Correction& c)
     return {};
 }
 
-// A cancellation waiting for its operation in the attendance file.
+// A cancellation waiting for its operation in the attendance file: found,
+// the operation names it; in force, it also takes the operation out.
 struct Cancel {
     qint64 position;
     QByteArray hash;
-    size_t line; // in Collected::corrections, or SIZE_MAX when outside start..end
+    size_t line; // in Collected::corrections
+    bool inForce;
     bool found = false;
 };
 
 // The corrections of one year file: what applies goes into `out.amend`, the
-// cancellations into `cancels`, the lines of start..end into `out.corrections`.
+// cancellations into `cancels`, a line for each of the walk's days into
+// `out.corrections` (listed when from start to end).
 Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, qint64 first, qint64 last,
                        Collected& out, std::vector<Cancel>& cancels, const Correction* proposed)
 {
@@ -117,29 +134,30 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
         if (day < walkFirst || day > walkLast)
             continue;
         out.amend.corrected.push_back(day);
-        size_t line = SIZE_MAX;
-        if (day >= first && day <= last) {
-            line = out.corrections.size();
-            QString what = correctionWhat(c);
-            if (c.kind == CorrectionKind::Revoke)
-                for (const Correction& t : log.entries)
-                    if (t.seq == c.target && t.kind != CorrectionKind::Revoke)
-                        what += QStringLiteral(" (") + correctionWhat(t) + u')';
-            out.corrections.push_back(
-                {c.day, c.seq, c.kind, what, c.reason, c.made, c.who, bool(inForce[k]), inForce[k] && !log.altered});
-        }
-        if (!inForce[k] || log.altered)
+        const size_t line = out.corrections.size();
+        const bool listed = day >= first && day <= last;
+        const bool applied = inForce[k] && !log.altered;
+        out.corrections.push_back({c.day, c.seq, c.kind, correctionWhat(c), c.reason, c.made, c.who, bool(inForce[k]),
+                                   applied, listed ? c.day : QDate()});
+        if (c.kind == CorrectionKind::CancelOperation)
+            cancels.push_back({c.position, c.operationHash, line, applied});
+        else if (c.kind == CorrectionKind::Revoke)
+            out.revokes.emplace_back(line, c.target);
+        if (!applied)
             continue;
         switch (c.kind) {
         case CorrectionKind::AddOperation: {
             ClockOp op;
             op.at = (day + (c.nextDay ? 1 : 0)) * Day + c.minuteOfDay * 60;
             op.kind = c.entry ? ClockKind::Entry : ClockKind::Exit;
+            Effect e;
+            e.line = line;
+            e.added = out.amend.added.size();
+            out.effects.push_back(e);
             out.amend.added.push_back(op);
             break;
         }
         case CorrectionKind::CancelOperation:
-            cancels.push_back({c.position, c.operationHash, line});
             break;
         case CorrectionKind::Absence:
             out.amend.absences.push_back({day, c.code, c.minutes});
@@ -152,28 +170,36 @@ Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, q
     return log.status;
 }
 
-// Whether the operation at `index` is one that a cancellation in force names
-// (the cancellations from `next` on are sorted by position; `next` moves past
-// those behind `index`); the list then names it with its seconds, since a
+// Whether the operation at `index` is one that a cancellation in force takes
+// out (the cancellations from `next` on are sorted by position; `next` moves
+// past those behind `index`). Every cancellation that names it, in force or
+// withdrawn, then calls it by its kind and time, with the seconds, since a
 // duplicate badge is often the same minute. Out of the loop: most years have
 // no cancellation.
-[[gnu::noinline]] bool cancelled(const AttendanceView& op, ClockKind kind, int secs, qint64 index,
+[[gnu::noinline]] bool cancelled(const AttendanceView& op, const ClockOp& clockOp, int secs, qint64 index,
                                  std::vector<Cancel>::iterator& next, std::vector<Cancel>& cancels, Collected& out)
 {
     while (next != cancels.end() && next->position < index)
         ++next;
+    bool taken = false;
     for (auto k = next; k != cancels.end() && k->position == index; ++k)
         if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
             k->found = true;
-            if (k->line != SIZE_MAX)
-                out.corrections[k->line].what =
-                    (kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
-                     : kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
-                                               : QStringLiteral("Annullata l'operazione delle %1"))
-                        .arg(formatTime(QTime::fromMSecsSinceStartOfDay(secs * 1000)));
-            return true;
+            out.corrections[k->line].what =
+                (clockOp.kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
+                 : clockOp.kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
+                                                   : QStringLiteral("Annullata l'operazione delle %1"))
+                    .arg(formatTime(QTime::fromMSecsSinceStartOfDay(secs * 1000)));
+            if (k->inForce && !taken) {
+                Effect e;
+                e.line = k->line;
+                e.cancelled = clockOp;
+                e.opIndex = out.ops.size();
+                out.effects.push_back(e);
+                taken = true;
+            }
         }
-    return false;
+    return taken;
 }
 
 // The operations the pairing of `start`..`end` walks, from every year file
@@ -198,7 +224,7 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
         c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
         // Cancelled, when the operation in that place is still the one cancelled.
         if (nextCancel != cancels.end() && nextCancel->position <= index) [[unlikely]]
-            if (cancelled(op, c.kind, secs, index, nextCancel, cancels, out))
+            if (cancelled(op, c, secs, index, nextCancel, cancels, out))
                 return true;
         out.ops.push_back(c);
         out.inInterval += day >= first && day <= last;
@@ -211,6 +237,7 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
     };
     for (int y = from.year(); y <= to.year(); ++y) {
         cancels.clear();
+        const size_t yearLines = out.corrections.size();
         QString corPath;
         if (!files.corrections || files.corrections(y)) {
             Status named = CorrectionFile::fileName(folder, codFisc, y, corPath);
@@ -233,17 +260,24 @@ Status collect(const QString& folder, const QString& codFisc, const QDate& start
             failed(r.status);
         }
         for (const Cancel& k : cancels)
-            if (!k.found && k.line != SIZE_MAX) {
-                ++out.unmatched;
+            if (!k.found && k.inForce) {
                 CorrectionLine& l = out.corrections[k.line];
+                out.unmatched += l.listedOn.isValid();
                 l.applied = false;
                 l.what += QStringLiteral(" (non più presente: il file delle presenze è cambiato)");
             }
+        // A revocation says what it withdrew, in that correction's words: the
+        // same day, so the same file and walk.
+        for (const auto& [line, target] : out.revokes) {
+            if (line < yearLines)
+                continue;
+            for (size_t j = yearLines; j < out.corrections.size(); ++j) {
+                const CorrectionLine& t = out.corrections[j];
+                if (t.seq == target && t.kind != CorrectionKind::Revoke)
+                    out.corrections[line].what += QStringLiteral(" (") + t.what + u')';
+            }
+        }
     }
-    // Usually made in day order already.
-    const auto byDay = [](const CorrectionLine& a, const CorrectionLine& b) { return a.day < b.day; };
-    if (!std::is_sorted(out.corrections.begin(), out.corrections.end(), byDay))
-        std::stable_sort(out.corrections.begin(), out.corrections.end(), byDay);
     return firstFailure;
 }
 
@@ -388,6 +422,66 @@ const QCollator& italianCollator()
     return c;
 }
 
+bool sameDay(const Timecard& a, const WorkDay& x, const Timecard& b, const WorkDay& y)
+{
+    const PayMinutes &m = x.minutes, &n = y.minutes;
+    if (m.worked != n.worked || m.ordinary != n.ordinary || m.overtime != n.overtime || m.night != n.night ||
+        m.festive != n.festive || m.absent != n.absent || x.meal != y.meal || x.flags != y.flags ||
+        x.spanCount != y.spanCount)
+        return false;
+    for (int i = 0; i < x.spanCount; ++i) {
+        const WorkSpan &s = a.spans[size_t(x.firstSpan + i)], &t = b.spans[size_t(y.firstSpan + i)];
+        if (s.from != t.from || s.to != t.to || s.minutes != t.minutes)
+            return false;
+    }
+    return true;
+}
+
+// Marks every day of `card` that an addition or cancellation in force changes
+// (a night shift's exit added on the next day changes the day before; an
+// entry in the week changes the overtime of the days after it) and lists those
+// dated outside the interval that change a day shown. Each one is weighed by
+// pairing the few days it can reach with and without it: from the day before
+// its operation to the end of that operation's week.
+void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, qint64 now, const PayrollSettings& pay)
+{
+    const qint64 first = card.start.toJulianDay(), last = card.end.toJulianDay();
+    for (const Effect& e : c.effects) {
+        CorrectionLine& line = c.corrections[e.line];
+        const qint64 opDay = (e.added != SIZE_MAX ? c.amend.added[e.added].at : e.cancelled.at) / Day;
+        const qint64 lo = std::max(first, std::min(opDay, line.day.toJulianDay()) - 1);
+        const qint64 sunday = opDay + 7 - QDate::fromJulianDay(opDay).dayOfWeek();
+        const qint64 hi = std::min(last, std::max(opDay + 1, sunday));
+        if (lo > hi)
+            continue;
+        const QDate from = QDate::fromJulianDay(lo), to = QDate::fromJulianDay(hi);
+        const Timecard with = pairWorkedHours(ops, from, to, now, pay, c.amend);
+        Timecard without;
+        if (e.added != SIZE_MAX) {
+            Amendments less = c.amend;
+            less.added.erase(less.added.begin() + qsizetype(e.added));
+            without = pairWorkedHours(ops, from, to, now, pay, less);
+        } else {
+            std::vector<ClockOp> more;
+            more.reserve(ops.size() + 1);
+            more.insert(more.end(), ops.begin(), ops.begin() + qsizetype(e.opIndex));
+            more.push_back(e.cancelled);
+            more.insert(more.end(), ops.begin() + qsizetype(e.opIndex), ops.end());
+            without = pairWorkedHours(std::move(more), from, to, now, pay, c.amend);
+        }
+        for (qint64 d = lo; d <= hi; ++d) {
+            const size_t i = size_t(d - lo);
+            if (sameDay(with, with.days[i], without, without.days[i]))
+                continue;
+            card.days[size_t(d - first)].corrected = true;
+            if (!line.listedOn.isValid()) {
+                line.listedOn = QDate::fromJulianDay(d);
+                line.what += QStringLiteral(" (con effetto sul %1)").arg(formatDate(line.listedOn));
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool italianNameOrder(const QString& ca, const QString& na, const QString& cfa, const QString& cb, const QString& nb,
@@ -409,8 +503,18 @@ TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QD
     const QString code = trimmed(codFisc);
     if (start.isValid() && end.isValid() && start <= end)
         r.status = collect(folder, code, start, end, c, {}, proposed);
+    std::vector<ClockOp> ops;
+    if (!c.effects.empty())
+        ops = c.ops;
     r.card = pairWorkedHours(std::move(c.ops), start, end, realSeconds(now), pay, c.amend);
+    if (!r.card.days.empty())
+        markChanges(r.card, ops, c, realSeconds(now), pay);
     r.unreadable = c.unreadable;
+    // The lines listed, by the day they are listed under; usually made in day order already.
+    std::erase_if(c.corrections, [](const CorrectionLine& l) { return !l.listedOn.isValid(); });
+    const auto byDay = [](const CorrectionLine& a, const CorrectionLine& b) { return a.listedOn < b.listedOn; };
+    if (!std::is_sorted(c.corrections.begin(), c.corrections.end(), byDay))
+        std::stable_sort(c.corrections.begin(), c.corrections.end(), byDay);
     r.corrections = std::move(c.corrections);
     r.correctionsAltered = c.altered;
     r.unmatchedCancels = c.unmatched;
@@ -543,6 +647,11 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
     std::sort(r.rows.begin(), r.rows.end(), [](const MonthlyRow& a, const MonthlyRow& b) {
         return italianNameOrder(a.cognome, a.nome, a.codFisc, b.cognome, b.nome, b.codFisc);
     });
+    // A code shared by several cards matters only where its hours are shown.
+    QSet<QString> shown;
+    for (const MonthlyRow& row : r.rows)
+        shown.insert(row.codFisc);
+    std::erase_if(r.shared, [&](const SharedCode& s) { return !shown.contains(s.codFisc); });
     return r;
 }
 

@@ -14,9 +14,11 @@
 
 namespace orv {
 
-// A correction of a day in the interval, as the timecard lists it.
+// A correction the timecard lists: one of a day in the interval, or one dated
+// outside it that changes a day shown (an exit added on the 1st that closes
+// the last day's night shift).
 struct CorrectionLine {
-    QDate day;
+    QDate day; // the day corrected
     int seq = 0;
     CorrectionKind kind = CorrectionKind::AddOperation;
     QString what; // "Aggiunta uscita alle 17:30", "Ferie 8:00", "Annullato l'ingresso delle 08:31" ...
@@ -25,12 +27,15 @@ struct CorrectionLine {
     QString who;
     bool inForce = true; // not withdrawn by a revocation
     bool applied = true; // counted in the figures
+    // The day shown it is listed under: `day`, or for one dated outside the
+    // interval the first day shown that it changes.
+    QDate listedOn;
 };
 
 struct TimecardResult {
     Status status; // the first file that could not be read
     Timecard card;
-    std::vector<CorrectionLine> corrections; // by day, in the order they were made
+    std::vector<CorrectionLine> corrections; // by listedOn, in the order they were made
     bool correctionsAltered = false;         // a corrections file changed outside the program: none applied
     int unmatchedCancels = 0;                // cancellations whose operation is no longer in its place: not applied
     QString employee;      // "Cognome Nome" from the card; failing that, from the latest operation read
@@ -42,7 +47,8 @@ struct TimecardResult {
 // and after (the neighbouring year's file at a year's edge, when it exists),
 // and pairs them. `now` is the clock's local time.
 // The administrator's corrections in force are applied, and `proposed` as
-// well when given (the correction window's "before and after").
+// well when given (the correction window's "before and after"). Every day
+// shown that a correction changes is marked, wherever the correction is dated.
 TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
                             const QDateTime& now, const PayrollSettings& pay = {},
                             const Correction* proposed = nullptr);
@@ -91,7 +97,7 @@ struct MonthlyResult {
     Status status;                  // archive or attendance file that could not be read
     std::vector<MonthlyRow> rows;   // by surname and name, in Italian order
     TimecardTotals total;           // the sum of the rows
-    std::vector<SharedCode> shared; // codes on several cards
+    std::vector<SharedCode> shared; // codes on several cards, of the rows shown
     int skipped = 0;                // cards in force whose fiscal code cannot name a file
     qint64 unreadable = 0;
     bool cancelled = false;

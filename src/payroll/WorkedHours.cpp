@@ -358,7 +358,8 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
             d->corrected = true;
 
     // Overtime: the week's worked minutes beyond the ordinary ones, on the day they pass them.
-    int week = 0;
+    // In 64 bits: the settings bound the ordinary hours, but this is no place to overflow if they were not.
+    qint64 week = 0;
     for (qint64 day = weekFirst; day <= last; ++day) {
         if ((day - weekFirst) % 7 == 0)
             week = 0;
@@ -367,7 +368,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
             continue;
         }
         PayMinutes& m = card.days[size_t(day - first)].minutes;
-        m.overtime = std::clamp(week + m.worked - pay.weeklyMinutes, 0, m.worked);
+        m.overtime = int(std::clamp<qint64>(week + m.worked - pay.weeklyMinutes, 0, m.worked));
         m.ordinary = m.worked - m.overtime;
         week += m.worked;
     }

@@ -289,10 +289,11 @@ void TfrmCorreggiGiorno::load()
     rows.clear();
     for (size_t k = 0; k < record_.corrections.size(); ++k) {
         const Correction& c = record_.corrections[k];
-        // The timecard's words for it ("Annullato l'ingresso delle 08:00"), found by its number.
+        // The timecard's words for it ("Annullato l'ingresso delle 08:00"), found by its
+        // number and day: the next year's file numbers its own from 1.
         QString what;
         for (const CorrectionLine& l : before.corrections)
-            if (l.seq == c.seq)
+            if (l.seq == c.seq && l.day == c.day)
                 what = l.what;
         const QString state = !record_.inForce[k] ? QStringLiteral("revocata")
                               : altered_          ? QStringLiteral("non applicata")

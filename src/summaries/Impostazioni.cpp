@@ -93,7 +93,10 @@ void TfrmImpostazioni::btnSalvaClick()
         {txtNotteAlle, PayrollSettings::parseTime(txtNotteAlle->text(), s.nightTo)},
         {txtPatrono, PayrollSettings::parsePatron(txtPatrono->text(), s.patronMonth, s.patronDay)},
     };
-    for (const auto& [field, problem] : checks)
+    const QString night = checks[1].second.isEmpty() && checks[2].second.isEmpty()
+                              ? PayrollSettings::checkNightWindow(s.nightFrom, s.nightTo)
+                              : QString();
+    for (const auto& [field, problem] : {checks[0], checks[1], std::pair{txtNotteAlle, night}, checks[2], checks[3]})
         if (!problem.isEmpty()) {
             warning(this, problem);
             field->setFocus();

@@ -362,7 +362,8 @@ report::PreparedReport TimecardPrintout::prepare(const TimecardResult& res, cons
         }
         QList<QStringList> corrections;
         for (const CorrectionLine& c : res.corrections)
-            if (c.day.year() == part.year && c.day.month() == part.month)
+            if (const QDate on = c.listedOn.isValid() ? c.listedOn : c.day;
+                on.year() == part.year && on.month() == part.month)
                 corrections << correctionLines(c);
         const double totalsMm = totalsHeight(totalLines(part.totals), legend);
         // Sheets filled with whole days, then the totals (with at least one day

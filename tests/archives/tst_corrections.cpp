@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <csignal>
+#include <ctime>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -60,6 +62,8 @@ private slots:
     void refusedBeforeWriting_data();
     void refusedBeforeWriting();
     void failedWriteLeavesTheFile();
+    void madeReadsAsWritten_data();
+    void madeReadsAsWritten();
 };
 
 void TestCorrections::roundTrip()
@@ -85,7 +89,7 @@ void TestCorrections::roundTrip()
         const Correction& c = log.entries[size_t(i)];
         QCOMPARE(c.seq, i + 1);
         QCOMPARE(c.kind, kinds[i]);
-        QCOMPARE(c.made, Made);
+        QCOMPARE(c.made, QDateTime(Made.date(), Made.time(), Qt::UTC)); // plain wall-clock values
         QCOMPARE(c.day, QDate(2025, 3, 14));
         QCOMPARE(c.who, QStringLiteral("admin@ufficio"));
         QCOMPARE(c.reason, QStringLiteral("Perché sì: “€” 100%|ok fine"));
@@ -245,6 +249,60 @@ void TestCorrections::failedWriteLeavesTheFile()
     QVERIFY(QFile::link(outside, link));
     QVERIFY(!CorrectionFile::append(link, make(CorrectionKind::Absence)).ok());
     QCOMPARE(bytesOf(outside), QByteArray("untouched"));
+}
+
+// "made" is a plain date and time: one that Rome's clocks skip or repeat (as
+// a workstation in UTC may have written) reads back as written and keeps the
+// chain whole, in this process's zone and in Rome's.
+void TestCorrections::madeReadsAsWritten_data()
+{
+    QTest::addColumn<QDateTime>("made");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("skipped by the clocks")
+        << QDateTime(QDate(2025, 3, 30), QTime(2, 30), Qt::UTC) << QByteArray("2025-03-30 02:30:00");
+    QTest::newRow("repeated by the clocks")
+        << QDateTime(QDate(2025, 10, 26), QTime(2, 30, 59), Qt::UTC) << QByteArray("2025-10-26 02:30:59");
+    QTest::newRow("Rome's time of a UTC instant")
+        << QDateTime(QDate(2025, 7, 1), QTime(6, 0), Qt::UTC).toTimeZone(QTimeZone("Europe/Rome"))
+        << QByteArray("2025-07-01 08:00:00");
+    QTest::newRow("milliseconds dropped")
+        << QDateTime(QDate(2025, 3, 17), QTime(9, 15, 2, 999), Qt::UTC) << QByteArray("2025-03-17 09:15:02");
+}
+
+void TestCorrections::madeReadsAsWritten()
+{
+    QFETCH(QDateTime, made);
+    QFETCH(QByteArray, stored);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"RSSMRA80A01H501U_2025.cor"_qs);
+    Correction c = make(CorrectionKind::Absence);
+    c.made = made;
+    Correction written;
+    QVERIFY(CorrectionFile::append(path, c, &written).ok());
+    QVERIFY(CorrectionFile::append(path, make(CorrectionKind::Revoke)).ok());
+    QCOMPARE(bytesOf(path).mid(12, 19), stored);
+    const QDateTime plain(QDate::fromString(QString::fromLatin1(stored.left(10)), Qt::ISODate),
+                          QTime::fromString(QString::fromLatin1(stored.mid(11)), Qt::ISODate), Qt::UTC);
+    QCOMPARE(written.made, plain);
+    const QByteArray zone = qgetenv("TZ");
+    for (const char* tz : {zone.constData(), "Europe/Rome"}) {
+        if (*tz)
+            qputenv("TZ", tz);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+        const CorrectionLog log = CorrectionFile::read(path);
+        QVERIFY2(!log.altered, tz);
+        QVERIFY(log.entries.size() >= 2);
+        QCOMPARE(log.entries[0].made, plain);
+        QCOMPARE(log.entries[0].made.toString(u"dd/MM/yyyy HH:mm:ss"_qs), plain.toString(u"dd/MM/yyyy HH:mm:ss"_qs));
+        QVERIFY(CorrectionFile::append(path, make(CorrectionKind::Absence)).ok()); // the chain goes on
+    }
+    if (zone.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    ::tzset();
 }
 
 QTEST_GUILESS_MAIN(TestCorrections)

@@ -146,7 +146,7 @@ void TestAccesso::init()
     folder_ = std::make_unique<orvtest::AttendanceFolder>();
     folder_->writeActivities("Magazzino\nConsegne a domicilio\n");
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
+    clock_ = std::make_unique<FixedClock>(Clock::rome(QDate(2025, 3, 7), QTime(8, 5, 9)));
 }
 
 void TestAccesso::cleanup()
@@ -477,7 +477,7 @@ void TestAccesso::entryAndExitOfOneDay()
 
     typePassword(Pw);
     accedi();
-    clock_->set(QDateTime(QDate(2025, 3, 7), QTime(17, 30, 0)));
+    clock_->set(Clock::rome(QDate(2025, 3, 7), QTime(17, 30, 0)));
     runner.script = saving(0, 1);
     typePassword(Pw);
     child<QPushButton>(acc_, "btnAccedi")->setFocus();

@@ -4,6 +4,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "platform/Background.h"
+#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,26 +196,40 @@ void TestClockIn::cancelledLookupFindsNobody()
     QVERIFY(r.who.cognome.isEmpty());
 }
 
+// An operation is stamped with Rome's wall time of the clock's instant,
+// whatever the workstation's zone (the tests also run with TZ=UTC).
 void TestClockIn::stamp_data()
 {
-    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QDateTime>("when"); // the instant, in UTC
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("ore");
     QTest::addColumn<QString>("anno");
+    const auto utc = [](int y, int m, int d, int h, int min, int s) {
+        return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
+    };
     // clang-format off
-    QTest::newRow("morning") << QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)) << u"07/03/2025"_qs
-                             << u"08:05:09"_qs << u"2025"_qs;
-    QTest::newRow("last second of the year") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
-                                             << u"31/12/2024"_qs << u"23:59:59"_qs << u"2024"_qs;
-    QTest::newRow("midnight") << QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0)) << u"01/01/2025"_qs
-                              << u"00:00:00"_qs << u"2025"_qs;
+    QTest::newRow("winter morning") << utc(2025, 3, 7, 7, 5, 9) << u"07/03/2025"_qs << u"08:05:09"_qs << u"2025"_qs;
+    QTest::newRow("summer morning") << utc(2025, 7, 1, 6, 0, 0) << u"01/07/2025"_qs << u"08:00:00"_qs << u"2025"_qs;
+    QTest::newRow("last second of the year") << utc(2024, 12, 31, 22, 59, 59) << u"31/12/2024"_qs << u"23:59:59"_qs
+                                             << u"2024"_qs;
+    QTest::newRow("new year in Rome, not yet in UTC") << utc(2024, 12, 31, 23, 30, 0) << u"01/01/2025"_qs
+                                                      << u"00:30:00"_qs << u"2025"_qs;
+    QTest::newRow("before the clocks go forward") << utc(2025, 3, 30, 0, 59, 59) << u"30/03/2025"_qs
+                                                  << u"01:59:59"_qs << u"2025"_qs;
+    QTest::newRow("after the clocks go forward") << utc(2025, 3, 30, 1, 0, 0) << u"30/03/2025"_qs << u"03:00:00"_qs
+                                                 << u"2025"_qs;
+    QTest::newRow("first pass of the repeated hour") << utc(2025, 10, 26, 0, 30, 0) << u"26/10/2025"_qs
+                                                     << u"02:30:00"_qs << u"2025"_qs;
+    QTest::newRow("second pass of the repeated hour") << utc(2025, 10, 26, 1, 30, 0) << u"26/10/2025"_qs
+                                                      << u"02:30:00"_qs << u"2025"_qs;
     // clang-format on
 }
 
 void TestClockIn::stamp()
 {
     QFETCH(QDateTime, when);
-    const Stamp s = stampOf(when);
+    FixedClock clock(when.toLocalTime()); // the instant, as the host's clock gives it
+    const Stamp s = stampOf(Clock::now());
     QTEST(s.data, "data");
     QTEST(s.ore, "ore");
     QTEST(s.anno, "anno");

@@ -84,7 +84,7 @@ void TestRilevazioni::init()
     folder_ = std::make_unique<orvtest::AttendanceFolder>();
     folder_->writeActivities(QByteArray("Magazzino\n  Attivit\xE0 d'ufficio \n\n") + toCp1252(Long60) + "\n");
     dialogs_ = std::make_unique<ScriptedDialogs>();
-    clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
+    clock_ = std::make_unique<FixedClock>(Clock::rome(QDate(2025, 3, 7), QTime(8, 5, 9)));
 }
 
 void TestRilevazioni::cleanup()
@@ -276,7 +276,7 @@ void TestRilevazioni::cancelTouchesNothing()
 void TestRilevazioni::stampIsTheOpeningInstant()
 {
     // Opened in the last second of a year, saved in the next: the opening counts.
-    clock_->set(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)));
+    clock_->set(Clock::rome(QDate(2024, 12, 31), QTime(23, 59, 59)));
     auto late = openEntry();
     clock_->advanceSecs(30);
     child<QComboBox>(late, "lstRecords")->setCurrentIndex(0);

@@ -262,7 +262,7 @@ void TestDayInTheLife::init()
     runner_ = std::make_unique<ScriptedModalRunner>();
     opener_ = std::make_unique<RecordingOpener>();
     printer_ = std::make_unique<report::RecordingPrinter>();
-    clock_ = std::make_unique<FixedClock>(QDateTime(Day, QTime(7, 55, 0)));
+    clock_ = std::make_unique<FixedClock>(Clock::rome(Day, QTime(7, 55, 0)));
 }
 
 void TestDayInTheLife::cleanup()
@@ -345,7 +345,7 @@ void TestDayInTheLife::morning()
     }
     QCOMPARE(child<QLineEdit>(&card, "txtCodFisc")->text(), Cf);
     QCOMPARE(child<QLineEdit>(&card, "txtIban")->text(), QStringLiteral("IT60X0542811101000000123456"));
-    clock_->set(QDateTime(Day, QTime(7, 58, 12)));
+    clock_->set(Clock::rome(Day, QTime(7, 58, 12)));
     QTest::mouseClick(child<ClickableImage>(&card, "cmdSalva"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
     QCOMPARE(dialogs_->shown.first().kind, DialogKind::Information);
@@ -363,7 +363,7 @@ void TestDayInTheLife::morning()
     QCOMPARE(archive.mid(1653, 26), QByteArray("\x19Turni <sabato>, patente B"));
 
     // The printed card hands the password over, in the prepared report and on paper.
-    clock_->set(QDateTime(Day, QTime(7, 59, 40)));
+    clock_->set(Clock::rome(Day, QTime(7, 59, 40)));
     printer_->pdfPath = scratch_->path() + QStringLiteral("/scheda.pdf");
     QTest::mouseClick(child<ClickableImage>(&card, "cmdStampa"), Qt::LeftButton);
     QCOMPARE(printer_->printed.size(), 1);
@@ -392,7 +392,7 @@ void TestDayInTheLife::morning()
     type(child<QLineEdit>(&card, "txtRecapito"), QStringLiteral("06 1234567"));
     type(child<QLineEdit>(&card, "txtAssunzione"), QStringLiteral("01/01/2024"));
     type(child<QLineEdit>(&card, "txtScadenza"), QStringLiteral("31/12/2026"));
-    clock_->set(QDateTime(Day, QTime(8, 0, 15)));
+    clock_->set(Clock::rome(Day, QTime(8, 0, 15)));
     QTest::mouseClick(child<ClickableImage>(&card, "cmdSalva"), Qt::LeftButton);
     QCOMPARE(dialogs_->texts(), QStringList{QStringLiteral("La scheda corrente è stata inserita in archivio.")});
     QCOMPARE(child<QLabel>(&card, "lblPosizione")->text(), QStringLiteral("2"));
@@ -434,7 +434,7 @@ void TestDayInTheLife::clockingInAndOut()
     for (const Op& op : ops) {
         dialogs_->clear();
         runner_->classNames.clear();
-        clock_->set(QDateTime(Day, op.at));
+        clock_->set(Clock::rome(Day, op.at));
         bool seen = false;
         runner_->script = [&](QDialog* d) {
             auto* e = as<TfrmRilevazioni>(d);
@@ -490,7 +490,7 @@ void TestDayInTheLife::clockingInAndOut()
 // export and the archive export.
 void TestDayInTheLife::evening()
 {
-    clock_->set(QDateTime(Day, QTime(18, 10, 0)));
+    clock_->set(Clock::rome(Day, QTime(18, 10, 0)));
     dialogs_->clear();
     runner_->classNames.clear();
     Run run;

@@ -146,7 +146,7 @@ private slots:
         cardtest::CardFixture fx; // the program folder, the dialogs and the card screen
         const QString folder = fx.dir.path() + u'/';
         RecordingOpener opener;
-        FixedClock clock(QDateTime(QDate(2025, 3, 7), QTime(8, 5, 9)));
+        FixedClock clock(Clock::rome(QDate(2025, 3, 7), QTime(8, 5, 9)));
         fx.seed(3);
         put(folder + "Causali.lst", "Magazzino\nConsegne\n");
         put(folder + "unins000.dll", "[Accesso]\r\nValore=" + TCrypt::Encripta(u"VECCHIA").toLatin1() + "\r\n");

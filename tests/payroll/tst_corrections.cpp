@@ -10,6 +10,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace orv;
 using orvtest::CF;
@@ -17,7 +18,7 @@ using orvtest::CF;
 namespace {
 
 const QDate Friday(2025, 3, 14);
-const QDateTime Now(QDate(2025, 4, 30), QTime(12, 0));
+const QDateTime Now(QDate(2025, 4, 30), QTime(12, 0), QTimeZone(QByteArrayLiteral("Europe/Rome")));
 
 // "hh:mm I|U" on Friday, or "dd/mm/yyyy hh:mm I|U", separated by ";".
 void record(const QString& folder, const QString& ops)
@@ -37,16 +38,19 @@ void record(const QString& folder, const QString& ops)
 }
 
 // Friday's corrections: "A I|U hh:mm [+1]" added, "N <position>" cancelled,
-// "G <code> h:mm" absence, "R <seq>" revoked; separated by ";".
+// "G <code> h:mm" absence, "R <seq>" revoked; separated by ";". Another day's
+// starts with "@dd/mm/yyyy".
 void correct(const QString& folder, const QString& items)
 {
     QString path;
     QVERIFY(CorrectionFile::fileName(folder, CF, 2025, path).ok());
     for (const QString& item : items.split(u';', Qt::SkipEmptyParts)) {
-        const QStringList p = item.simplified().split(u' ');
+        QStringList p = item.simplified().split(u' ');
         Correction c;
         c.made = QDateTime(QDate(2025, 3, 17), QTime(9, 0));
         c.day = Friday;
+        if (p[0].startsWith(u'@'))
+            c.day = parseDate(p.takeFirst().mid(1));
         c.reason = QStringLiteral("Motivo");
         c.kind = CorrectionKind(p[0][0].toLatin1());
         const auto minutes = [](const QString& t) {
@@ -96,6 +100,8 @@ private slots:
     void attendanceChangedUnderneath();
     void alteredFileIsShownNotApplied();
     void listedWithTheirReasons();
+    void changesOfTheDaysShown_data();
+    void changesOfTheDaysShown();
 };
 
 void TestCorrectedTimecard::applied_data()
@@ -202,6 +208,10 @@ void TestCorrectedTimecard::attendanceChangedUnderneath()
     QCOMPARE(r.unmatchedCancels, 1);
     QCOMPARE(r.corrections.size(), size_t(1));
     QVERIFY(!r.corrections.front().applied);
+    // Named by what can still be said of it: its day.
+    QCOMPARE(r.corrections.front().what,
+             QStringLiteral("Annullata un'operazione del 14/03/2025 (non più presente: il file delle presenze è "
+                            "cambiato)"));
 }
 
 void TestCorrectedTimecard::alteredFileIsShownNotApplied()
@@ -251,6 +261,96 @@ void TestCorrectedTimecard::listedWithTheirReasons()
     const TimecardResult other = readTimecard(folder, CF, QDate(2025, 3, 17), QDate(2025, 3, 17), Now);
     QVERIFY(other.corrections.empty());
     QVERIFY(!other.card.days.front().corrected);
+}
+
+// Every day shown that a correction changes carries "*", and a correction
+// dated outside the interval that changes one is listed under it, however
+// far its own day lies from it.
+void TestCorrectedTimecard::changesOfTheDaysShown_data()
+{
+    QTest::addColumn<QString>("ops");
+    QTest::addColumn<QString>("corrections");
+    QTest::addColumn<QString>("interval"); // "dd/mm/yyyy-dd/mm/yyyy"
+    QTest::addColumn<QString>("marked");   // the days with "*"
+    QTest::addColumn<QStringList>("listed");
+
+    QTest::newRow("exit on the 1st closes the last night")
+        << "31/03/2025 22:00 I"
+        << "@01/04/2025 A U 06:00"
+        << "01/03/2025-31/03/2025"
+        << "31/03" << QStringList{"31/03 01/04 Aggiunta uscita alle 06:00 (con effetto sul 31/03/2025)"};
+    QTest::newRow("cancellation on the 1st reopens the last night")
+        << "31/03/2025 22:00 I;01/04/2025 06:00 U"
+        << "@01/04/2025 N 1"
+        << "01/03/2025-31/03/2025"
+        << "31/03" << QStringList{"31/03 01/04 Annullata l'uscita delle 06:00:00 (con effetto sul 31/03/2025)"};
+    QTest::newRow("absence on the 1st changes nothing shown") << "31/03/2025 22:00 I;01/04/2025 06:00 U"
+                                                              << "@01/04/2025 G 1 8:00"
+                                                              << "01/03/2025-31/03/2025"
+                                                              << "" << QStringList{};
+    QTest::newRow("exit added and revoked on the 1st") << "31/03/2025 22:00 I"
+                                                       << "@01/04/2025 A U 06:00;@01/04/2025 R 1"
+                                                       << "01/03/2025-31/03/2025"
+                                                       << "" << QStringList{};
+    QTest::newRow("exit on Monday, before the interval, gives Friday overtime")
+        << "10/03/2025 08:00 I;11/03/2025 08:00 I;11/03/2025 18:00 U;12/03/2025 08:00 I;12/03/2025 18:00 U;"
+           "13/03/2025 08:00 I;13/03/2025 18:00 U;08:00 I;12:00 U"
+        << "@10/03/2025 A U 18:00"
+        << "14/03/2025-14/03/2025"
+        << "14/03" << QStringList{"14/03 10/03 Aggiunta uscita alle 18:00 (con effetto sul 14/03/2025)"};
+    QTest::newRow("exit inside the interval marks the night before too")
+        << "13/03/2025 22:00 I"
+        << "A U 06:00"
+        << "01/03/2025-31/03/2025"
+        << "13/03,14/03" << QStringList{"14/03 14/03 Aggiunta uscita alle 06:00"};
+    QTest::newRow("exit on the 1st of the next year")
+        << "31/12/2025 22:00 I"
+        << "@01/01/2026 A U 06:00"
+        << "01/12/2025-31/12/2025"
+        << "31/12" << QStringList{"31/12 01/01 Aggiunta uscita alle 06:00 (con effetto sul 31/12/2025)"};
+}
+
+void TestCorrectedTimecard::changesOfTheDaysShown()
+{
+    QFETCH(QString, ops);
+    QFETCH(QString, corrections);
+    QFETCH(QString, interval);
+    QFETCH(QString, marked);
+    QFETCH(QStringList, listed);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    orvtest::rossiCard(folder);
+    record(folder, ops);
+    // The next year's corrections go to the next year's file.
+    for (const QString& item : corrections.split(u';')) {
+        const int year = item.startsWith(u'@') ? item.mid(7, 4).toInt() : 2025;
+        if (year == 2025) {
+            correct(folder, item);
+            continue;
+        }
+        Correction c;
+        c.made = QDateTime(QDate(2026, 1, 2), QTime(9, 0));
+        c.day = parseDate(item.section(u' ', 0, 0).mid(1));
+        c.reason = QStringLiteral("Motivo");
+        c.entry = false;
+        c.minuteOfDay = 6 * 60;
+        QString path;
+        QVERIFY(CorrectionFile::fileName(folder, CF, year, path).ok());
+        QVERIFY(CorrectionFile::append(path, c).ok());
+    }
+    const TimecardResult r =
+        readTimecard(folder, CF, parseDate(interval.section(u'-', 0, 0)), parseDate(interval.section(u'-', 1, 1)), Now);
+    QVERIFY(r.status.ok());
+    QStringList days;
+    for (const WorkDay& d : r.card.days)
+        if (d.corrected)
+            days << d.date.toString(QStringLiteral("dd/MM"));
+    QCOMPARE(days.join(u','), marked);
+    QStringList lines;
+    for (const CorrectionLine& l : r.corrections)
+        lines << l.listedOn.toString(QStringLiteral("dd/MM")) + u' ' + l.day.toString(QStringLiteral("dd/MM")) + u' ' +
+                     l.what;
+    QCOMPARE(lines, listed);
 }
 
 QTEST_GUILESS_MAIN(TestCorrectedTimecard)

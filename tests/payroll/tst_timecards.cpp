@@ -232,6 +232,12 @@ void TestTimecards::monthlySummary()
     QVERIFY(sharedCodesNotice(r.shared).contains(
         u"- VRDNNA85C41F205X: Verdi Anna (scheda n. 1), Verdi Anna Maria (scheda n. 9)"_qs));
     QVERIFY(!QFile::exists(dir.file(Bianchi + "_2024.rpd")));
+    // May: Verdi's file is there but holds nothing of May, so no row and no word about her two cards.
+    const MonthlyResult may = buildMonthlySummary(dir.path(), 2024, 5, rome(QDate(2024, 6, 1), QTime(9, 0)));
+    QVERIFY(may.status);
+    for (const MonthlyRow& m : may.rows)
+        QVERIFY(m.codFisc != Verdi);
+    QVERIFY(may.shared.empty());
 
     // The export: a row per employee and the grand total, whose every figure is its column's sum.
     const Table t = monthlyTable(r, 2024, 3);

@@ -376,7 +376,7 @@ private slots:
         CardFixture fx;
         fx.seed(1);
         const QByteArray first = fx.archiveBytes();
-        FixedClock clock(QDateTime(QDate(2014, 3, 1), QTime(9, 30, 5)));
+        FixedClock clock(Clock::rome(QDate(2014, 3, 1), QTime(9, 30, 5)));
         fx.fillValid();
         child<QComboBox>(fx.card, "txtProvNasc")->setEditText("RM");
         fx.card->setFieldText(Emp::Desc02, "  descrizione  ");
@@ -428,7 +428,7 @@ private slots:
             QVERIFY(a.append(r).ok());
             a.close();
         }
-        FixedClock clock(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        FixedClock clock(Clock::rome(QDate(2020, 1, 2), QTime(3, 4, 5)));
         QVERIFY(fx.card->loadPosition(1));
         fx.fillValid();
         CardFixture::click(child<ClickableImage>(fx.card, "cmdSalva"));
@@ -440,7 +440,7 @@ private slots:
     {
         CardFixture fx;
         fx.seed(2);
-        FixedClock clock(QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10)));
+        FixedClock clock(Clock::rome(QDate(2021, 6, 7), QTime(8, 9, 10)));
 
         child<QPushButton>(fx.card, "btnPassword")->click(); // a new card has no password to change
         QCOMPARE(
@@ -475,7 +475,7 @@ private slots:
     {
         CardFixture fx;
         fx.seed(1);
-        FixedClock clock(QDateTime(QDate(2016, 5, 4), QTime(14, 3, 2)));
+        FixedClock clock(Clock::rome(QDate(2016, 5, 4), QTime(14, 3, 2)));
         report::RecordingPrinter printer;
 
         CardFixture::click(child<ClickableImage>(fx.card, "cmdStampa")); // an empty new card

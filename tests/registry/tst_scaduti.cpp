@@ -56,7 +56,7 @@ private slots:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         ProgramFolder::setOverride(folder());
-        clock_ = std::make_unique<FixedClock>(QDateTime(QDate(2025, 5, 15), QTime(23, 59, 30)));
+        clock_ = std::make_unique<FixedClock>(Clock::rome(QDate(2025, 5, 15), QTime(23, 59, 30)));
         forms_ = std::make_unique<Forms>();
         forms_->frmAnagrafica = forms_->own(Form::Anagrafica, new TfrmAnagrafica(*forms_));
     }

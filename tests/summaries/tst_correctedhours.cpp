@@ -41,7 +41,7 @@ namespace {
 using orvtest::CF;
 using P = TimecardPrintout;
 
-const QDateTime Now(QDate(2024, 3, 20), QTime(10, 0));
+const QDateTime Now = Clock::rome(QDate(2024, 3, 20), QTime(10, 0));
 
 QString rpdPath() { return ProgramFolder::path() + CF + u"_2024.rpd"_qs; }
 QString corPath() { return ProgramFolder::path() + CF + u"_2024.cor"_qs; }
@@ -154,6 +154,7 @@ private slots:
     void correctionsNotApplied_data();
     void correctionsNotApplied();
     void anAddedExitEndsTheService();
+    void aCorrectionAfterTheMonth();
 
 private:
     template <class W>
@@ -388,8 +389,8 @@ void TestCorrectedHours::correctionsNotApplied_data()
                        u"07/03/2024 *  Giovedì                  "_qs}
         << u"TOTALE    Giorni lavorati: 2  15:59  15:59  0:00  0:00  0:00  0  0:00  Giorni con anomalie: 2"_qs
         << QStringList{alteredCorrectionsNotice(u"ROSSI MARIO"_qs)}
-        << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:01  admin@ufficio"_qs,
-                       u"            presenze (non applicata)"_qs}
+        << QStringList{u"06/03/2024  Annullato l'ingresso delle 08:01:00 (non      Badge letto due volte               19/03/2024 17:01  admin@ufficio"_qs,
+                       u"            applicata)"_qs}
         << u"ROSSI  MARIO  RSSMRA80A01H501U  2  15:59  15:59  0:00  0:00  0:00  0  2"_qs
         << QStringList{alteredCorrectionsListNotice({u"ROSSI MARIO"_qs})};
     QTest::newRow("cancelled operation no longer in its place")
@@ -399,9 +400,9 @@ void TestCorrectedHours::correctionsNotApplied_data()
                        u"07/03/2024 *  Giovedì                Ferie 8:00  "_qs}
         << u"TOTALE    Giorni lavorati: 3  23:59  23:59  0:00  0:00  0:00  0  24:00  Giorni con anomalie: 1"_qs
         << QStringList{unmatchedCancelsNotice(1)}
-        << QStringList{u"06/03/2024  Annullata l'operazione n. 5 del file delle    Badge letto due volte               19/03/2024 17:08  admin@ufficio"_qs,
-                       u"            presenze (non più presente: il file delle"_qs,
-                       u"            presenze è cambiato) (non applicata)"_qs}
+        << QStringList{u"06/03/2024  Annullata un'operazione del 06/03/2024 (non   Badge letto due volte               19/03/2024 17:08  admin@ufficio"_qs,
+                       u"            più presente: il file delle presenze è"_qs,
+                       u"            cambiato) (non applicata)"_qs}
         << u"ROSSI  MARIO  RSSMRA80A01H501U  3  23:59  23:59  0:00  0:00  0:00  16:00  8:00  0  1"_qs << QStringList();
 }
 
@@ -459,6 +460,41 @@ void TestCorrectedHours::anAddedExitEndsTheService()
     const PresentResult back = presentNow(ProgramFolder::path(), now);
     QCOMPARE(back.rows.size(), size_t(1));
     QCOMPARE(back.rows[0].since, QDateTime(QDate(2024, 3, 20), QTime(8, 0)));
+}
+
+// An exit added on 1 April closes the entry of 31 March: March shows the day
+// marked and lists the correction, on screen, on paper and in the export.
+void TestCorrectedHours::aCorrectionAfterTheMonth()
+{
+    record({"29/03/2024 22:00:00 INGRESSO"});
+    attendance_ = orvtest::bytesOf(rpdPath());
+    addExit(QDate(2024, 3, 30), 6 * 60, u"Uscita non timbrata"_qs, 9);
+    report::RecordingPrinter printer;
+    ScriptedFileDialog files;
+    RecordingOpener opener;
+    const QString csv = dir_->file(u"cartellino.csv"_qs);
+    files.answers = {csv};
+    dialogs_->answers = {true, false};
+    choose(child<QComboBox>(menu_, "txtGiornoFine"), u"29"_qs);
+    open<TfrmOreLavorate>("btnOreLavorate", [&](TfrmOreLavorate* w) {
+        QTest::qWait(0);
+        const QStringList rows = hoursRowTexts(child<QTableWidget>(w, "grdGiorni"));
+        QCOMPARE(rows[28], u"29/03/2024 *  Venerdì  22:00-06:00  8:00  8:00    8:00        "_qs);
+        QVERIFY(child<QLabel>(w, "lblLegenda")->isVisibleTo(w));
+        w->btnStampaClick();
+        w->btnEsportaCsvClick();
+    });
+    QCOMPARE(printer.printed.size(), 1);
+    const report::PreparedReport& rep = printer.printed.first();
+    QVERIFY(rep.linesOf(QString::fromLatin1(P::Days)).join(u'\n').contains(u"29/03/2024 * Venerd"_qs));
+    QCOMPARE(
+        rep.linesOf(QString::fromLatin1(P::Corrections)).mid(7),
+        (QStringList{u"30/03/2024  Aggiunta uscita alle 06:00 (con effetto sul   Uscita non timbrata                 "
+                     "19/03/2024 17:09  admin@ufficio"_qs,
+                     u"            29/03/2024)"_qs}));
+    const QList<QByteArray> lines = orvtest::bytesOf(csv).split('\n');
+    QVERIFY2(lines[29].startsWith("ROSSI MARIO;RSSMRA80A01H501U;29/03/2024;") && lines[29].endsWith(";*\r"),
+             lines[29].constData());
 }
 
 QTEST_MAIN(TestCorrectedHours)

@@ -38,7 +38,7 @@ using orvtest::CF;
 namespace {
 
 const QDate Thursday(2025, 3, 13), Friday(2025, 3, 14);
-const QDateTime Now(QDate(2025, 3, 20), QTime(10, 0));
+const QDateTime Now = Clock::rome(QDate(2025, 3, 20), QTime(10, 0));
 const QString Reason = QStringLiteral("Timbratura dimenticata, confermata dal responsabile");
 
 QString corPath() { return ProgramFolder::file(QStringLiteral("RSSMRA80A01H501U_2025.cor")); }
@@ -324,7 +324,7 @@ void TestCorrectionWindow::actions()
     QCOMPARE(c.seq, already + 1);
     QCOMPARE(c.day, day);
     QCOMPARE(c.reason, Reason);
-    QCOMPARE(c.made, Now);
+    QCOMPARE(c.made, QDateTime(Now.date(), Now.time(), Qt::UTC)); // Rome's wall time, as written
     QCOMPARE(c.who.section(u'@', 0, 0), QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
     if (c.kind == CorrectionKind::CancelOperation)
         QCOMPARE(c.operationHash, hashOf(c.position));

@@ -1,6 +1,7 @@
 // The worked-hours windows opened from the summary request, driven through
 // their controls with the dialogs, modal runs, file dialog and printer scripted.
 #include "Controls.h"
+#include "FileBytes.h"
 #include "SummaryFixture.h"
 #include "TestFolder.h"
 #include "archives/AttendanceArchive.h"
@@ -23,6 +24,7 @@
 #include "summaries/RiepilogoMensile.h"
 #include "summaries/TimecardPrintout.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,7 @@ private slots:
     void presentNow();
     void settings_data();
     void settings();
+    void settingsWindowNamesTheBadLines();
 
 private:
     template <class W>
@@ -104,7 +107,7 @@ private:
 void TestHoursWindows::init()
 {
     dir_ = new orvtest::ProgramFolderFixture;
-    clock_ = new FixedClock(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    clock_ = new FixedClock(Clock::rome(QDate(2024, 3, 20), QTime(10, 0)));
     dialogs_ = new ScriptedDialogs;
     help_ = new RecordingHelp;
     forms_ = new Forms;
@@ -345,6 +348,10 @@ void TestHoursWindows::settings_data()
         << "quaranta" << false
         << QStringList{u"Le ore settimanali ordinarie devono essere un numero da 1 a 60 (ad esempio 40 oppure 37,5)."_qs}
         << false;
+    QTest::newRow("nan")
+        << "nan" << false
+        << QStringList{u"Le ore settimanali ordinarie devono essere un numero da 1 a 60 (ad esempio 40 oppure 37,5)."_qs}
+        << false;
     QTest::newRow("the save fails")
         << "38,5" << true
         << QStringList{u"Attenzione: non è stato possibile salvare le impostazioni; restano quelle di prima.\n\n"
@@ -388,6 +395,44 @@ void TestHoursWindows::settings()
         QCOMPARE(now, (PayrollSettings{u"ACME SRL"_qs, 38 * 60 + 30, 22 * 60, 6 * 60, 9, 19}));
     else
         QCOMPARE(now, before);
+}
+
+// A file with bad lines: the window opens with the good values and the
+// defaults for the bad ones, says which lines, and refuses a night window
+// that ends when it starts.
+void TestHoursWindows::settingsWindowNamesTheBadLines()
+{
+    QFile f(TfrmImpostazioni::path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("RagioneSociale=ACME SRL\r\nOreSettimanali=nan\r\nNotturnoDalle=21:00\r\nNotturnoAlle=21:00\r\n"
+            "Patrono=19/09\r\n");
+    f.close();
+    const QByteArray before = orvtest::bytesOf(TfrmImpostazioni::path());
+    open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
+        QTest::qWait(0);
+        const auto field = [&](const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        QCOMPARE(field("txtRagioneSociale")->text(), u"ACME SRL"_qs);
+        QCOMPARE(field("txtOreSettimanali")->text(), u"40"_qs);
+        QCOMPARE(field("txtNotteDalle")->text(), u"22:00"_qs);
+        QCOMPARE(field("txtNotteAlle")->text(), u"06:00"_qs);
+        QCOMPARE(field("txtPatrono")->text(), u"19/09"_qs);
+        QCOMPARE(dialogs_->texts(),
+                 QStringList{
+                     u"Il file delle impostazioni contiene valori non validi: al loro posto si usano i valori "
+                     "predefiniti.\n"
+                     "- riga 2 \"OreSettimanali=nan\": Le ore settimanali ordinarie devono essere un numero "
+                     "da 1 a 60 (ad esempio 40 oppure 37,5).\n"
+                     "- riga 3 \"NotturnoDalle=21:00\", riga 4 \"NotturnoAlle=21:00\": L'orario notturno "
+                     "deve finire a un'ora diversa da quella in cui inizia (ad esempio dalle 22:00 alle 06:00)."_qs});
+        dialogs_->shown.clear();
+        field("txtNotteDalle")->setText(u"23:00"_qs);
+        field("txtNotteAlle")->setText(u"23:00"_qs);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"btnSalva"_qs), Qt::LeftButton);
+        QCOMPARE(dialogs_->texts(), QStringList{u"L'orario notturno deve finire a un'ora diversa da quella in cui "
+                                                "inizia (ad esempio dalle 22:00 alle 06:00)."_qs});
+        QCOMPARE(QApplication::focusWidget(), field("txtNotteAlle"));
+    });
+    QCOMPARE(orvtest::bytesOf(TfrmImpostazioni::path()), before);
 }
 
 QTEST_MAIN(TestHoursWindows)

@@ -122,7 +122,7 @@ void TestSummaryWindows::init()
 {
     dir_ = new QTemporaryDir;
     ProgramFolder::setOverride(dir_->path() + u'/');
-    clock_ = new FixedClock(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    clock_ = new FixedClock(Clock::rome(QDate(2024, 5, 10), QTime(9, 0)));
     forms_ = new Forms;
     avvio_ = new QWidget;
     forms_->adopt(Form::Avvio, avvio_, false);

@@ -131,9 +131,11 @@ void TestTimecardPrintout::aLongListOfCorrectionsEndsWithTheSignatures()
     const QString reason = u"Richiesta scritta del dipendente consegnata in ufficio"_qs;
     for (int i = 0; i < 30; ++i)
         r.corrections.push_back({QDate(2025, 3, 1 + i / 2), i + 1, CorrectionKind::Absence, u"Ferie 8:00"_qs, reason,
-                                 QDateTime(QDate(2025, 4, 1), QTime(9, 0)), u"admin@ufficio"_qs, i != 3, i != 3});
+                                 QDateTime(QDate(2025, 4, 1), QTime(9, 0)), u"admin@ufficio"_qs, i != 3, i != 3,
+                                 QDate(2025, 3, 1 + i / 2)});
     r.corrections.push_back({QDate(2025, 4, 2), 31, CorrectionKind::Absence, u"Malattia 8:00"_qs, u"Certificato"_qs,
-                             QDateTime(QDate(2025, 4, 3), QTime(9, 0)), u"admin@ufficio"_qs, true, false});
+                             QDateTime(QDate(2025, 4, 3), QTime(9, 0)), u"admin@ufficio"_qs, true, false,
+                             QDate(2025, 4, 2)});
     const report::PreparedReport rep = P::prepare(r, Heading);
     QCOMPARE(rep.pages.size(), 3); // March and the rest of its list, then April
     const report::PreparedPage &march = rep.pages[0], &more = rep.pages[1], &april = rep.pages[2];

@@ -52,7 +52,7 @@ private slots:
 
     void hundredLinesSpanPagesWithFooterAfterTheLast()
     {
-        FixedClock clock(QDateTime(QDate(2015, 6, 9), QTime(10, 0)));
+        FixedClock clock(Clock::rome(QDate(2015, 6, 9), QTime(10, 0)));
         const QStringList lines = numbered(100);
         const PreparedReport p = ListPrintout::prepare("ELENCO DIPENDENTI", lines);
         QVERIFY(p.pages.size() >= 2);
@@ -90,7 +90,7 @@ private slots:
 
     void titleAndLinesPrintAsGiven()
     {
-        FixedClock clock(QDateTime(QDate(2015, 6, 9), QTime(10, 0)));
+        FixedClock clock(Clock::rome(QDate(2015, 6, 9), QTime(10, 0)));
         const QStringList lines{"Consegnare badge [DATE]", "alle [TIME]"};
         const PreparedReport p = ListPrintout::prepare("Riepilogo [DATE]", lines);
         QCOMPARE(p.linesOf("txtTitolo"), QStringList{"Riepilogo [DATE]"});
