@@ -91,13 +91,15 @@ QString PayrollSettings::parsePatron(QStringView text, int& month, int& day)
 Status PayrollSettings::load(const QString& path, PayrollSettings& out)
 {
     out = PayrollSettings{};
-    QFile f(path);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    bool missing = false;
+    if (const Status st = disk::readSmallFile(path, 64 * 1024, bytes, &missing); !st) {
+        if (missing)
+            return {};
+        qWarning("reading the payroll settings failed: %s", qUtf8Printable(st.detail));
         return {IoError::CannotOpen, QStringLiteral("Il file delle impostazioni non si può leggere: si usano i "
                                                     "valori predefiniti.")};
-    const QByteArray bytes = f.read(64 * 1024); // ours is a few lines: more is not ours
+    }
     PayrollSettings read;
     QString problem;
     for (QString line : fromCp1252(bytes).split(u'\n')) {
