@@ -251,8 +251,11 @@ void readRecords(const char* recs, qint64 count, CorrectionLog& log)
         const char* rec = recs + i * CorrectionFile::RecordSize;
         Correction c;
         const bool read = parse(rec, c);
-        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view())
+        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view()) {
+            if (!log.altered)
+                log.alteredFrom = i;
             log.altered = true;
+        }
         if (read)
             log.entries.push_back(std::move(c));
         previous = cell(rec, Sum);
