@@ -3,7 +3,6 @@
 #include "AtomicFile.h"
 #include "Text.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace orv {
@@ -65,14 +64,14 @@ QByteArray ActivityList::serialize(const QStringList& lines)
 Status ActivityList::load(const QString& path, QStringList& lines)
 {
     lines.clear();
-    QFile f(path);
-    if (!f.exists())
-        return {IoError::CannotOpen, QStringLiteral("no file")};
-    if (!f.open(QIODevice::ReadOnly))
-        return {IoError::CannotOpen, f.errorString()};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {IoError::CannotRead, f.errorString()};
+    QByteArray bytes;
+    bool missing = false;
+    // A list typed by hand: a few thousand lines at most.
+    if (Status st = disk::readSmallFile(path, 16 << 20, bytes, &missing); !st) {
+        if (!missing) // the screens show no message for it: the log says why
+            qWarning("reading the activity list failed: %s", qUtf8Printable(st.detail));
+        return st;
+    }
     lines = parse(bytes);
     return {};
 }

@@ -107,9 +107,11 @@ Status AtomicReplace::open()
     const QByteArray target = native(path_);
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        // A link, a folder or a device where our file goes: nothing is written anywhere.
-        const QString why = path_ + QStringLiteral(" is ") + disk::refusal(old.st_mode);
+    if (exists && !disk::writeRefusal(old).isEmpty()) {
+        // A link, a folder or a device where our file goes, or a file with a name
+        // elsewhere too (which the rename would unlink from here): nothing is
+        // written anywhere.
+        const QString why = path_ + QStringLiteral(" is ") + disk::writeRefusal(old);
         discard();
         failed_ = true;
         error_ = why;
@@ -223,6 +225,12 @@ Status AtomicReplace::commit()
     if (disk::step(Step::Close, temp, [&] { return ::close(fd); }) != 0)
         return fail(IoError::CannotWrite, temp_);
     const QByteArray target = native(path_);
+    // Nothing but a regular file of ours may have been put in its place meanwhile.
+    struct stat there {};
+    if (::lstat(target.constData(), &there) == 0 && !disk::writeRefusal(there).isEmpty()) {
+        errno = EEXIST;
+        return fail(IoError::CannotWrite, path_ + QStringLiteral(" is ") + disk::writeRefusal(there));
+    }
     if (disk::step(Step::Rename, target, [&] { return ::rename(temp.constData(), target.constData()); }) != 0)
         return fail(IoError::CannotWrite, path_);
     temp_.clear();

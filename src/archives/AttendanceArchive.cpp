@@ -30,7 +30,7 @@ QString nameOrEmpty(const QString& folder, QStringView codFisc, QStringView year
 } // namespace
 
 AttendanceArchive::AttendanceArchive(const QString& folder, QStringView codFisc, QStringView year)
-    : file_(nameOrEmpty(folder, codFisc, year, nameStatus_), AttendanceRecord::Size)
+    : file_(nameOrEmpty(folder, codFisc, year, nameStatus_), AttendanceRecord::Size, AttendanceView::unconfirmed)
 {
 }
 

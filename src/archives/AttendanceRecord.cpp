@@ -16,4 +16,9 @@ constexpr bool contiguous()
 static_assert(contiguous());
 } // namespace
 
+bool AttendanceView::unconfirmed(const char* record, qint64 offset)
+{
+    return unconfirmedFields(record, offset, Size, AttendanceFields, Att::FieldCount);
+}
+
 } // namespace orv

@@ -30,6 +30,8 @@ public:
     static constexpr const FieldDef& def(Att::Field f) { return AttendanceFields[f]; }
 
     explicit AttendanceView(const char* bytes) : p_(bytes) {}
+    // What a power cut leaves of an append (see unconfirmedFields).
+    static bool unconfirmed(const char* record, qint64 offset);
     QString get(Att::Field f) const { return readField(p_, def(f)); }
     QByteArrayView bytes(Att::Field f) const { return fieldBytes(p_, def(f)); }
     const char* data() const { return p_; }

@@ -220,6 +220,11 @@ struct Hex8 {
     QByteArrayView view() const { return QByteArrayView(text, 8); }
 };
 
+// A record holding a zero byte was never confirmed: every byte we write is
+// text, a blank, '|' or the line end (a control character in a reason becomes a
+// blank), while an append whose pages only partly reached the disk leaves zeros.
+bool unconfirmed(const char* rec, qint64) { return std::memchr(rec, 0, size_t(CorrectionFile::RecordSize)) != nullptr; }
+
 // Reads `count` records, checking the chain; `altered` when any is not as written.
 void readRecords(const char* recs, qint64 count, CorrectionLog& log)
 {
@@ -229,8 +234,11 @@ void readRecords(const char* recs, qint64 count, CorrectionLog& log)
         const char* rec = recs + i * CorrectionFile::RecordSize;
         Correction c;
         const bool read = parse(rec, c);
-        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view())
+        if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view()) {
+            if (!log.altered)
+                log.alteredFrom = i;
             log.altered = true;
+        }
         if (read)
             log.entries.push_back(std::move(c));
         previous = cell(rec, Sum);
@@ -279,7 +287,7 @@ CorrectionLog CorrectionFile::read(const QString& path)
     CorrectionLog log;
     if (!QFileInfo::exists(path))
         return log;
-    RecordFile file(path, RecordSize);
+    RecordFile file(path, RecordSize, unconfirmed);
     log.status = file.open();
     if (!log.status)
         return log;
@@ -297,7 +305,7 @@ Status CorrectionFile::append(const QString& path, const Correction& c, Correcti
 {
     if (const QString why = refusal(c); !why.isEmpty())
         return {IoError::BadFormat, why};
-    RecordFile file(path, RecordSize);
+    RecordFile file(path, RecordSize, unconfirmed);
     if (Status st = file.open(); !st)
         return st;
     bool altered = false;

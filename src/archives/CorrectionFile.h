@@ -66,6 +66,10 @@ struct CorrectionLog {
     // The chain is broken: the file was changed outside the program. The
     // entries read are shown, none is applied.
     bool altered = false;
+    // The first record (from 0) not as the program wrote it, -1 when none:
+    // every record before it is in `entries`, and so is any after it that
+    // still reads as a record.
+    qint64 alteredFrom = -1;
     // Which corrections count: not withdrawn by a revocation that itself counts.
     std::vector<bool> inForce() const;
 };

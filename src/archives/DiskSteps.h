@@ -2,13 +2,17 @@
 // How our writers touch the data folder, shared by the record files and the
 // whole-file replace. The folder may be shared by several accounts and written
 // by anyone in it, so a name we write is never followed if it is a symbolic
-// link, a new file is never open to others, and a write counts as saved only
-// once it is synced. Each system call goes through step(), where a test can
-// fail it or record it.
+// link, a file with another name elsewhere (a hard link) is never written, a
+// FIFO or a device is never read, a new file is never open to others, and a
+// write counts as saved only once it is synced. Each system call goes through
+// step(), where a test can fail it or record it.
+#include "Status.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace orv::disk {
@@ -28,6 +32,13 @@ enum class Step {
 using Hook = int (*)(Step step, const char* path);
 void setHook(Hook hook);
 Hook hook();
+
+// A test's stand-in for the writes of records and rollback copies: it gets
+// what would be written and writes it, part of it or nothing (a write whose
+// pages only partly reached the disk), and returns 0 or an errno value. Null
+// removes it.
+using WriteHook = int (*)(const char* path, int fd, const char* data, qint64 size, qint64 offset);
+void setWriteHook(WriteHook hook);
 
 // Runs one system call unless the hook asked that step to fail.
 template <class Call>
@@ -57,11 +68,27 @@ inline mode_t keptMode(mode_t old) { return old & 0770; }
 // there) with newFileMode. Returns the descriptor (O_RDWR) or -1 with errno.
 int createNew(const QByteArray& path);
 
+// Writes all of `size` bytes at `offset` as one step `s` (through the write
+// hook when a test set one); 0, or -1 with errno.
+int writeAt(Step s, const QByteArray& path, int fd, const char* data, qint64 size, qint64 offset);
+
 // fsync of the folder holding `path`; 0, or -1 with errno.
 int syncFolderOf(const QByteArray& path);
 
 // Why a name that exists cannot be written, for the log: "a symbolic link",
 // "a folder", "not a regular file"; empty for a regular file.
 QString refusal(mode_t mode);
+
+// Why an open file may not be written, for the log: refusal() of its type, or
+// "a file with more than one hard link" (writing it would change a file that
+// has a name elsewhere); empty when it may be written.
+QString writeRefusal(const struct stat& st);
+
+// Reads the whole of a small file that may be absent. Only a regular file is
+// read: a FIFO, a device or a folder is refused before a byte is read, and the
+// opening never waits on one. A symbolic link is followed, as readers may. A
+// file over `limit` bytes is refused (BadFormat). An absent file gives
+// CannotOpen with `missing` set.
+Status readSmallFile(const QString& path, qint64 limit, QByteArray& out, bool* missing = nullptr);
 
 } // namespace orv::disk

@@ -4,7 +4,8 @@
 
 namespace orv {
 
-EmployeeArchive::EmployeeArchive(const QString& folder) : file_(folder + QLatin1String(FileName), EmployeeRecord::Size)
+EmployeeArchive::EmployeeArchive(const QString& folder)
+    : file_(folder + QLatin1String(FileName), EmployeeRecord::Size, EmployeeView::unconfirmed)
 {
 }
 

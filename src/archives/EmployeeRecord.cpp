@@ -18,4 +18,9 @@ constexpr bool contiguous()
 static_assert(contiguous());
 } // namespace
 
+bool EmployeeView::unconfirmed(const char* record, qint64 offset)
+{
+    return unconfirmedFields(record, offset, Size, EmployeeFields, Emp::FieldCount);
+}
+
 } // namespace orv

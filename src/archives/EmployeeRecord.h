@@ -40,6 +40,8 @@ public:
     static constexpr const FieldDef& def(Emp::Field f) { return EmployeeFields[f]; }
 
     explicit EmployeeView(const char* bytes) : p_(bytes) {}
+    // What a power cut leaves of an append (see unconfirmedFields).
+    static bool unconfirmed(const char* record, qint64 offset);
     QString get(Emp::Field f) const { return readField(p_, def(f)); }
     QByteArrayView bytes(Emp::Field f) const { return fieldBytes(p_, def(f)); }
     const char* data() const { return p_; }

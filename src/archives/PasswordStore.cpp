@@ -3,8 +3,6 @@
 #include "AtomicFile.h"
 #include "Text.h"
 
-#include <QFile>
-
 namespace orv {
 
 namespace {
@@ -35,15 +33,15 @@ bool isKeyLine(const QString& line, QString* value)
 Status readLines(const QString& path, QStringList& lines, bool& exists)
 {
     lines.clear();
-    QFile f(path);
-    exists = f.exists();
-    if (!exists)
+    QByteArray bytes;
+    bool missing = false;
+    // Ours holds one short line; a bigger file is not ours.
+    const Status st = disk::readSmallFile(path, 64 * 1024, bytes, &missing);
+    exists = !missing;
+    if (missing)
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return {IoError::CannotOpen, f.errorString()};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {IoError::CannotRead, f.errorString()};
+    if (!st)
+        return st;
     QString text = fromCp1252(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines = text.split(u'\n');

@@ -134,19 +134,21 @@ QString PayrollSettings::parsePatron(QStringView text, int& month, int& day)
 Status PayrollSettings::load(const QString& path, PayrollSettings& out)
 {
     out = PayrollSettings{};
-    QFile f(path);
-    if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return {IoError::CannotOpen, QStringLiteral("Il file delle impostazioni non si può leggere: si usano i "
-                                                    "valori predefiniti.")};
     // Ours is a few lines. A larger file is not ours: none of it is used,
     // rather than the part that happens to come first.
     constexpr qint64 MaxSize = 64 * 1024;
-    const QByteArray bytes = f.read(MaxSize + 1);
-    if (bytes.size() > MaxSize)
-        return {IoError::BadFormat, QStringLiteral("Il file delle impostazioni è troppo grande (più di 64 KB) e non "
-                                                   "è stato letto: si usano i valori predefiniti.")};
+    QByteArray bytes;
+    bool missing = false;
+    if (const Status st = disk::readSmallFile(path, MaxSize, bytes, &missing); !st) {
+        if (missing)
+            return {};
+        qWarning("reading the payroll settings failed: %s", qUtf8Printable(st.detail));
+        if (st.error == IoError::BadFormat)
+            return {IoError::BadFormat, QStringLiteral("Il file delle impostazioni è troppo grande (più di 64 KB) e "
+                                                       "non è stato letto: si usano i valori predefiniti.")};
+        return {IoError::CannotOpen, QStringLiteral("Il file delle impostazioni non si può leggere: si usano i "
+                                                    "valori predefiniti.")};
+    }
     // Each value on its own: a bad line loses only its own value.
     QStringList problems;
     int nightFrom = out.nightFrom, nightTo = out.nightTo;

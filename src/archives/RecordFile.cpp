@@ -7,8 +7,11 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -169,35 +172,124 @@ QByteArray undoPathOf(const QByteArray& path)
     return path.left(slash + 1) + '.' + path.mid(slash + 1) + ".undo";
 }
 
-// Opens the rollback copy for writing, creating it if absent; never through a link.
-int openUndoForWrite(const QByteArray& undo)
+// Moves a rollback copy we may not use (a symbolic link, a FIFO, a folder, a
+// device, a file with another name elsewhere, something not ours) out of the
+// way, to ".<name>.undo.aside-<time>-<n>": nothing is read, written or removed
+// through it, and it blocks no rewrite. Returns the new name, empty when it
+// could not be moved (then errno says why; ENOENT when it went meanwhile).
+QByteArray setAside(const QByteArray& undo, const char* why)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(undo.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-                return fd;
+    const QByteArray stem = undo + ".aside-" + QByteArray::number(qint64(::time(nullptr))) + '-';
+    for (int n = 0; n < 1000; ++n) {
+        const QByteArray aside = stem + QByteArray::number(n);
+        int rc = ::renameat2(AT_FDCWD, undo.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without RENAME_NOREPLACE: look first.
+            struct stat there {};
+            if (::lstat(aside.constData(), &there) == 0)
+                continue;
+            rc = ::rename(undo.constData(), aside.constData());
+        }
+        if (rc == 0) {
+            if (why)
+                qWarning("%s is %s: set aside as %s", undo.constData(), why, aside.constData());
+            return aside;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Whether a regular file holds what a rollback copy of ours can hold: nothing,
+// or the copy (whole or cut short, its magic possibly not yet on the disk).
+bool looksLikeOurCopy(int fd, const struct stat& st)
+{
+    if (st.st_size == 0)
+        return true;
+    char head[sizeof UndoMagic] = {};
+    const qint64 n = qMin<qint64>(st.st_size, sizeof UndoMagic);
+    if (::pread(fd, head, size_t(n), 0) != n)
+        return false;
+    const bool magic = std::memcmp(head, UndoMagic, size_t(n)) == 0;
+    const bool zeros = std::all_of(head, head + n, [](char c) { return c == 0; });
+    return magic || zeros;
+}
+
+// Opens the rollback copy to read or clear it: a regular file with this one
+// name that may be ours. Anything else there is set aside and reported as no
+// copy (-1 with ENOENT). A device is never opened: the name is looked at first,
+// and the descriptor checked again, so a swap meanwhile is noticed too.
+int openUndo(const QByteArray& undo, struct stat& st)
+{
+    if (::lstat(undo.constData(), &st) != 0)
+        return -1;
+    QString why = disk::writeRefusal(st);
+    int fd = -1;
+    if (why.isEmpty()) {
+        fd = ::open(undo.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno != ELOOP && errno != EISDIR)
+            return -1;
+        if (fd >= 0 && ::fstat(fd, &st) != 0) {
+            const int saved = errno;
             ::close(fd);
-            errno = EEXIST;
+            errno = saved;
             return -1;
         }
-        if (errno != ENOENT)
-            return -1;
-        const int made = disk::createNew(undo);
-        if (made >= 0 || errno != EEXIST)
-            return made;
+        why = fd < 0 ? QStringLiteral("no longer a regular file") : disk::writeRefusal(st);
+        if (why.isEmpty() && !looksLikeOurCopy(fd, st))
+            why = QStringLiteral("not a rollback copy of ours");
     }
+    if (why.isEmpty())
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    if (setAside(undo, qUtf8Printable(why)).isEmpty() && errno != ENOENT)
+        return -1;
+    errno = ENOENT;
     return -1;
 }
 
-// Empties the rollback copy (synced, so a power cut cannot bring it back) and
-// removes its name. Returns false when the copy could not be made harmless.
+// Creates the rollback copy afresh, setting aside whatever has its name, and
+// syncs the folder: the copy's name must be on the disk before the record it
+// protects is touched, or a power cut could lose the copy and keep half a record.
+int createUndo(const QByteArray& undo)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = disk::createNew(undo);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1;
+        if (setAside(undo, "in the way of a new rollback copy").isEmpty() && errno != ENOENT)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Empties our rollback copy through its descriptor (synced, so a power cut
+// cannot bring it back), then removes its name. The name is first moved to one
+// of its own and removed only if it is still the file we emptied: a file put in
+// its place meanwhile is left there, set aside, never removed. Returns false
+// when the copy could not be made harmless.
 bool clearUndo(const QByteArray& undo, int fd)
 {
-    bool ok = ::ftruncate(fd, 0) == 0 && disk::step(disk::Step::Sync, undo, [&] { return ::fdatasync(fd); }) == 0;
-    ::unlink(undo.constData()); // an empty copy left behind is ignored
-    return ok;
+    struct stat mine {};
+    bool ok = ::fstat(fd, &mine) == 0 && ::ftruncate(fd, 0) == 0 &&
+              disk::step(disk::Step::Sync, undo, [&] { return ::fdatasync(fd); }) == 0;
+    const int saved = errno;
+    const QByteArray moved = setAside(undo, nullptr);
+    if (!moved.isEmpty()) {
+        struct stat now {};
+        if (::lstat(moved.constData(), &now) == 0 && now.st_dev == mine.st_dev && now.st_ino == mine.st_ino)
+            ::unlink(moved.constData());
+        else
+            qWarning("%s was not the rollback copy emptied: set aside as %s", undo.constData(), moved.constData());
+    }
+    errno = saved;
+    return ok; // an empty copy left behind is ignored
 }
 
 } // namespace
@@ -206,7 +298,10 @@ void RecordFile::setLockTimeoutMs(int ms) { g_lockTimeoutMs = ms; }
 
 void RecordFile::setLockWaitHook(LockWaitHook hook) { g_lockWait = std::move(hook); }
 
-RecordFile::RecordFile(QString path, int recordSize) : path_(std::move(path)), size_(recordSize) {}
+RecordFile::RecordFile(QString path, int recordSize, Unconfirmed unconfirmed)
+    : path_(std::move(path)), size_(recordSize), unconfirmed_(unconfirmed)
+{
+}
 
 RecordFile::~RecordFile() { close(); }
 
@@ -221,7 +316,10 @@ Status RecordFile::open()
             break;
         fd_ = disk::createNew(name);
         if (fd_ >= 0) {
-            // The new name must survive a power cut with the first record it will hold.
+            // The new name must survive a power cut with the first record it
+            // will hold. Should this fail, the empty file stays (another
+            // workstation may have opened it already); the first append to an
+            // empty file syncs the folder again before it is confirmed.
             if (disk::syncFolderOf(name) != 0) {
                 const Status st{IoError::CannotCreate, QStringLiteral("syncing the folder: ") + sysError()};
                 close();
@@ -242,34 +340,47 @@ Status RecordFile::open()
                 sysError()};
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = path_ + QStringLiteral(" is ") + disk::refusal(st.st_mode);
         close();
-        return {IoError::CannotOpen, path_ + QStringLiteral(" is not a regular file")};
+        return {IoError::CannotOpen, why};
     }
-    if (writeRefusal_.isEmpty() && ::access(undoPathOf(name).constData(), F_OK) == 0) {
-        // A rewrite was cut short here: put its record back before anyone reads it.
+    if (writeRefusal_.isEmpty() && st.st_nlink > 1)
+        writeRefusal_ = path_ + QStringLiteral(" is ") + disk::writeRefusal(st);
+    if (!writeRefusal_.isEmpty())
+        return {};
+    struct stat undo {};
+    const bool copyThere = ::lstat(undoPathOf(name).constData(), &undo) == 0;
+    if (copyThere || lastUnconfirmed(st.st_size / size_)) {
+        // A rewrite or an append was cut short here: its record back, or cut
+        // back, before anyone reads it.
         FileLock lock(fd_, F_WRLCK);
-        if (lock.held())
+        if (lock.held()) {
             (void)replayUndo();
+            (void)cutUnconfirmed();
+        }
     }
     return {};
 }
 
-// Puts back the record of a rewrite that never finished. Called with the write lock held.
+// Puts back the record of a rewrite that never finished. Called with the write
+// lock held. A copy we may not use is set aside and does not count.
 bool RecordFile::replayUndo()
 {
     const QByteArray undo = undoPathOf(QFile::encodeName(path_));
-    const int fd = ::open(undo.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const int fd = openUndo(undo, st);
     if (fd < 0)
         return errno == ENOENT;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && st.st_size == UndoHead + size_ + 8) {
+    bool ok = true;
+    if (st.st_size == UndoHead + size_ + 8) {
         std::vector<char> copy(size_t(st.st_size));
         if (readAll(fd, copy.data(), st.st_size, 0) && std::memcmp(copy.data(), UndoMagic, 8) == 0 &&
             getLe(copy.data() + 16, 4) == quint64(size_) &&
             getLe(copy.data() + UndoHead + size_, 8) == fnv1a(copy.data(), UndoHead + size_)) {
+            // Every whole record counts here: the one being rewritten may look unconfirmed when torn.
+            struct stat file {};
             const auto pos = qint64(getLe(copy.data() + 8, 8));
-            if (pos >= 0 && pos < count())
+            if (pos >= 0 && ::fstat(fd_, &file) == 0 && pos < file.st_size / size_)
                 ok = writeAll(fd_, copy.data() + UndoHead, size_, pos * size_) &&
                      disk::step(disk::Step::Sync, QFile::encodeName(path_), [&] { return ::fdatasync(fd_); }) == 0;
         }
@@ -279,6 +390,55 @@ bool RecordFile::replayUndo()
         ok = clearUndo(undo, fd);
     ::close(fd);
     return ok;
+}
+
+// The byte patterns that tell an unconfirmed record are each layout's (see
+// `Unconfirmed`); only the last whole record is looked at: every append before
+// it was synced before the next one began.
+bool RecordFile::lastUnconfirmed(qint64 whole) const
+{
+    if (!unconfirmed_ || whole <= 0 || fd_ < 0)
+        return false;
+    std::vector<char> last(size_t(size_), 0);
+    if (::pread(fd_, last.data(), size_t(size_), off_t((whole - 1) * size_)) != size_)
+        return false;
+    return unconfirmed_(last.data(), (whole - 1) * size_);
+}
+
+// Cuts back a trailing record that was never confirmed, with anything after
+// it. Called with the write lock held; false when it is there and stays.
+bool RecordFile::cutUnconfirmed()
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return false;
+    const qint64 whole = st.st_size / size_;
+    if (!lastUnconfirmed(whole))
+        return true;
+    const QByteArray name = QFile::encodeName(path_);
+    if (::ftruncate(fd_, off_t((whole - 1) * size_)) != 0 ||
+        disk::step(disk::Step::Sync, name, [&] { return ::fdatasync(fd_); }) != 0) {
+        qWarning("%s: cutting back record %lld, never confirmed: %s", name.constData(), whole, std::strerror(errno));
+        return false;
+    }
+    qWarning("%s: record %lld was never confirmed (cut short by a power cut): cut back", name.constData(), whole);
+    return true;
+}
+
+// Why this file may not be written now: a link found at opening, or a hard
+// link made since.
+Status RecordFile::writable() const
+{
+    if (fd_ < 0)
+        return {IoError::CannotWrite, QStringLiteral("not open")};
+    if (!writeRefusal_.isEmpty())
+        return {IoError::CannotWrite, writeRefusal_};
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return {IoError::CannotWrite, sysError()};
+    if (const QString why = disk::writeRefusal(st); !why.isEmpty())
+        return {IoError::CannotWrite, path_ + QStringLiteral(" is ") + why};
+    return {};
 }
 
 void RecordFile::close()
@@ -295,7 +455,8 @@ qint64 RecordFile::count() const
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         return 0;
-    return st.st_size / size_;
+    const qint64 whole = st.st_size / size_;
+    return lastUnconfirmed(whole) ? whole - 1 : whole;
 }
 
 Status RecordFile::read(qint64 pos, char* out) const
@@ -328,22 +489,22 @@ Status RecordFile::readAllInto(const std::function<char*(qint64)>& place) const
 
 Status RecordFile::rewrite(qint64 pos, const char* record)
 {
-    if (fd_ < 0)
-        return {IoError::CannotWrite, QStringLiteral("not open")};
-    if (!writeRefusal_.isEmpty())
-        return {IoError::CannotWrite, writeRefusal_};
+    if (Status st = writable(); !st)
+        return st;
     FileLock lock(fd_, F_WRLCK);
     if (!lock.held())
         return {IoError::Locked, sysError()};
     // Another workstation's rewrite cut short after we opened: its record first.
     if (!replayUndo())
         return {IoError::CannotWrite, QStringLiteral("restoring an interrupted rewrite: ") + sysError()};
+    if (Status st = writable(); !st) // a hard link made while we waited
+        return st;
     if (pos < 0 || pos >= count())
         return {IoError::OutOfRange};
     const QByteArray name = QFile::encodeName(path_);
     const QByteArray undoName = undoPathOf(name);
 
-    // The old record, kept aside and synced before a byte of it changes.
+    // The old record, kept aside and synced, its name too, before a byte of it changes.
     std::vector<char> copy(size_t(UndoHead + size_ + 8));
     std::memcpy(copy.data(), UndoMagic, 8);
     putLe(copy.data() + 8, quint64(pos), 8);
@@ -351,26 +512,20 @@ Status RecordFile::rewrite(qint64 pos, const char* record)
     if (!readAll(fd_, copy.data() + UndoHead, size_, pos * size_))
         return {IoError::CannotRead, sysError()};
     putLe(copy.data() + UndoHead + size_, fnv1a(copy.data(), UndoHead + size_), 8);
-    const int undo = openUndoForWrite(undoName);
+    const int undo = createUndo(undoName);
     if (undo < 0)
         return {IoError::CannotWrite, QString::fromLocal8Bit(undoName) + QStringLiteral(": ") + sysError()};
     const auto closeUndo = qScopeGuard([undo] { ::close(undo); });
-    if (disk::step(disk::Step::Undo, undoName,
-                   [&] {
-                       return writeAll(undo, copy.data(), qint64(copy.size()), 0) &&
-                                      ::ftruncate(undo, off_t(copy.size())) == 0
-                                  ? 0
-                                  : -1;
-                   }) != 0 ||
-        disk::step(disk::Step::Sync, undoName, [&] { return ::fdatasync(undo); }) != 0) {
+    if (disk::writeAt(disk::Step::Undo, undoName, undo, copy.data(), qint64(copy.size()), 0) != 0 ||
+        disk::step(disk::Step::Sync, undoName, [&] { return ::fdatasync(undo); }) != 0 ||
+        disk::syncFolderOf(undoName) != 0) {
         const Status st{IoError::CannotWrite, QString::fromLocal8Bit(undoName) + QStringLiteral(": ") + sysError()};
         (void)clearUndo(undoName, undo);
         return st;
     }
 
-    const bool written =
-        disk::step(disk::Step::Write, name, [&] { return writeAll(fd_, record, size_, pos * size_) ? 0 : -1; }) == 0 &&
-        disk::step(disk::Step::Sync, name, [&] { return ::fdatasync(fd_); }) == 0;
+    const bool written = disk::writeAt(disk::Step::Write, name, fd_, record, size_, pos * size_) == 0 &&
+                         disk::step(disk::Step::Sync, name, [&] { return ::fdatasync(fd_); }) == 0;
     if (!written) {
         const Status st{IoError::CannotWrite, sysError()};
         // Put the old record back now; should that fail too, the copy stays for the next opening.
@@ -394,14 +549,17 @@ Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, 
 Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, char*)>* compose, const char* record,
                                   qint64* pos)
 {
-    if (fd_ < 0)
-        return {IoError::CannotWrite, QStringLiteral("not open")};
-    if (!writeRefusal_.isEmpty())
-        return {IoError::CannotWrite, writeRefusal_};
+    if (Status st = writable(); !st)
+        return st;
     FileLock lock(fd_, F_WRLCK);
     if (!lock.held())
         return {IoError::Locked, sysError()};
-    // The end as found under the lock; a trailing partial record is overwritten.
+    if (Status st = writable(); !st) // a hard link made while we waited
+        return st;
+    // An append that a power cut left unconfirmed goes first; then the end as
+    // found under the lock (a trailing partial record is overwritten).
+    if (!cutUnconfirmed())
+        return {IoError::CannotWrite, QStringLiteral("cutting back an unconfirmed record: ") + sysError()};
     const qint64 at = count();
     QByteArray composed;
     if (compose) {
@@ -414,9 +572,13 @@ Status RecordFile::appendComposed(const std::function<bool(const char*, qint64, 
         record = composed.constData();
     }
     const QByteArray name = QFile::encodeName(path_);
-    // Confirmed only once synced: a clock-in said to be recorded survives a power cut.
-    if (disk::step(disk::Step::Write, name, [&] { return writeAll(fd_, record, size_, at * size_) ? 0 : -1; }) != 0 ||
-        disk::step(disk::Step::Sync, name, [&] { return ::fdatasync(fd_); }) != 0) {
+    // Confirmed only once synced: a clock-in said to be recorded survives a
+    // power cut. The first record also syncs the folder: the file's name may
+    // never have reached the disk (its creator's folder sync failed, or it was
+    // killed before it).
+    if (disk::writeAt(disk::Step::Write, name, fd_, record, size_, at * size_) != 0 ||
+        disk::step(disk::Step::Sync, name, [&] { return ::fdatasync(fd_); }) != 0 ||
+        (at == 0 && disk::syncFolderOf(name) != 0)) {
         const int saved = errno;
         // Leave no partial or unconfirmed record behind: drop whatever part of ours was written.
         if (::ftruncate(fd_, at * size_) != 0) {

@@ -6,8 +6,12 @@
 // never tear or interleave records. A write that fails leaves no partial
 // record: an append is cut back, a rewrite puts the old bytes back. A write is
 // synced before it reports success, and a rewrite cut short by a kill or a
-// power cut is rolled back by the next opening. A symbolic link in the file's
-// place may be read, never written; a new file is never open to others.
+// power cut is rolled back by the next opening. A symbolic link or a file with
+// more than one hard link in the file's place may be read, never written; a
+// FIFO, a device or a folder is not even read; a new file is never open to
+// others. An append cut by a power cut may leave a whole-size record part of
+// whose bytes never reached the disk: a layout that can tell such a record
+// (`Unconfirmed`) has it left out by readers and cut back by the next writer.
 #include "Status.h"
 
 #include <QString>
@@ -17,7 +21,12 @@ namespace orv {
 
 class RecordFile {
 public:
-    RecordFile(QString path, int recordSize);
+    // True when the bytes of a trailing record (at `offset` in the file)
+    // cannot be a record that was confirmed: what a power cut leaves of an
+    // unsynced append.
+    using Unconfirmed = bool (*)(const char* record, qint64 offset);
+
+    RecordFile(QString path, int recordSize, Unconfirmed unconfirmed = nullptr);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -29,7 +38,8 @@ public:
     void close();
     const QString& path() const { return path_; }
 
-    // Whole records only: a trailing partial record is not counted.
+    // Whole records only: a trailing partial record is not counted, nor a
+    // trailing unconfirmed one.
     qint64 count() const;
     Status read(qint64 pos, char* out) const;
     // Every whole record in one read, into the buffer that `place(count)` returns.
@@ -69,11 +79,15 @@ public:
 
 private:
     bool replayUndo();
+    bool lastUnconfirmed(qint64 whole) const;
+    bool cutUnconfirmed();
+    Status writable() const;
     Status appendComposed(const std::function<bool(const char*, qint64, char*)>* compose, const char* record,
                           qint64* pos);
 
     QString path_;
     int size_;
+    Unconfirmed unconfirmed_;
     int fd_ = -1;
     QString writeRefusal_; // why this file may be read but not written
 };

@@ -58,6 +58,8 @@ private slots:
     void roundTrip();
     void editedOutsideIsNoticed_data();
     void editedOutsideIsNoticed();
+    void listedUpToTheFault_data();
+    void listedUpToTheFault();
     void revocations();
     void refusedBeforeWriting_data();
     void refusedBeforeWriting();
@@ -150,6 +152,47 @@ void TestCorrections::editedOutsideIsNoticed()
     const Status st = CorrectionFile::append(path, make(CorrectionKind::Absence));
     QCOMPARE(st.error, IoError::BadFormat);
     QCOMPARE(bytesOf(path), bytes);
+}
+
+void TestCorrections::listedUpToTheFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("at"); // the first record not as written
+    for (int at : {0, 2}) {
+        QTest::addRow("record %d zeroed", at + 1) << "zeroed" << at;
+        QTest::addRow("record %d cut short", at + 1) << "cut" << at;
+        QTest::addRow("record %d edited", at + 1) << "edited" << at;
+    }
+    // The last record zeroed is an append never confirmed (see the planted files' tests).
+    QTest::newRow("last record edited") << "edited" << 4;
+}
+
+// Whatever breaks the file at a record, the corrections before it are still listed.
+void TestCorrections::listedUpToTheFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, at);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RSSMRA80A01H501U_2025.cor"));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(CorrectionFile::append(path, make(CorrectionKind::Absence, QStringLiteral("motivo %1").arg(i))).ok());
+    QByteArray bytes = bytesOf(path);
+    const int n = CorrectionFile::RecordSize;
+    if (fault == u"zeroed")
+        bytes.replace(at * n, 100, QByteArray(100, '\0'));
+    else if (fault == u"cut")
+        bytes.remove(at * n + 10, 50); // the records after it no longer start where they should
+    else
+        bytes[at * n + 130] = 'X';
+    putFile(path, bytes);
+
+    const CorrectionLog log = CorrectionFile::read(path);
+    QVERIFY(log.status.ok());
+    QVERIFY(log.altered);
+    QCOMPARE(log.alteredFrom, qint64(at));
+    QVERIFY(log.entries.size() >= size_t(at));
+    for (int i = 0; i < at; ++i)
+        QCOMPARE(log.entries[size_t(i)].reason, QStringLiteral("motivo %1").arg(i));
 }
 
 void TestCorrections::revocations()

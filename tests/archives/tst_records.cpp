@@ -227,6 +227,7 @@ private slots:
         QVERIFY(a.open().ok());
         QCOMPARE(QFile(path).size(), 0); // a reader leaves the empty file behind
         AttendanceRecord r;
+        r.set(Att::Cognome, u"Rossi"); // as every operation has it
         r.set(Att::Attivita, QString(60, u'a'));
         QVERIFY(a.append(r).ok());
         QCOMPARE(QFile(path).size(), 316);
@@ -252,6 +253,7 @@ private slots:
         bytes.reserve(n * 316 + 7);
         for (int i = 0; i < n; ++i) {
             AttendanceRecord r;
+            r.set(Att::Cognome, u"Rossi");
             r.set(Att::Note, QString::number(i));
             bytes.append(r.data(), 316);
         }

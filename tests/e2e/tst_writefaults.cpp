@@ -339,7 +339,7 @@ private slots:
             // Nothing said it was saved before the last step (a question before the write may be).
             const qsizetype said = success.isEmpty() ? 0 : fx.dialogs.texts().indexOf(success);
             QVERIFY(said >= 0);
-            qsizetype lastWrite = -1, syncAfter = -1, renamed = -1, created = -1, folderSync = -1;
+            qsizetype lastWrite = -1, syncAfter = -1, renamed = -1, created = -1, folderSync = -1, firstFolderSync = -1;
             for (size_t i = 0; i < g_events.size(); ++i) {
                 const DiskEvent& e = g_events[i];
                 QVERIFY(e.dialogsShown <= said);
@@ -352,14 +352,15 @@ private slots:
                 else if (e.step == disk::Step::Create && ours(e.path) && created < 0)
                     created = qsizetype(i);
                 else if (e.step == disk::Step::SyncFolder && e.path == QFile::encodeName(folder.chopped(1)))
-                    folderSync = qsizetype(i);
+                    folderSync = qsizetype(i), firstFolderSync = firstFolderSync < 0 ? folderSync : firstFolderSync;
             }
             QVERIFY(lastWrite >= 0);
             QVERIFY2(syncAfter > lastWrite, "the last write was never synced");
             if (renamed >= 0)
                 QVERIFY2(folderSync > renamed, "the new name was never synced");
             if (fresh)
-                QVERIFY2(created >= 0 && folderSync > created && folderSync < lastWrite, "the new file's folder");
+                QVERIFY2(created >= 0 && firstFolderSync > created && firstFolderSync < lastWrite,
+                         "the new file's folder");
             return;
         }
         }

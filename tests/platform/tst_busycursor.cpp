@@ -13,6 +13,16 @@
 
 using namespace orv;
 
+namespace {
+// A card as saved: an empty one (no surname) reads as never confirmed.
+EmployeeRecord aCard()
+{
+    EmployeeRecord r;
+    r.set(Emp::Cognome, u"ROSSI");
+    return r;
+}
+} // namespace
+
 class TestBusyCursor : public QObject {
     Q_OBJECT
 private slots:
@@ -34,11 +44,11 @@ private slots:
         RecordFile::setLockTimeoutMs(50);
         EmployeeArchive reader, writer;
         QVERIFY(reader.open().ok() && writer.open().ok());
-        QVERIFY(reader.append(EmployeeRecord()).ok());
+        QVERIFY(reader.append(aCard()).ok());
         Status inside;
         // clang-format off
         QVERIFY(reader.scan([&](const EmployeeView&, qint64) {
-                          inside = writer.append(EmployeeRecord());
+                          inside = writer.append(aCard());
                           return true;
                       }).ok());
         // clang-format on
@@ -61,14 +71,14 @@ private slots:
         });
         EmployeeArchive reader, writer;
         QVERIFY(reader.open().ok() && writer.open().ok());
-        QVERIFY(reader.append(EmployeeRecord()).ok());
+        QVERIFY(reader.append(aCard()).ok());
         Status inside;
         bool cursorSeen = false;
         // clang-format off
         QVERIFY(reader.scan([&](const EmployeeView&, qint64) {
                           std::atomic<bool> over{false};
                           std::thread worker([&] {
-                              inside = writer.append(EmployeeRecord());
+                              inside = writer.append(aCard());
                               over = true;
                           });
                           while (!over) {

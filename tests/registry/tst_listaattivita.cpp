@@ -8,11 +8,15 @@
 #include "registry/ListaAttivita.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace orv;
 
@@ -177,6 +181,38 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         QCOMPARE(readFile(), QByteArray("Magazzino\nConsegne\n"));
+    }
+
+    // A FIFO would freeze the screen waiting for a writer, a device would be
+    // read without end: an empty list at once, and the save refused.
+    void listThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"fifo", "device"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void listThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        const QByteArray name = QFile::encodeName(file());
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) // the device of /dev/zero
+            QSKIP("mknod needs root");
+        ScriptedDialogs dialogs;
+        QElapsedTimer took;
+        took.start();
+        TfrmListaAttivita w;
+        w.show();
+        QVERIFY(took.elapsed() < 1000);
+        QCOMPARE(child<LineList>(&w, "lstRecords")->lines(), QStringList());
+        QVERIFY(dialogs.texts().isEmpty());
+        add(w, QStringLiteral("Consegne"));
+        QTest::mouseClick(child<QPushButton>(&w, "btnChiudi"), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(), QStringList{SaveFailure});
+        struct stat st {};
+        QCOMPARE(::lstat(name.constData(), &st), 0);
+        QVERIFY(!S_ISREG(st.st_mode));
     }
 
     void printsTheListInOrder()

@@ -11,11 +11,15 @@
 #include "shell/Password.h"
 #include "shell/StartUp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace orv;
 
@@ -88,6 +92,8 @@ private slots:
     void blankFieldKeepsOkDisabled();
     void missingStoreIsAWrongPasswordEveryTime();
     void unreadableStoreKeepsTheField();
+    void storeThatIsNoFileGivesUpAtOnce_data();
+    void storeThatIsNoFileGivesUpAtOnce();
     void changeTakesEffectAtNextOk();
     void changeRefusals_data();
     void changeRefusals();
@@ -192,6 +198,35 @@ void TestLogin::unreadableStoreKeepsTheField()
     QCOMPARE(int(p.dialogs.shown[0].kind), int(DialogKind::Message));
     QCOMPARE(p.dialogs.shown[0].text, ReadFailed);
     QCOMPARE(child<QLineEdit>(&p.login(), "txtPassword")->text(), QStringLiteral("orvalis"));
+    QVERIFY(!p.unlocked());
+}
+
+void TestLogin::storeThatIsNoFileGivesUpAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"fifo", "device", "folder"})
+        QTest::newRow(k) << QString::fromLatin1(k);
+}
+
+// A FIFO would make the login wait for a writer forever, a device like
+// /dev/zero would be read without end: both refused before a byte is read.
+void TestLogin::storeThatIsNoFileGivesUpAtOnce()
+{
+    QFETCH(QString, kind);
+    Program p;
+    const QByteArray store = QFile::encodeName(p.store());
+    QVERIFY(QFile::remove(p.store()));
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(store.constData(), 0600), 0);
+    else if (kind == u"folder")
+        QCOMPARE(::mkdir(store.constData(), 0700), 0);
+    else if (::mknod(store.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) // the device of /dev/zero
+        QSKIP("mknod needs root");
+    QElapsedTimer took;
+    took.start();
+    p.tryLogin(QStringLiteral("orvalis"));
+    QVERIFY(took.elapsed() < 1000);
+    QCOMPARE(p.dialogs.texts(), QStringList{ReadFailed});
     QVERIFY(!p.unlocked());
 }
 

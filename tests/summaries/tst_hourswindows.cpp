@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +35,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace orv;
 
@@ -90,6 +94,8 @@ private slots:
     void settings_data();
     void settings();
     void settingsWindowNamesTheBadLines();
+    void settingsThatAreNoFile_data();
+    void settingsThatAreNoFile();
 
 private:
     template <class W>
@@ -433,6 +439,37 @@ void TestHoursWindows::settingsWindowNamesTheBadLines()
         QCOMPARE(QApplication::focusWidget(), field("txtNotteAlle"));
     });
     QCOMPARE(orvtest::bytesOf(TfrmImpostazioni::path()), before);
+}
+
+void TestHoursWindows::settingsThatAreNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"fifo", "device"})
+        QTest::newRow(k) << QString::fromLatin1(k);
+}
+
+// A FIFO in the settings' place would freeze the window waiting for a writer,
+// a device would be read without end: refused at once, with the defaults shown.
+void TestHoursWindows::settingsThatAreNoFile()
+{
+    QFETCH(QString, kind);
+    const QByteArray name = QFile::encodeName(TfrmImpostazioni::path());
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) // the device of /dev/zero
+        QSKIP("mknod needs root");
+    QElapsedTimer took;
+    took.start();
+    open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
+        QCOMPARE(w->findChild<QLineEdit*>(u"txtOreSettimanali"_qs)->text(), u"40"_qs);
+        QTest::mouseClick(w->findChild<QPushButton*>(u"btnAnnulla"_qs), Qt::LeftButton);
+    });
+    QVERIFY(took.elapsed() < 1000);
+    QCOMPARE(dialogs_->texts(),
+             QStringList{u"Il file delle impostazioni non si può leggere: si usano i valori predefiniti."_qs});
+    struct stat st {};
+    QCOMPARE(::lstat(name.constData(), &st), 0);
+    QVERIFY(!S_ISREG(st.st_mode)); // left as it was
 }
 
 QTEST_MAIN(TestHoursWindows)
