@@ -217,9 +217,12 @@ void TestReport::writesTheWindowsBytes()
     QVERIFY(window.size() > 100);
 
     const QString fromShell = dir_->file(u"comando."_qs + ext);
-    QStringList args = monthly ? QStringList{u"riepilogo-mensile"_qs, u"--mese"_qs, u"2024-03"_qs}
-                               : QStringList{u"cartellino"_qs, u"--cf"_qs, CF.toLower(),    u"--dal"_qs,
-                                             u"2024-03-01"_qs, u"--al"_qs, u"2024-03-31"_qs};
+    QStringList args;
+    if (monthly)
+        args << u"riepilogo-mensile"_qs << u"--mese"_qs << u"2024-03"_qs;
+    else
+        args << u"cartellino"_qs << u"--cf"_qs << CF.toLower() << u"--dal"_qs << u"2024-03-01"_qs << u"--al"_qs
+             << u"2024-03-31"_qs;
     args << u"--formato"_qs << ext << u"--cartella"_qs << dir_->path() << u"-o"_qs << fromShell;
     const Ran r = shell(args);
     QCOMPARE(r.code, 0);
@@ -233,10 +236,12 @@ void TestReport::writesTheWindowsBytes()
     }
     const QByteArray parts = workbookParts(fromWindow);
     QVERIFY(parts.contains("xl/worksheets/sheet1.xml"));
-    QCOMPARE(workbookParts(fromShell), parts);
+    const QByteArray written = workbookParts(fromShell);
+    QCOMPARE(written, parts);
     const QString pipedFile = dir_->file(u"uscita.xlsx"_qs);
     orvtest::putFile(pipedFile, piped);
-    QCOMPARE(workbookParts(pipedFile), parts);
+    const QByteArray pipedParts = workbookParts(pipedFile);
+    QCOMPARE(pipedParts, parts);
 }
 
 void TestReport::fromAShell()
