@@ -455,20 +455,37 @@ void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, 
         if (lo > hi)
             continue;
         const QDate from = QDate::fromJulianDay(lo), to = QDate::fromJulianDay(hi);
-        const Timecard with = pairWorkedHours(ops, from, to, now, pay, c.amend);
-        Timecard without;
-        if (e.added != SIZE_MAX) {
-            Amendments less = c.amend;
-            less.added.erase(less.added.begin() + qsizetype(e.added));
-            without = pairWorkedHours(ops, from, to, now, pay, less);
-        } else {
-            std::vector<ClockOp> more;
-            more.reserve(ops.size() + 1);
-            more.insert(more.end(), ops.begin(), ops.begin() + qsizetype(e.opIndex));
-            more.push_back(e.cancelled);
-            more.insert(more.end(), ops.begin() + qsizetype(e.opIndex), ops.end());
-            without = pairWorkedHours(std::move(more), from, to, now, pay, c.amend);
+        // Only what that pairing reads (its week from the Sunday before, and the
+        // day after): over years of operations, weighing each correction against
+        // all of them would cost the whole interval again per correction.
+        const qint64 walkFirst = walkStart(from).toJulianDay() * Day, walkEnd = (hi + 2) * Day;
+        const auto inWalk = [&](const ClockOp& op) { return op.at >= walkFirst && op.at < walkEnd; };
+        std::vector<ClockOp> near, withCancelled;
+        for (size_t i = 0; i < ops.size(); ++i) {
+            if (i == e.opIndex)
+                withCancelled.push_back(e.cancelled);
+            if (inWalk(ops[i])) {
+                near.push_back(ops[i]);
+                withCancelled.push_back(ops[i]);
+            }
         }
+        if (e.opIndex == ops.size())
+            withCancelled.push_back(e.cancelled);
+        Amendments amend, less;
+        for (size_t i = 0; i < c.amend.added.size(); ++i)
+            if (inWalk(c.amend.added[i])) {
+                amend.added.push_back(c.amend.added[i]);
+                if (i != e.added)
+                    less.added.push_back(c.amend.added[i]);
+            }
+        for (const Absence& a : c.amend.absences)
+            if (a.day >= walkFirst / Day && a.day < walkEnd / Day)
+                amend.absences.push_back(a);
+        less.absences = amend.absences;
+        const Timecard with = pairWorkedHours(near, from, to, now, pay, amend);
+        const Timecard without = e.added != SIZE_MAX
+                                     ? pairWorkedHours(std::move(near), from, to, now, pay, less)
+                                     : pairWorkedHours(std::move(withCancelled), from, to, now, pay, amend);
         for (qint64 d = lo; d <= hi; ++d) {
             const size_t i = size_t(d - lo);
             if (sameDay(with, with.days[i], without, without.days[i]))
