@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "archives/EmployeeArchive.h"
 #include "archives/PayrollSettings.h"
 #include "archives/ProgramFolder.h"
 #include "archives/TableFile.h"
@@ -413,6 +414,12 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, bool progr
     folder = QFileInfo(folder).absoluteFilePath();
     if (!folder.endsWith(u'/'))
         folder += u'/';
+    // Opening the card archive would create it: a folder without one is not a data folder, and is left as it is.
+    if (!QFileInfo(folder + QLatin1String(EmployeeArchive::FileName)).isFile()) {
+        say(err, QStringLiteral("la cartella %1 non contiene l'archivio dei dipendenti (%2).")
+                     .arg(QDir::toNativeSeparators(folder), QLatin1String(EmployeeArchive::FileName)));
+        return 1;
+    }
     switch (r.command) {
     case Request::Command::Timecard:
         return timecard(r, folder, out, err);

@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace orv;
 
@@ -272,6 +273,22 @@ void TestReport::fromAShell()
     QCOMPARE(r.code, 1);
     QCOMPARE(r.err.count('\n'), 1);
     QVERIFY(r.err.startsWith("orvalis-report: la cartella dei dati non esiste: "));
+    // A folder with no card archive is not a data folder: told, and left untouched.
+    const QString empty = dir_->file(u"vuota"_qs);
+    QVERIFY(QDir().mkpath(empty));
+    r = shell({u"presenti"_qs, u"--cartella"_qs, empty});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("non contiene l'archivio dei dipendenti (Dipendenti.pro)"), r.err.constData());
+    QVERIFY(QDir(empty).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // Settings that cannot be read: one Italian warning, the defaults used, the file written.
+    QVERIFY(::mkfifo(QFile::encodeName(dir_->file(u"Impostazioni.txt"_qs)).constData(), 0600) == 0);
+    r = shell({u"riepilogo-mensile"_qs, u"--mese=2024-03"_qs, u"--cartella"_qs, dir_->path(), u"-o"_qs, u"-"_qs,
+               u"--formato=csv"_qs});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QByteArray("orvalis-report: attenzione: Il file delle impostazioni non si pu\xC3\xB2 leggere: si "
+                               "usano i valori predefiniti.\n"));
+    QVERIFY(r.out.contains("ROSSI;MARIO;"));
+    QFile::remove(dir_->file(u"Impostazioni.txt"_qs));
     QVERIFY(QDir().mkpath(dir_->file(u"cartella.xlsx"_qs)));
     r = shell({u"riepilogo-mensile"_qs, u"--mese=2024-03"_qs, u"--cartella"_qs, dir_->path(), u"-o"_qs,
                dir_->file(u"cartella.xlsx"_qs)});
