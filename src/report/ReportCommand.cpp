@@ -147,6 +147,21 @@ int timecard(const Request& r, const QString& folder, std::FILE* out, std::FILE*
                       out, err);
 }
 
+// Whether a reading of the whole archive went through; what it left out is told.
+template <class Result>
+bool archiveRead(const Result& result, std::FILE* err)
+{
+    if (!result.status) {
+        say(err, QStringLiteral("impossibile leggere l'archivio: %1").arg(result.status.detail));
+        return false;
+    }
+    if (result.skipped > 0)
+        say(err, skippedCardsNotice(result.skipped));
+    if (!result.shared.empty())
+        say(err, sharedCodesNotice(result.shared));
+    return true;
+}
+
 int monthly(const Request& r, const QString& folder, std::FILE* out, std::FILE* err, bool progress)
 {
     const PayrollSettings pay = settingsOf(folder, err);
@@ -165,14 +180,8 @@ int monthly(const Request& r, const QString& folder, std::FILE* out, std::FILE* 
     const MonthlyResult result = buildMonthlySummary(folder, r.year, r.month, romeNow(), pay, show);
     if (progress)
         std::fprintf(err, "\r\033[K");
-    if (!result.status) {
-        say(err, QStringLiteral("impossibile leggere l'archivio: %1").arg(result.status.detail));
+    if (!archiveRead(result, err))
         return 1;
-    }
-    if (result.skipped > 0)
-        say(err, skippedCardsNotice(result.skipped));
-    if (!result.shared.empty())
-        say(err, sharedCodesNotice(result.shared));
     if (!result.altered.isEmpty())
         say(err, alteredCorrectionsListNotice(result.altered));
     if (result.unreadable > 0)
@@ -184,14 +193,8 @@ int monthly(const Request& r, const QString& folder, std::FILE* out, std::FILE* 
 int present(const Request& r, const QString& folder, std::FILE* out, std::FILE* err)
 {
     const PresentResult result = presentNow(folder, r.at.value_or(romeNow()));
-    if (!result.status) {
-        say(err, QStringLiteral("impossibile leggere l'archivio: %1").arg(result.status.detail));
+    if (!archiveRead(result, err))
         return 1;
-    }
-    if (result.skipped > 0)
-        say(err, skippedCardsNotice(result.skipped));
-    if (!result.shared.empty())
-        say(err, sharedCodesNotice(result.shared));
     Table table;
     table.sheet = QStringLiteral("Presenti");
     table.columns = {{QStringLiteral("Cognome"), 24},
