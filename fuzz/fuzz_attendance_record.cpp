@@ -4,6 +4,7 @@
 
 #include "FuzzDir.h"
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <memory>
 
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     IsDate(v.Data());
 
-    // The same bytes as a whole file: partial records are never read.
+    // The same bytes as a whole file: partial records are never read. Opening
+    // cuts back at most one trailing record that was never confirmed; the
+    // readers hide at most one more that looks so.
     const QString folder = fuzzFolder();
     QFile f(folder + "RSSMRA80A01H501U_2026.rpd");
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -27,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.close();
     AttendanceArchive a(folder, u"RSSMRA80A01H501U", u"2026");
     std::vector<AttendanceRecord> all;
-    if (a.open().ok() && a.readAll(all).ok() && all.size() != size / AttendanceRecord::Size)
-        __builtin_trap();
+    const size_t whole = size / AttendanceRecord::Size;
+    if (a.open().ok() && a.readAll(all).ok()) {
+        const auto left = size_t(QFileInfo(f.fileName()).size()) / AttendanceRecord::Size;
+        if (left > whole || left + 1 < whole || all.size() > left || all.size() + 1 < left)
+            __builtin_trap();
+    }
     return 0;
 }
