@@ -111,17 +111,20 @@ QByteArray detailsText(const Correction& c)
 
 bool readDetails(QByteArrayView t, Correction& c)
 {
-    const QList<QByteArrayView> w = [&] {
-        QList<QByteArrayView> out;
-        for (qsizetype i = 0; i < t.size();) {
-            const qsizetype j = t.indexOf(' ', i);
-            const qsizetype e = j < 0 ? t.size() : j;
-            if (e > i)
-                out << t.sliced(i, e - i);
-            i = e + 1;
-        }
-        return out;
-    }();
+    // At most three words are ever written; a fourth makes the record unreadable.
+    struct Words {
+        QByteArrayView at[4];
+        int n = 0;
+        qsizetype size() const { return n; }
+        QByteArrayView operator[](int i) const { return at[i]; }
+    } w;
+    for (qsizetype i = 0; i < t.size() && w.n < 4;) {
+        const qsizetype j = t.indexOf(' ', i);
+        const qsizetype e = j < 0 ? t.size() : j;
+        if (e > i)
+            w.at[w.n++] = t.sliced(i, e - i);
+        i = e + 1;
+    }
     switch (c.kind) {
     case CorrectionKind::AddOperation:
         if (w.size() < 2 || w.size() > 3 || (w[0] != "INGRESSO" && w[0] != "USCITA") || (w.size() == 3 && w[2] != "+1"))

@@ -169,7 +169,19 @@ QDate parseDate(QStringView t)
 
 bool IsDate(QStringView text) { return parseDate(text).isValid(); }
 
-QString formatDate(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
+// By hand for years 1-9999, as formatTime below; QDate::toString for the rest.
+QString formatDate(const QDate& date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const char text[10] = {char('0' + d / 10),   char('0' + d % 10),       '/',
+                           char('0' + m / 10),   char('0' + m % 10),       '/',
+                           char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                           char('0' + y % 10)};
+    return QString::fromLatin1(text, 10);
+}
 // Written out by hand: QTime::toString costs about a microsecond, and a
 // timecard may list a cancelled operation's time for every day of a year.
 QString formatTime(const QTime& time)

@@ -13,6 +13,21 @@ QDate easterSunday(int year)
     return QDate(year, month, day);
 }
 
+namespace {
+// Easter's Julian day for the year last asked: a timecard asks for every day
+// of the same few years.
+qint64 easterDay(int year)
+{
+    thread_local int cachedYear = 0;
+    thread_local qint64 cached = 0;
+    if (year != cachedYear) {
+        cached = easterSunday(year).toJulianDay();
+        cachedYear = year;
+    }
+    return cached;
+}
+} // namespace
+
 QString publicHoliday(const QDate& date, std::optional<MonthDay> patron)
 {
     if (!date.isValid())
@@ -35,15 +50,17 @@ QString publicHoliday(const QDate& date, std::optional<MonthDay> patron)
         {12, 25, u"Natale", 0},
         {12, 26, u"Santo Stefano", 0},
     };
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
     for (const Fixed& f : fixed)
-        if (date.month() == f.month && date.day() == f.day && date.year() >= f.since)
+        if (month == f.month && day == f.day && year >= f.since)
             return QString::fromUtf16(f.name);
-    const QDate easter = easterSunday(date.year());
-    if (date == easter)
+    const qint64 easter = easterDay(year), jd = date.toJulianDay();
+    if (jd == easter)
         return QStringLiteral("Pasqua");
-    if (date == easter.addDays(1))
+    if (jd == easter + 1)
         return QStringLiteral("Lunedì dell'Angelo");
-    if (patron && date.month() == patron->month && date.day() == patron->day)
+    if (patron && month == patron->month && day == patron->day)
         return QStringLiteral("Santo patrono");
     return {};
 }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <optional>
 
 namespace orv {
@@ -446,6 +447,14 @@ bool sameDay(const Timecard& a, const WorkDay& x, const Timecard& b, const WorkD
 void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, qint64 now, const PayrollSettings& pay)
 {
     const qint64 first = card.start.toJulianDay(), last = card.end.toJulianDay();
+    // The operations by day, once (files are appended in time order, so
+    // usually as they stand): each correction then takes the days of its walk.
+    std::vector<size_t> byDay(ops.size());
+    std::iota(byDay.begin(), byDay.end(), size_t(0));
+    const auto earlier = [&](size_t a, size_t b) { return ops[a].at / Day < ops[b].at / Day; };
+    const bool fileInDayOrder = std::is_sorted(byDay.begin(), byDay.end(), earlier);
+    if (!fileInDayOrder)
+        std::stable_sort(byDay.begin(), byDay.end(), earlier);
     for (const Effect& e : c.effects) {
         CorrectionLine& line = c.corrections[e.line];
         const qint64 opDay = (e.added != SIZE_MAX ? c.amend.added[e.added].at : e.cancelled.at) / Day;
@@ -460,16 +469,25 @@ void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, 
         // all of them would cost the whole interval again per correction.
         const qint64 walkFirst = walkStart(from).toJulianDay() * Day, walkEnd = (hi + 2) * Day;
         const auto inWalk = [&](const ClockOp& op) { return op.at >= walkFirst && op.at < walkEnd; };
+        // The walk starts and ends at midnight: whole days of `byDay`.
+        const auto before = [&](size_t i, qint64 at) { return ops[i].at / Day < at / Day; };
+        const auto firstOp = std::lower_bound(byDay.begin(), byDay.end(), walkFirst, before);
+        const auto endOp = std::lower_bound(firstOp, byDay.end(), walkEnd, before);
+        std::vector<size_t> walked(firstOp, endOp);
+        if (!fileInDayOrder)
+            std::sort(walked.begin(), walked.end()); // back in file order: it places a repeated hour's operations
+        // The pairing without a cancellation sees the operation where it stood in the file.
         std::vector<ClockOp> near, withCancelled;
-        for (size_t i = 0; i < ops.size(); ++i) {
-            if (i == e.opIndex)
+        bool placed = e.opIndex == SIZE_MAX;
+        for (size_t i : walked) {
+            if (!placed && i >= e.opIndex) {
                 withCancelled.push_back(e.cancelled);
-            if (inWalk(ops[i])) {
-                near.push_back(ops[i]);
-                withCancelled.push_back(ops[i]);
+                placed = true;
             }
+            near.push_back(ops[i]);
+            withCancelled.push_back(ops[i]);
         }
-        if (e.opIndex == ops.size())
+        if (!placed)
             withCancelled.push_back(e.cancelled);
         Amendments amend, less;
         for (size_t i = 0; i < c.amend.added.size(); ++i)
