@@ -53,233 +53,82 @@ bool nameableCode(QByteArrayView cf)
 // The first day the pairing of `start` reads: the day before its week's Monday.
 QDate walkStart(const QDate& start) { return start.addDays(-start.dayOfWeek()); }
 
-// What one correction in force does to the operations walked: the operation
-// it added, or the one it cancelled and where in `ops` it stood.
-struct Effect {
-    size_t line = 0;         // in Collected::corrections
-    size_t added = SIZE_MAX; // in Amendments::added
-    ClockOp cancelled;
-    size_t opIndex = SIZE_MAX; // in Collected::ops: a cancellation
-};
-
-struct Collected {
-    std::vector<ClockOp> ops;
-    Amendments amend;
-    // Every correction of the walk's days; those listed have `listedOn` set
-    // (to their own day when it is from start to end).
-    std::vector<CorrectionLine> corrections;
-    std::vector<Effect> effects;                 // of the additions and cancellations in force
-    std::vector<std::pair<size_t, int>> revokes; // a revocation's line and the seq it withdraws
-    bool altered = false;                        // a corrections file changed outside the program
-    int unmatched = 0;                           // cancellations whose operation is no longer in its place
-    qint64 unreadable = 0;
-    qint64 inInterval = 0;                // operations dated from start to end
-    std::optional<AttendanceRecord> last; // the latest operation read
-};
-
 // Which attendance files of the walk's years a caller knows about.
 struct YearFiles {
     std::function<bool(int year)> attendance, corrections; // all probed when not given
 };
 
-QString hhmm(int minutes)
-{
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-// What a correction did, in the words of the timecard's list.
-QString correctionWhat(const Correction& c)
-{
-    switch (c.kind) {
-    case CorrectionKind::AddOperation:
-        return (c.entry ? QStringLiteral("Aggiunto ingresso alle ") : QStringLiteral("Aggiunta uscita alle ")) +
-               hhmm(c.minuteOfDay) + (c.nextDay ? QStringLiteral(" del giorno dopo") : QString());
-    case CorrectionKind::CancelOperation: // named by its time and kind once it is found in the file
-        return QStringLiteral("Annullata un'operazione del %1").arg(formatDate(c.day));
-    case CorrectionKind::Absence:
-        return absenceName(c.code) + u' ' + minutesText(c.minutes);
-    case CorrectionKind::Revoke:
-        return QStringLiteral("Revocata la correzione n. %1").arg(c.target);
-    }
-    return {};
-}
-
-// A cancellation waiting for its operation in the attendance file: found,
-// the operation names it; in force, it also takes the operation out.
-struct Cancel {
-    qint64 position;
-    QByteArray hash;
-    size_t line; // in Collected::corrections
-    bool inForce;
-    bool found = false;
+// What the files hold for the walk of `start`..`end`.
+struct Read {
+    Status status; // the first file that could not be read
+    std::vector<RecordedYear> years;
+    qint64 unreadable = 0;                // in the interval's own years
+    std::optional<AttendanceRecord> last; // the latest operation read
 };
 
-// The corrections of one year file: what applies goes into `out.amend`, the
-// cancellations into `cancels`, a line for each of the walk's days into
-// `out.corrections` (listed when from start to end).
-Status readCorrections(const QString& path, qint64 walkFirst, qint64 walkLast, qint64 first, qint64 last,
-                       Collected& out, std::vector<Cancel>& cancels, const Correction* proposed)
+// Reads each year file of the walk of `start`..`end`: its operations, and its
+// corrections; an absent file is none. An operation gets its checksum when a
+// correction of its year names its place, or, with `hashInterval`, when it is
+// dated from start to end (a cancellation about to be proposed).
+Read readWalk(const QString& folder, const QString& codFisc, const QDate& start, const QDate& end,
+              const YearFiles& files = {}, bool hashInterval = false)
 {
-    CorrectionLog log = CorrectionFile::read(path);
-    if (proposed && !log.altered) {
-        log.entries.push_back(*proposed);
-        log.entries.back().seq = int(log.entries.size());
-    }
-    out.altered |= log.altered;
-    const std::vector<bool> inForce = log.inForce();
-    for (size_t k = 0; k < log.entries.size(); ++k) {
-        const Correction& c = log.entries[k];
-        const qint64 day = c.day.toJulianDay();
-        if (day < walkFirst || day > walkLast)
-            continue;
-        out.amend.corrected.push_back(day);
-        const size_t line = out.corrections.size();
-        const bool listed = day >= first && day <= last;
-        const bool applied = inForce[k] && !log.altered;
-        out.corrections.push_back({c.day, c.seq, c.kind, correctionWhat(c), c.reason, c.made, c.who, bool(inForce[k]),
-                                   applied, listed ? c.day : QDate()});
-        if (c.kind == CorrectionKind::CancelOperation)
-            cancels.push_back({c.position, c.operationHash, line, applied});
-        else if (c.kind == CorrectionKind::Revoke)
-            out.revokes.emplace_back(line, c.target);
-        if (!applied)
-            continue;
-        switch (c.kind) {
-        case CorrectionKind::AddOperation: {
-            ClockOp op;
-            op.at = (day + (c.nextDay ? 1 : 0)) * Day + c.minuteOfDay * 60;
-            op.kind = c.entry ? ClockKind::Entry : ClockKind::Exit;
-            Effect e;
-            e.line = line;
-            e.added = out.amend.added.size();
-            out.effects.push_back(e);
-            out.amend.added.push_back(op);
-            break;
-        }
-        case CorrectionKind::CancelOperation:
-            break;
-        case CorrectionKind::Absence:
-            out.amend.absences.push_back({day, c.code, c.minutes});
-            break;
-        case CorrectionKind::Revoke:
-            break;
-        }
-    }
-    std::sort(cancels.begin(), cancels.end(), [](const Cancel& a, const Cancel& b) { return a.position < b.position; });
-    return log.status;
-}
-
-// Whether the operation at `index` is one that a cancellation in force takes
-// out (the cancellations from `next` on are sorted by position; `next` moves
-// past those behind `index`). Every cancellation that names it, in force or
-// withdrawn, then calls it by its kind and time, with the seconds, since a
-// duplicate badge is often the same minute. Out of the loop: most years have
-// no cancellation.
-[[gnu::noinline]] bool cancelled(const AttendanceView& op, const ClockOp& clockOp, int secs, qint64 index,
-                                 std::vector<Cancel>::iterator& next, std::vector<Cancel>& cancels, Collected& out)
-{
-    while (next != cancels.end() && next->position < index)
-        ++next;
-    bool taken = false;
-    for (auto k = next; k != cancels.end() && k->position == index; ++k)
-        if (k->hash == CorrectionFile::operationHash(op.data(), AttendanceRecord::Size)) {
-            k->found = true;
-            out.corrections[k->line].what =
-                (clockOp.kind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle %1")
-                 : clockOp.kind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle %1")
-                                                   : QStringLiteral("Annullata l'operazione delle %1"))
-                    .arg(formatTime(QTime::fromMSecsSinceStartOfDay(secs * 1000)));
-            if (k->inForce && !taken) {
-                Effect e;
-                e.line = k->line;
-                e.cancelled = clockOp;
-                e.opIndex = out.ops.size();
-                out.effects.push_back(e);
-                taken = true;
-            }
-        }
-    return taken;
-}
-
-// The operations the pairing of `start`..`end` walks, from every year file
-// holding one, with the corrections in force applied (and `proposed` too,
-// when given); an absent file is no operations. Unreadable operations are
-// counted in the interval's own years.
-Status collect(const QString& folder, const QString& codFisc, const QDate& start, const QDate& end, Collected& out,
-               const YearFiles& files = {}, const Correction* proposed = nullptr)
-{
+    Read out;
     const QDate from = walkStart(start), to = end.addDays(1);
     const qint64 first = start.toJulianDay(), last = end.toJulianDay();
     IntervalScan scan{folder, codFisc, {}, {DayInterval::key(from), DayInterval::key(to)}, IntervalScan::Absent::Skip};
-    std::vector<Cancel> cancels;
-    auto nextCancel = cancels.begin();
-    const auto take = [&](const AttendanceView& op, qint64 day, qint64 index) {
-        const int secs = timeSeconds(field(op, Att::Ore));
-        if (secs < 0)
-            return false;
-        ClockOp c;
-        c.at = day * Day + secs;
-        c.kind = kindOf(field(op, Att::Operazione));
-        c.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
-        // Cancelled, when the operation in that place is still the one cancelled.
-        if (nextCancel != cancels.end() && nextCancel->position <= index) [[unlikely]]
-            if (cancelled(op, c, secs, index, nextCancel, cancels, out))
-                return true;
-        out.ops.push_back(c);
-        out.inInterval += day >= first && day <= last;
-        return true;
-    };
-    Status firstFailure;
     const auto failed = [&](const Status& st) {
-        if (!st && firstFailure.ok())
-            firstFailure = st;
+        if (!st && out.status.ok())
+            out.status = st;
     };
     for (int y = from.year(); y <= to.year(); ++y) {
-        cancels.clear();
-        const size_t yearLines = out.corrections.size();
+        RecordedYear& year = out.years.emplace_back();
+        year.year = y;
         QString corPath;
         if (!files.corrections || files.corrections(y)) {
-            Status named = CorrectionFile::fileName(folder, codFisc, y, corPath);
-            if (named)
-                failed(readCorrections(corPath, from.toJulianDay(), to.toJulianDay(), first, last, out, cancels,
-                                       proposed && proposed->day.year() == y ? proposed : nullptr));
-        }
-        nextCancel = cancels.begin();
-        if (!files.attendance || files.attendance(y)) {
-            scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
-            // Room for the whole year at once: a busy year would otherwise be copied a dozen times as it grows.
-            Status named;
-            if (const QString path = intervalFile(scan, named); !path.isEmpty())
-                out.ops.reserve(out.ops.size() + size_t(QFileInfo(path).size() / AttendanceRecord::Size));
-            IntervalResult r = scanInterval(scan, take);
-            if (y >= start.year() && y <= end.year())
-                out.unreadable += r.unreadable;
-            if (r.last)
-                out.last = std::move(r.last);
-            failed(r.status);
-        }
-        for (const Cancel& k : cancels)
-            if (!k.found && k.inForce) {
-                CorrectionLine& l = out.corrections[k.line];
-                out.unmatched += l.listedOn.isValid();
-                l.applied = false;
-                l.what += QStringLiteral(" (non più presente: il file delle presenze è cambiato)");
-            }
-        // A revocation says what it withdrew, in that correction's words: the
-        // same day, so the same file and walk.
-        for (const auto& [line, target] : out.revokes) {
-            if (line < yearLines)
-                continue;
-            for (size_t j = yearLines; j < out.corrections.size(); ++j) {
-                const CorrectionLine& t = out.corrections[j];
-                if (t.seq == target && t.kind != CorrectionKind::Revoke)
-                    out.corrections[line].what += QStringLiteral(" (") + t.what + u')';
+            if (Status named = CorrectionFile::fileName(folder, codFisc, y, corPath); named) {
+                year.corrections = CorrectionFile::read(corPath);
+                failed(year.corrections.status);
             }
         }
+        // The places the year's cancellations name, in order: the scan meets them in turn.
+        std::vector<qint64> named;
+        for (const Correction& c : year.corrections.entries)
+            if (c.kind == CorrectionKind::CancelOperation)
+                named.push_back(c.position);
+        std::sort(named.begin(), named.end());
+        auto nextNamed = named.cbegin();
+        if (files.attendance && !files.attendance(y))
+            continue;
+        scan.year = QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0'));
+        // Room for the whole year at once: a busy year would otherwise be copied a dozen times as it grows.
+        Status nameStatus;
+        if (const QString path = intervalFile(scan, nameStatus); !path.isEmpty())
+            year.ops.reserve(size_t(QFileInfo(path).size() / AttendanceRecord::Size));
+        IntervalResult r = scanInterval(scan, [&](const AttendanceView& op, qint64 day, qint64 index) {
+            const int secs = timeSeconds(field(op, Att::Ore));
+            if (secs < 0)
+                return false;
+            RecordedOp& rec = year.ops.emplace_back();
+            rec.op.at = day * Day + secs;
+            rec.op.kind = kindOf(field(op, Att::Operazione));
+            rec.op.meal = sameBytes(field(op, Att::Mensa), "S\xEC");
+            rec.position = index;
+            while (nextNamed != named.cend() && *nextNamed < index)
+                ++nextNamed;
+            const bool wanted =
+                (nextNamed != named.cend() && *nextNamed == index) || (hashInterval && day >= first && day <= last);
+            if (wanted) [[unlikely]]
+                rec.hash = CorrectionFile::operationHash(op.data(), AttendanceRecord::Size);
+            return true;
+        });
+        if (y >= start.year() && y <= end.year())
+            out.unreadable += r.unreadable;
+        if (r.last)
+            out.last = std::move(r.last);
+        failed(r.status);
     }
-    return firstFailure;
+    return out;
 }
 
 // "Cognome Nome" of the first card with `codFisc`; empty when none. An absent
@@ -444,7 +293,8 @@ bool sameDay(const Timecard& a, const WorkDay& x, const Timecard& b, const WorkD
 // dated outside the interval that change a day shown. Each one is weighed by
 // pairing the few days it can reach with and without it: from the day before
 // its operation to the end of that operation's week.
-void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, qint64 now, const PayrollSettings& pay)
+void markChanges(Timecard& card, const std::vector<ClockOp>& ops, AppliedCorrections& c, qint64 now,
+                 const PayrollSettings& pay)
 {
     const qint64 first = card.start.toJulianDay(), last = card.end.toJulianDay();
     // The operations by day, once (files are appended in time order, so
@@ -455,8 +305,8 @@ void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, 
     const bool fileInDayOrder = std::is_sorted(byDay.begin(), byDay.end(), earlier);
     if (!fileInDayOrder)
         std::stable_sort(byDay.begin(), byDay.end(), earlier);
-    for (const Effect& e : c.effects) {
-        CorrectionLine& line = c.corrections[e.line];
+    for (const CorrectionEffect& e : c.effects) {
+        CorrectionLine& line = c.lines[e.line];
         const qint64 opDay = (e.added != SIZE_MAX ? c.amend.added[e.added].at : e.cancelled.at) / Day;
         const qint64 lo = std::max(first, std::min(opDay, line.day.toJulianDay()) - 1);
         const qint64 sunday = opDay + 7 - QDate::fromJulianDay(opDay).dayOfWeek();
@@ -509,10 +359,8 @@ void markChanges(Timecard& card, const std::vector<ClockOp>& ops, Collected& c, 
             if (sameDay(with, with.days[i], without, without.days[i]))
                 continue;
             card.days[size_t(d - first)].corrected = true;
-            if (!line.listedOn.isValid()) {
+            if (!line.listedOn.isValid())
                 line.listedOn = QDate::fromJulianDay(d);
-                line.what += QStringLiteral(" (con effetto sul %1)").arg(formatDate(line.listedOn));
-            }
         }
     }
 }
@@ -530,36 +378,60 @@ bool italianNameOrder(const QString& ca, const QString& na, const QString& cfa, 
     return cfa < cfb;
 }
 
-TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
-                            const QDateTime& now, const PayrollSettings& pay, const Correction* proposed)
+TimecardSource readTimecardSource(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
+                                  bool hashInterval)
+{
+    TimecardSource src;
+    src.start = start;
+    src.end = end;
+    const QString code = trimmed(codFisc);
+    if (!start.isValid() || !end.isValid() || start > end)
+        return src;
+    Read read = readWalk(folder, code, start, end, {}, hashInterval);
+    src.status = read.status;
+    src.years = std::move(read.years);
+    src.unreadable = read.unreadable;
+    src.employee = cardName(folder, code);
+    if (src.employee.isEmpty() && read.last) {
+        const QString cognome = read.last->Cognome(), nome = read.last->Nome();
+        if (!cognome.isEmpty() || !nome.isEmpty())
+            src.employee = cognome + u' ' + nome;
+    }
+    return src;
+}
+
+TimecardResult timecardFrom(const TimecardSource& src, const QDateTime& now, const PayrollSettings& pay,
+                            const Correction* proposed)
 {
     TimecardResult r;
-    Collected c;
-    const QString code = trimmed(codFisc);
+    const QDate &start = src.start, &end = src.end;
+    r.status = src.status;
+    r.unreadable = src.unreadable;
+    r.employee = src.employee;
+    AppliedCorrections c;
     if (start.isValid() && end.isValid() && start <= end)
-        r.status = collect(folder, code, start, end, c, {}, proposed);
+        c = applyCorrections(src.years, walkStart(start), end.addDays(1), start, end, proposed);
     std::vector<ClockOp> ops;
     if (!c.effects.empty())
         ops = c.ops;
     r.card = pairWorkedHours(std::move(c.ops), start, end, realSeconds(now), pay, c.amend);
     if (!r.card.days.empty())
         markChanges(r.card, ops, c, realSeconds(now), pay);
-    r.unreadable = c.unreadable;
     // The lines listed, by the day they are listed under; usually made in day order already.
-    std::erase_if(c.corrections, [](const CorrectionLine& l) { return !l.listedOn.isValid(); });
+    std::erase_if(c.lines, [](const CorrectionLine& l) { return !l.listedOn.isValid(); });
     const auto byDay = [](const CorrectionLine& a, const CorrectionLine& b) { return a.listedOn < b.listedOn; };
-    if (!std::is_sorted(c.corrections.begin(), c.corrections.end(), byDay))
-        std::stable_sort(c.corrections.begin(), c.corrections.end(), byDay);
-    r.corrections = std::move(c.corrections);
+    if (!std::is_sorted(c.lines.begin(), c.lines.end(), byDay))
+        std::stable_sort(c.lines.begin(), c.lines.end(), byDay);
+    r.corrections = std::move(c.lines);
     r.correctionsAltered = c.altered;
     r.unmatchedCancels = c.unmatched;
-    r.employee = cardName(folder, code);
-    if (r.employee.isEmpty() && c.last) {
-        const QString cognome = c.last->Cognome(), nome = c.last->Nome();
-        if (!cognome.isEmpty() || !nome.isEmpty())
-            r.employee = cognome + u' ' + nome;
-    }
     return r;
+}
+
+TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
+                            const QDateTime& now, const PayrollSettings& pay, const Correction* proposed)
+{
+    return timecardFrom(readTimecardSource(folder, codFisc, start, end, proposed != nullptr), now, pay, proposed);
 }
 
 DayCorrections readDayCorrections(const QString& folder, QStringView codFisc, const QDate& day)
@@ -665,11 +537,11 @@ MonthlyResult buildMonthlySummary(const QString& folder, int year, int month, co
         Person& p = people.people[size_t(i)];
         MonthlyRow row{std::move(p.cognome), std::move(p.nome), std::move(p.codFisc), {}};
         if (p.years) {
-            Collected c;
-            const Status st = collect(folder, row.codFisc, start, end, c, yearFiles(p.years, firstYear));
-            if (!st && r.status.ok())
-                r.status = st;
-            r.unreadable += c.unreadable;
+            const Read read = readWalk(folder, row.codFisc, start, end, yearFiles(p.years, firstYear));
+            if (!read.status && r.status.ok())
+                r.status = read.status;
+            r.unreadable += read.unreadable;
+            AppliedCorrections c = applyCorrections(read.years, walkStart(start), end.addDays(1), start, end);
             if (c.altered)
                 r.altered << (row.cognome + u' ' + row.nome).trimmed();
             if (c.inInterval == 0 && c.amend.added.empty() && c.amend.absences.empty() && !p.inForce)
@@ -705,10 +577,10 @@ PresentResult presentNow(const QString& folder, const QDateTime& now)
         return r;
     const qint64 nowReal = realSeconds(now);
     for (Person& p : people.people) {
-        Collected c;
-        const Status st = collect(folder, p.codFisc, today, today, c, yearFiles(p.years, firstYear));
-        if (!st && r.status.ok())
-            r.status = st;
+        const Read read = readWalk(folder, p.codFisc, today, today, yearFiles(p.years, firstYear));
+        if (!read.status && r.status.ok())
+            r.status = read.status;
+        AppliedCorrections c = applyCorrections(read.years, walkStart(today), today.addDays(1), today, today);
         // Asked about a moment past, what was recorded after it has not happened yet.
         const qint64 horizon = clockSeconds(now) + ClockAheadSeconds;
         const auto later = [horizon](const ClockOp& op) { return op.at > horizon; };

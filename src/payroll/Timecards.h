@@ -2,6 +2,7 @@
 // Worked hours read from the files: one employee's timecard, the monthly
 // summary of the archive, and who is at work now. Nothing here creates an
 // attendance file: an employee without attendance simply has none.
+#include "Corrections.h"
 #include "WorkedHours.h"
 #include "archives/PayrollSettings.h"
 #include "archives/Status.h"
@@ -13,24 +14,6 @@
 #include <vector>
 
 namespace orv {
-
-// A correction the timecard lists: one of a day in the interval, or one dated
-// outside it that changes a day shown (an exit added on the 1st that closes
-// the last day's night shift).
-struct CorrectionLine {
-    QDate day; // the day corrected
-    int seq = 0;
-    CorrectionKind kind = CorrectionKind::AddOperation;
-    QString what; // "Aggiunta uscita alle 17:30", "Ferie 8:00", "Annullato l'ingresso delle 08:31" ...
-    QString reason;
-    QDateTime made;
-    QString who;
-    bool inForce = true; // not withdrawn by a revocation
-    bool applied = true; // counted in the figures
-    // The day shown it is listed under: `day`, or for one dated outside the
-    // interval the first day shown that it changes.
-    QDate listedOn;
-};
 
 struct TimecardResult {
     Status status; // the first file that could not be read
@@ -51,6 +34,25 @@ struct TimecardResult {
 // shown that a correction changes is marked, wherever the correction is dated.
 TimecardResult readTimecard(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
                             const QDateTime& now, const PayrollSettings& pay = {},
+                            const Correction* proposed = nullptr);
+
+// What the files hold for the timecard of `start`..`end`, read once: each year
+// file's operations and corrections for the days the pairing walks, and the
+// employee's name. With `hashInterval`, the operations of the interval carry
+// their checksum, so that a proposed cancellation of one of them applies.
+struct TimecardSource {
+    QDate start, end;
+    Status status; // the first file that could not be read
+    std::vector<RecordedYear> years;
+    qint64 unreadable = 0;
+    QString employee;
+};
+TimecardSource readTimecardSource(const QString& folder, QStringView codFisc, const QDate& start, const QDate& end,
+                                  bool hashInterval = false);
+
+// The timecard of what `source` holds, with `proposed` applied too when given:
+// readTimecard without the files, for a window that asks again as it is edited.
+TimecardResult timecardFrom(const TimecardSource& source, const QDateTime& now, const PayrollSettings& pay = {},
                             const Correction* proposed = nullptr);
 
 // One recorded operation of a day, as the correction window lists it.

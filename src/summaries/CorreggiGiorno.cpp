@@ -270,7 +270,8 @@ void TfrmCorreggiGiorno::load()
 {
     const QString folder = ProgramFolder::path();
     record_ = readDayCorrections(folder, codFisc_, day_);
-    const TimecardResult before = readTimecard(folder, codFisc_, day_, day_, Clock::now(), pay_);
+    source_ = readTimecardSource(folder, codFisc_, day_, day_, true);
+    const TimecardResult before = timecardFrom(source_, Clock::now(), pay_);
     altered_ = record_.altered;    // the file a correction of this day goes to
     if (!before.card.days.empty()) // a public holiday is named beside its weekday
         titGiorno->setText(dayName(before.card.days.front()) + u' ' + formatDate(day_));
@@ -294,7 +295,7 @@ void TfrmCorreggiGiorno::load()
         QString what;
         for (const CorrectionLine& l : before.corrections)
             if (l.seq == c.seq && l.day == c.day)
-                what = l.what;
+                what = correctionText(l);
         const QString state = !record_.inForce[k] ? QStringLiteral("revocata")
                               : altered_          ? QStringLiteral("non applicata")
                                                   : QStringLiteral("in vigore");
@@ -406,8 +407,7 @@ void TfrmCorreggiGiorno::showPreview()
         lblDopoOre->setText(altered_ ? QString() : p.problem);
         return;
     }
-    const TimecardResult after =
-        readTimecard(ProgramFolder::path(), codFisc_, day_, day_, Clock::now(), pay_, &*p.correction);
+    const TimecardResult after = timecardFrom(source_, Clock::now(), pay_, &*p.correction);
     lblDopo->setText(figuresText(u"Dopo", after));
     lblDopoOre->setText(hoursDetail(after));
 }

@@ -70,6 +70,7 @@ private:
     QDate day_;
     PayrollSettings pay_;
     DayCorrections record_; // what the lists show
+    TimecardSource source_; // the day's walk, read once: the preview pairs it again in memory
     bool altered_ = false;  // the corrections file was changed outside the program: nothing is saved
 };
 

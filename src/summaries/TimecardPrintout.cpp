@@ -189,9 +189,9 @@ QString TimecardPrintout::correctionsHeaderLine()
 
 QStringList TimecardPrintout::correctionLines(const CorrectionLine& c)
 {
-    const QString what = c.what + (!c.inForce   ? QStringLiteral(" (revocata)")
-                                   : !c.applied ? QStringLiteral(" (non applicata)")
-                                                : QString());
+    const QString what = correctionText(c) + (!c.inForce   ? QStringLiteral(" (revocata)")
+                                              : !c.applied ? QStringLiteral(" (non applicata)")
+                                                           : QString());
     const QList<QStringList> columns{{formatDate(c.day)},
                                      wrapWords(what, CorWhatW),
                                      wrapWords(c.reason, CorReasonW),

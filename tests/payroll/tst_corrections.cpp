@@ -209,7 +209,7 @@ void TestCorrectedTimecard::attendanceChangedUnderneath()
     QCOMPARE(r.corrections.size(), size_t(1));
     QVERIFY(!r.corrections.front().applied);
     // Named by what can still be said of it: its day.
-    QCOMPARE(r.corrections.front().what,
+    QCOMPARE(correctionText(r.corrections.front()),
              QStringLiteral("Annullata un'operazione del 14/03/2025 (non più presente: il file delle presenze è "
                             "cambiato)"));
 }
@@ -248,7 +248,7 @@ void TestCorrectedTimecard::listedWithTheirReasons()
         lines << QStringLiteral("%1 %2 %3|%4|%5|%6")
                      .arg(l.day.toString(QStringLiteral("dd/MM")))
                      .arg(l.seq)
-                     .arg(l.what, l.reason)
+                     .arg(correctionText(l), l.reason)
                      .arg(l.inForce)
                      .arg(l.applied);
     QCOMPARE(lines, (QStringList{
@@ -349,7 +349,7 @@ void TestCorrectedTimecard::changesOfTheDaysShown()
     QStringList lines;
     for (const CorrectionLine& l : r.corrections)
         lines << l.listedOn.toString(QStringLiteral("dd/MM")) + u' ' + l.day.toString(QStringLiteral("dd/MM")) + u' ' +
-                     l.what;
+                     correctionText(l);
     QCOMPARE(lines, listed);
 }
 

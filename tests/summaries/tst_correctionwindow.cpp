@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -143,6 +144,7 @@ private slots:
     void typedThroughByKeyboard_data();
     void typedThroughByKeyboard();
     void hintIsPlainUntilSomethingIsTyped();
+    void previewPairsWhatWasRead();
 
 private:
     std::unique_ptr<TfrmCorreggiGiorno> open(const QDate& day);
@@ -629,6 +631,24 @@ void TestCorrectionWindow::hintIsPlainUntilSomethingIsTyped()
     child<QComboBox>(w, "cboAzione")->setCurrentIndex(TfrmCorreggiGiorno::CancelOperation);
     QCOMPARE(hint->text(), u"Selezionare nell'elenco delle operazioni quella da annullare."_qs);
     QVERIFY(ink() != maroon);
+}
+
+// Once open, the "after" figures come from what the window read: with the
+// attendance file gone (a FIFO in its place would hang a reader) the preview
+// of a cancellation still names the day's hours.
+void TestCorrectionWindow::previewPairsWhatWasRead()
+{
+    const auto w = open(Thursday);
+    const QString aside = rpdPath() + QStringLiteral(".aside");
+    QVERIFY(QFile::rename(rpdPath(), aside));
+    QCOMPARE(::mkfifo(QFile::encodeName(rpdPath()).constData(), 0600), 0);
+    fill(w.get(), TfrmCorreggiGiorno::CancelOperation, 0, QString(), false, 2, Reason);
+    QCOMPARE(child<QLabel>(w, "lblDopo")->text(), u"Dopo: 4:00"_qs);
+    fill(w.get(), TfrmCorreggiGiorno::AddOperation, 0, u"13:00"_qs, false, -1, Reason);
+    QCOMPARE(child<QLabel>(w, "lblDopo")->text(), u"Dopo: 8:00"_qs);
+    QVERIFY(dialogs_->shown.isEmpty());
+    QVERIFY(QFile::remove(rpdPath()));
+    QVERIFY(QFile::rename(aside, rpdPath()));
 }
 
 QTEST_MAIN(TestCorrectionWindow)

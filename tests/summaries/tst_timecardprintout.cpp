@@ -129,13 +129,22 @@ void TestTimecardPrintout::aLongListOfCorrectionsEndsWithTheSignatures()
     TimecardResult r = worked(QDate(2025, 3, 1), QDate(2025, 4, 30), 1);
     // Two a day in the first half of March, each two lines long; one in April.
     const QString reason = u"Richiesta scritta del dipendente consegnata in ufficio"_qs;
-    for (int i = 0; i < 30; ++i)
-        r.corrections.push_back({QDate(2025, 3, 1 + i / 2), i + 1, CorrectionKind::Absence, u"Ferie 8:00"_qs, reason,
-                                 QDateTime(QDate(2025, 4, 1), QTime(9, 0)), u"admin@ufficio"_qs, i != 3, i != 3,
-                                 QDate(2025, 3, 1 + i / 2)});
-    r.corrections.push_back({QDate(2025, 4, 2), 31, CorrectionKind::Absence, u"Malattia 8:00"_qs, u"Certificato"_qs,
-                             QDateTime(QDate(2025, 4, 3), QTime(9, 0)), u"admin@ufficio"_qs, true, false,
-                             QDate(2025, 4, 2)});
+    const auto absence = [](const QDate& day, int code) {
+        CorrectionDeed d;
+        d.kind = CorrectionKind::Absence;
+        d.day = day;
+        d.code = code;
+        d.minutes = 480;
+        return d;
+    };
+    for (int i = 0; i < 30; ++i) {
+        const QDate day(2025, 3, 1 + i / 2);
+        r.corrections.push_back({day, i + 1, CorrectionKind::Absence, absence(day, 1), std::nullopt, reason,
+                                 QDateTime(QDate(2025, 4, 1), QTime(9, 0)), u"admin@ufficio"_qs, i != 3, i != 3, day});
+    }
+    r.corrections.push_back({QDate(2025, 4, 2), 31, CorrectionKind::Absence, absence(QDate(2025, 4, 2), 2),
+                             std::nullopt, u"Certificato"_qs, QDateTime(QDate(2025, 4, 3), QTime(9, 0)),
+                             u"admin@ufficio"_qs, true, false, QDate(2025, 4, 2)});
     const report::PreparedReport rep = P::prepare(r, Heading);
     QCOMPARE(rep.pages.size(), 3); // March and the rest of its list, then April
     const report::PreparedPage &march = rep.pages[0], &more = rep.pages[1], &april = rep.pages[2];
