@@ -6,6 +6,7 @@
 // so; a bad value gives the default for that value alone, and the line is named.
 #include "Status.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,10 @@ struct PayrollSettings {
     int nightTo = 6 * 60;
     int patronMonth = 0; // the local patron saint's day; 0: none
     int patronDay = 0;
+    // Not in the file: the zone whose wall clock the records hold. The
+    // pairing reads their times in it (clock changes, real elapsed time).
+    static constexpr const char* DefaultZone = "Europe/Rome";
+    QByteArray zone = DefaultZone;
 
     bool operator==(const PayrollSettings&) const = default;
 

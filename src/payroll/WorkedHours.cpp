@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -28,53 +29,62 @@ struct Shift {
     qint64 wallHigh() const { return at + std::max(before, after); }
 };
 
-struct RomeShifts {
+struct ZoneShifts {
     int base = 3600; // before the first change
     std::vector<Shift> shifts;
 };
 
-// Rome's changes from 1970 to 2100, read once from Qt's time zones; on a
-// system without a time-zone database, the European rule (last Sunday of
-// March and of October, at 01:00 UTC).
-const RomeShifts& romeShifts()
+// A zone's changes from 1970 to 2100, read once per zone from Qt's time
+// zones; for Rome on a system without a time-zone database, the European rule
+// (last Sunday of March and of October, at 01:00 UTC).
+ZoneShifts readShifts(const QByteArray& zone)
 {
-    static const RomeShifts table = [] {
-        RomeShifts t;
-        const qint64 epoch = qint64(2440588) * Day;
-        const QTimeZone rome("Europe/Rome");
-        const QDateTime from(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), to(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
-        if (rome.isValid()) {
-            t.base = rome.offsetFromUtc(from);
-            int previous = t.base;
-            for (const QTimeZone::OffsetData& d : rome.transitions(from, to)) {
-                if (d.offsetFromUtc == previous)
-                    continue;
-                t.shifts.push_back({d.atUtc.toSecsSinceEpoch() + epoch, previous, d.offsetFromUtc});
-                previous = d.offsetFromUtc;
-            }
-            return t;
+    ZoneShifts t;
+    const qint64 epoch = qint64(2440588) * Day;
+    const QTimeZone tz(zone);
+    const QDateTime from(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), to(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC);
+    if (tz.isValid()) {
+        t.base = tz.offsetFromUtc(from);
+        int previous = t.base;
+        for (const QTimeZone::OffsetData& d : tz.transitions(from, to)) {
+            if (d.offsetFromUtc == previous)
+                continue;
+            t.shifts.push_back({d.atUtc.toSecsSinceEpoch() + epoch, previous, d.offsetFromUtc});
+            previous = d.offsetFromUtc;
         }
-        for (int y = 1970; y < 2100; ++y)
-            for (int m : {3, 10}) {
-                const QDate last(y, m, 31);
-                const qint64 sunday = last.toJulianDay() - last.dayOfWeek() % 7;
-                t.shifts.push_back({sunday * Day + 3600, m == 3 ? 3600 : 7200, m == 3 ? 7200 : 3600});
-            }
         return t;
-    }();
-    return table;
+    }
+    if (zone != PayrollSettings::DefaultZone)
+        qWarning("time zone %s unknown: Rome's rule used", zone.constData());
+    for (int y = 1970; y < 2100; ++y)
+        for (int m : {3, 10}) {
+            const QDate last(y, m, 31);
+            const qint64 sunday = last.toJulianDay() - last.dayOfWeek() % 7;
+            t.shifts.push_back({sunday * Day + 3600, m == 3 ? 3600 : 7200, m == 3 ? 7200 : 3600});
+        }
+    return t;
+}
+
+const ZoneShifts& zoneShifts(const QByteArray& zone)
+{
+    static std::mutex lock;
+    static std::map<QByteArray, ZoneShifts> tables; // nodes never move: references stay good
+    const std::lock_guard<std::mutex> held(lock);
+    auto it = tables.find(zone);
+    if (it == tables.end())
+        it = tables.emplace(zone, readShifts(zone)).first;
+    return it->second;
 }
 
 // Recorded times to real instants. Inside an hour the clocks repeat, the
 // operations, taken in file order, are in the first pass until one goes back
 // in time, and in the second from then on.
-class RomeClock {
+class ZoneClock {
 public:
     // Only the changes from `firstDay` to `lastDay` (Julian days) are looked at:
     // a walk meets one or two a year.
-    RomeClock(qint64 firstDay, qint64 lastDay)
+    ZoneClock(const ZoneShifts& t, qint64 firstDay, qint64 lastDay)
     {
-        const RomeShifts& t = romeShifts();
         const auto before = [](const Shift& s, qint64 at) { return s.at < at; };
         begin_ = std::lower_bound(t.shifts.begin(), t.shifts.end(), (firstDay - 1) * Day, before);
         end_ = std::lower_bound(begin_, t.shifts.end(), (lastDay + 2) * Day, before);
@@ -228,7 +238,7 @@ Timecard pairWorkedHours(std::vector<ClockOp> ops, const QDate& start, const QDa
         festive[size_t(day - walkFirst)] = sunday || holiday;
     }
 
-    RomeClock rome(walkFirst, walkLast + 1);
+    ZoneClock rome(zoneShifts(pay.zone), walkFirst, walkLast + 1);
     // Filled in place: a year's operations pass through this loop.
     const std::unique_ptr<Moment[]> moments(new Moment[ops.size()]);
     size_t kept = 0;

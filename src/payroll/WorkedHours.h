@@ -19,7 +19,7 @@ enum class ClockKind : quint8 { Entry, Exit, Other };
 
 // One operation as the pairing sees it. `at` is the recorded local date and
 // time as written, in seconds: Julian day * 86400 + seconds of the day. The
-// files carry no offset: the pairing reads it as Europe/Rome time.
+// files carry no offset: the pairing reads it in the settings' zone, Rome.
 struct ClockOp {
     qint64 at : 56 = 0; // eight bytes in all: a year of operations sorts and walks in cache
     ClockKind kind : 2 = ClockKind::Other;

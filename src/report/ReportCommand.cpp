@@ -6,6 +6,7 @@
 #include "archives/TableFile.h"
 #include "archives/Text.h"
 #include "payroll/Timecards.h"
+#include "payroll/WorkZone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,10 +51,8 @@ std::optional<QDate> isoDate(const QString& text)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
-QTimeZone rome() { return QTimeZone(QByteArrayLiteral("Europe/Rome")); }
-
 // Now, as the records write it: Rome wall time, whatever the host's zone.
-QDateTime romeNow() { return QDateTime::currentDateTimeUtc().toTimeZone(rome()); }
+QDateTime romeNow() { return inWorkZone(QDateTime::currentDateTimeUtc()); }
 
 bool nameableCode(const QString& cf)
 {
@@ -374,7 +373,7 @@ Parsed parseArguments(const QStringList& args)
             const QTime time(m.captured(2).toInt(), m.captured(3).toInt());
             if (!day || !time.isValid())
                 return bad(QStringLiteral("L'ora va indicata come AAAA-MM-GGTHH:MM, ad esempio 2026-03-14T10:00."));
-            r.at = QDateTime(*day, time, rome());
+            r.at = workZoneTime(*day, time);
         }
         break;
     default:

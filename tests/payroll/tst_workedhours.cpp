@@ -199,6 +199,8 @@ private slots:
     void anyFileOrderPairsAsSorted_data();
     void anyFileOrderPairsAsSorted();
     void presentation();
+    void zoneIsAParameter_data();
+    void zoneIsAParameter();
 };
 
 void TestWorkedHours::pairing_data()
@@ -582,6 +584,39 @@ void TestWorkedHours::presentation()
     QCOMPARE(italianWeekday(QDate(2024, 3, 4)), QStringLiteral("Lunedì"));
     QCOMPARE(italianWeekday(QDate(2024, 3, 10)), QStringLiteral("Domenica"));
     QCOMPARE(italianMonth(9), QStringLiteral("Settembre"));
+}
+
+void TestWorkedHours::zoneIsAParameter_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("spring"); // 22:00 to 06:00 the night the clocks go forward
+    QTest::addColumn<QString>("autumn"); // and back
+    QTest::newRow("Rome, the default") << QByteArray() << "7:00"
+                                       << "9:00";
+    QTest::newRow("UTC: no change") << QByteArray("UTC") << "8:00"
+                                    << "8:00";
+    QTest::newRow("New York changes on other nights") << QByteArray("America/New_York") << "8:00"
+                                                      << "8:00";
+    QTest::newRow("unknown: Rome's rule") << QByteArray("Nowhere/Atlantis") << "7:00"
+                                          << "9:00";
+}
+
+void TestWorkedHours::zoneIsAParameter()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, spring);
+    QFETCH(QString, autumn);
+    PayrollSettings pay;
+    if (!zone.isEmpty())
+        pay.zone = zone;
+    const auto worked = [&](const QString& night, const QString& morning) {
+        const Timecard c =
+            pairWorkedHours(ops(night + QStringLiteral(" 22:00 I; ") + morning + QStringLiteral(" 06:00 U")),
+                            parseDate(night), parseDate(night), at(QStringLiteral("01/01/2030 00:00")), pay);
+        return minutesText(c.totals.minutes.worked);
+    };
+    QCOMPARE(worked(u"29/03/2025"_qs, u"30/03/2025"_qs), spring);
+    QCOMPARE(worked(u"25/10/2025"_qs, u"26/10/2025"_qs), autumn);
 }
 
 QTEST_GUILESS_MAIN(TestWorkedHours)
