@@ -161,7 +161,9 @@ bool knownKind(char k)
 }
 
 // One record read back; false when any column is not as the program writes it.
-bool parse(const char* rec, Correction& c)
+// Only with `detailed(day)` are its reason, author and time of writing kept.
+template <class Detailed>
+bool parse(const char* rec, Correction& c, const Detailed& detailed)
 {
     if (cell(rec, Magic) != QByteArrayView(MagicText) || rec[CorrectionFile::RecordSize - 1] != '\n')
         return false;
@@ -172,15 +174,21 @@ bool parse(const char* rec, Correction& c)
     const QByteArrayView made = cell(rec, Made);
     if (made[10] != ' ')
         return false;
-    // Plain wall-clock values: held in UTC, where every date and time exists,
-    // so an hour that Rome's clocks skip still reads as written.
-    c.made = QDateTime(isoDate(made.first(10)), isoTime(made.sliced(11)), Qt::UTC);
+    const QDate madeDay = isoDate(made.first(10));
+    const QTime madeTime = isoTime(made.sliced(11));
     const char kind = rec[Kind.at];
     c.day = isoDate(cell(rec, Day));
-    c.who = fromCp1252(trimmedBytes(cell(rec, Who)));
-    c.reason = fromCp1252(trimmedBytes(cell(rec, Reason)));
-    if (c.seq < 1 || !c.made.isValid() || !knownKind(kind) || !c.day.isValid() || c.reason.isEmpty())
+    const QByteArrayView reason = trimmedBytes(cell(rec, Reason));
+    if (c.seq < 1 || !madeDay.isValid() || !madeTime.isValid() || !knownKind(kind) || !c.day.isValid() ||
+        reason.isEmpty())
         return false;
+    if (detailed(c.day)) {
+        // Plain wall-clock values: held in UTC, where every date and time exists,
+        // so an hour that Rome's clocks skip still reads as written.
+        c.made = QDateTime(madeDay, madeTime, Qt::UTC);
+        c.who = fromCp1252(trimmedBytes(cell(rec, Who)));
+        c.reason = fromCp1252(reason);
+    }
     c.kind = CorrectionKind(kind);
     return readDetails(trimmedBytes(cell(rec, Details)), c);
 }
@@ -229,14 +237,16 @@ struct Hex8 {
 bool unconfirmed(const char* rec, qint64) { return std::memchr(rec, 0, size_t(CorrectionFile::RecordSize)) != nullptr; }
 
 // Reads `count` records, checking the chain; `altered` when any is not as written.
-void readRecords(const char* recs, qint64 count, CorrectionLog& log)
+void readRecords(const char* recs, qint64 count, CorrectionLog& log, const QDate& from = {}, const QDate& to = {})
 {
+    const bool all = !from.isValid() || !to.isValid();
+    const auto detailed = [&](const QDate& day) { return all || (day >= from && day <= to); };
     QByteArrayView previous("00000000");
     log.entries.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const char* rec = recs + i * CorrectionFile::RecordSize;
         Correction c;
-        const bool read = parse(rec, c);
+        const bool read = parse(rec, c, detailed);
         if (!read || c.seq != i + 1 || cell(rec, Sum) != Hex8(chainSum(rec, previous)).view()) {
             if (!log.altered)
                 log.alteredFrom = i;
@@ -285,7 +295,7 @@ QByteArray CorrectionFile::operationHash(const char* record, int size)
     return Hex8(crc(record, size)).view().toByteArray();
 }
 
-CorrectionLog CorrectionFile::read(const QString& path)
+CorrectionLog CorrectionFile::read(const QString& path, const QDate& from, const QDate& to)
 {
     CorrectionLog log;
     if (!QFileInfo::exists(path))
@@ -300,7 +310,7 @@ CorrectionLog CorrectionFile::read(const QString& path)
         return all.data();
     });
     if (log.status)
-        readRecords(all.constData(), all.size() / RecordSize, log);
+        readRecords(all.constData(), all.size() / RecordSize, log, from, to);
     return log;
 }
 

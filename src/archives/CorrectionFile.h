@@ -84,8 +84,11 @@ public:
     // AttendanceArchive::fileName gives it.
     static Status fileName(const QString& folder, QStringView codFisc, int year, QString& out);
 
-    // Reads and checks the whole file; an absent file is an empty log.
-    static CorrectionLog read(const QString& path);
+    // Reads and checks the whole file; an absent file is an empty log. Given
+    // `from` and `to`, the corrections dated outside those days come without
+    // their reason, author and time of writing (a month's summary needs only
+    // what they do); every record is still checked.
+    static CorrectionLog read(const QString& path, const QDate& from = {}, const QDate& to = {});
 
     // Appends `c` (its seq, and the chain, are set under the file's write lock
     // from the last record). Refused when the file's chain is broken, or `c`

@@ -87,7 +87,7 @@ Read readWalk(const QString& folder, const QString& codFisc, const QDate& start,
         QString corPath;
         if (!files.corrections || files.corrections(y)) {
             if (Status named = CorrectionFile::fileName(folder, codFisc, y, corPath); named) {
-                year.corrections = CorrectionFile::read(corPath);
+                year.corrections = CorrectionFile::read(corPath, from, to);
                 failed(year.corrections.status);
             }
         }
