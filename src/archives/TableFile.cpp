@@ -1,6 +1,7 @@
 #include "TableFile.h"
 
 #include "AtomicFile.h"
+#include "Minutes.h"
 #include "XlsxStream.h"
 
 #include <xlsxwriter.h>
@@ -15,12 +16,6 @@ namespace orv {
 namespace {
 
 qint64 wholeMinutes(qint64 seconds) { return seconds < 0 ? 0 : seconds / 60; }
-
-QString hoursMinutes(qint64 seconds)
-{
-    const qint64 m = wholeMinutes(seconds);
-    return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0'));
-}
 
 QString csvText(const QString& text)
 {
@@ -41,7 +36,7 @@ QString csvCell(const TableCell& c)
     case TableCell::Kind::Integer:
         return QString::number(c.value);
     case TableCell::Kind::Duration:
-        return hoursMinutes(c.value);
+        return durationText(wholeMinutes(c.value));
     case TableCell::Kind::Decimal:
         return QString::number(c.decimal, 'f', 2).replace(u'.', u',');
     case TableCell::Kind::Date:

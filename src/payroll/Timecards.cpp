@@ -1,5 +1,7 @@
 #include "Timecards.h"
 
+#include "Wording.h"
+
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/IntervalScan.h"
@@ -81,24 +83,17 @@ struct YearFiles {
     std::function<bool(int year)> attendance, corrections; // all probed when not given
 };
 
-QString hhmm(int minutes)
-{
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 // What a correction did, in the words of the timecard's list.
 QString correctionWhat(const Correction& c)
 {
     switch (c.kind) {
     case CorrectionKind::AddOperation:
         return (c.entry ? QStringLiteral("Aggiunto ingresso alle ") : QStringLiteral("Aggiunta uscita alle ")) +
-               hhmm(c.minuteOfDay) + (c.nextDay ? QStringLiteral(" del giorno dopo") : QString());
+               clockText(c.minuteOfDay) + (c.nextDay ? QStringLiteral(" del giorno dopo") : QString());
     case CorrectionKind::CancelOperation: // named by its time and kind once it is found in the file
         return QStringLiteral("Annullata un'operazione del %1").arg(formatDate(c.day));
     case CorrectionKind::Absence:
-        return absenceName(c.code) + u' ' + minutesText(c.minutes);
+        return absenceName(c.code) + u' ' + durationText(c.minutes);
     case CorrectionKind::Revoke:
         return QStringLiteral("Revocata la correzione n. %1").arg(c.target);
     }

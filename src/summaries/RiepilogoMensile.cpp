@@ -6,6 +6,7 @@
 #include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -77,8 +78,8 @@ QString fixed(const QString& s, int width, bool right = false)
 QStringList figures(const TimecardTotals& t)
 {
     const PayMinutes& m = t.minutes;
-    return {QString::number(t.daysWorked), minutesText(m.worked),         minutesText(m.ordinary),
-            minutesText(m.overtime),       minutesText(m.night),          minutesText(m.festive),
+    return {QString::number(t.daysWorked), durationText(m.worked),        durationText(m.ordinary),
+            durationText(m.overtime),      durationText(m.night),         durationText(m.festive),
             QString::number(t.meals),      QString::number(t.anomalyDays)};
 }
 
@@ -89,7 +90,7 @@ QStringList gridFigures(const TimecardTotals& t, const PayMinutes& total)
     qsizetype at = AbsencesAt - 3;
     for (int c = 0; c < AbsenceCodeCount; ++c)
         if (total.absent[size_t(c)] > 0)
-            out.insert(at++, minutesText(t.minutes.absent[size_t(c)]));
+            out.insert(at++, durationText(t.minutes.absent[size_t(c)]));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "payroll/Timecards.h"
+#include "payroll/Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,8 +178,8 @@ QString monthlyRowText(const QString& who, const TimecardTotals& t)
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(who)
         .arg(t.daysWorked)
-        .arg(minutesText(m.worked), minutesText(m.ordinary), minutesText(m.overtime), minutesText(m.night),
-             minutesText(m.festive))
+        .arg(durationText(m.worked), durationText(m.ordinary), durationText(m.overtime), durationText(m.night),
+             durationText(m.festive))
         .arg(t.meals)
         .arg(t.anomalyDays);
 }
