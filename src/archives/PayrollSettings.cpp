@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "Minutes.h"
+#include "ProgramFolder.h"
 #include "Text.h"
 
 #include <QDate>
@@ -18,6 +19,8 @@ const QString kNightTo = QStringLiteral("NotturnoAlle");
 const QString kPatron = QStringLiteral("Patrono");
 
 } // namespace
+
+QString PayrollSettings::path() { return pathIn(ProgramFolder::path()); }
 
 QString PayrollSettings::hoursText(int minutes) { return decimalHoursText(minutes); }
 

@@ -13,29 +13,33 @@ QString spanText(const WorkSpan& span)
            (span.to >= 0 ? clockAt(span.to) : QStringLiteral("?"));
 }
 
+QStringList daySpanTexts(const Timecard& card, const WorkDay& day)
+{
+    QStringList out;
+    for (int i = 0; i < day.spanCount; ++i)
+        out << spanText(card.spans[size_t(day.firstSpan + i)]);
+    return out;
+}
+
 QString daySpansText(const Timecard& card, const WorkDay& day)
 {
-    QString out;
-    for (int i = 0; i < day.spanCount; ++i) {
-        if (i > 0)
-            out += QStringLiteral("  ");
-        out += spanText(card.spans[size_t(day.firstSpan + i)]);
-    }
-    return out;
+    return daySpanTexts(card, day).join(QStringLiteral("  "));
 }
 
 QString dayMinutesText(int minutes) { return minutes > 0 ? durationText(minutes) : QString(); }
 
-QString absencesText(const PayMinutes& m)
+QStringList absenceTexts(const PayMinutes& m)
 {
     QStringList out;
     for (int c = 1; c <= AbsenceCodeCount; ++c)
         if (const int v = m.absent[size_t(c - 1)]; v > 0)
             out << absenceName(c) + u' ' + durationText(v);
-    return out.join(QStringLiteral(", "));
+    return out;
 }
 
-QString dayFlagsText(quint8 flags)
+QString absencesText(const PayMinutes& m) { return absenceTexts(m).join(QStringLiteral(", ")); }
+
+QStringList dayFlagTexts(quint8 flags)
 {
     static const struct {
         quint8 flag;
@@ -51,8 +55,10 @@ QString dayFlagsText(quint8 flags)
     for (const auto& n : names)
         if (flags & n.flag)
             out << QString::fromUtf16(n.text);
-    return out.join(QStringLiteral(", "));
+    return out;
 }
+
+QString dayFlagsText(quint8 flags) { return dayFlagTexts(flags).join(QStringLiteral(", ")); }
 
 QString italianWeekday(const QDate& date)
 {

@@ -179,9 +179,8 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
     txtOreAssenza->setMaxLength(5);
     nameAfterCaption(txtOreAssenza, lblOreAssenza);
     txtOreAssenza->setAccessibleDescription(QStringLiteral("Nella forma h:mm, ad esempio 8:00"));
-    // A day's share of the ordinary week, over five working days: what a day of
-    // leave or sickness usually stands for. The administrator changes it for a part day.
-    txtOreAssenza->setText(durationText(pay_.weeklyMinutes / 5));
+    // The administrator changes it for a part day.
+    txtOreAssenza->setText(durationText(defaultAbsenceMinutes(pay_)));
 
     QWidget* revoke = page("panRevoca");
     lblDaRevocare = makeLabel(revoke, QStringLiteral("lblDaRevocare"), QString(), QRect(0, 4, w - 40, 30), bold);
@@ -226,10 +225,9 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
     connect(cboAzione, &QComboBox::currentIndexChanged, stkAzione, &QStackedWidget::setCurrentIndex);
     connect(cboAzione, &QComboBox::currentIndexChanged, this, &TfrmCorreggiGiorno::showPreview);
     connect(cboOperazione, &QComboBox::currentIndexChanged, this, [this] {
-        // Only a night shift's exit falls on the next day.
-        const bool exit = cboOperazione->currentIndex() == 1;
-        chkGiornoDopo->setEnabled(exit);
-        if (!exit)
+        const bool may = mayFallOnNextDay(cboOperazione->currentIndex() == 0);
+        chkGiornoDopo->setEnabled(may);
+        if (!may)
             chkGiornoDopo->setChecked(false);
         showPreview();
     });
@@ -341,15 +339,7 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
     int row = -1;
     switch (Action(cboAzione->currentIndex())) {
     case AddOperation:
-        c.kind = CorrectionKind::AddOperation;
-        c.entry = cboOperazione->currentIndex() == 0;
-        c.minuteOfDay = parseMinutes(trimmed(txtOra->text()), 24 * 60 - 1);
-        c.nextDay = !c.entry && chkGiornoDopo->isChecked();
-        if (c.minuteOfDay < 0)
-            return {{},
-                    QStringLiteral("Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30."),
-                    trimmed(txtOra->text()).isEmpty()};
-        break;
+        return operationDraft(day_, cboOperazione->currentIndex() == 0, txtOra->text(), chkGiornoDopo->isChecked());
     case CancelOperation:
         row = selectedRow(grdOperazioni);
         if (row < 0)
@@ -361,14 +351,7 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
         c.operationHash = record_.operations[size_t(row)].hash;
         break;
     case Absence:
-        c.kind = CorrectionKind::Absence;
-        c.code = cboCausale->currentIndex() + 1;
-        c.minutes = parseMinutes(trimmed(txtOreAssenza->text()), 24 * 60);
-        if (c.minutes <= 0)
-            return {{},
-                    QStringLiteral("Indicare le ore di assenza nella forma h:mm, da 0:01 a 24:00."),
-                    trimmed(txtOreAssenza->text()).isEmpty()};
-        break;
+        return absenceDraft(day_, cboCausale->currentIndex() + 1, txtOreAssenza->text());
     case Revoke:
         row = selectedRow(grdCorrezioni);
         if (row < 0)

@@ -148,7 +148,7 @@ void TfrmOreLavorate::FormShow()
 
 Status TfrmOreLavorate::loadTimecard()
 {
-    const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay_);
+    const Status settings = PayrollSettings::load(PayrollSettings::path(), pay_);
     result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now(), pay_);
     titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
     lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));

@@ -133,17 +133,11 @@ QString TimecardPrintout::headerLine()
 
 QStringList TimecardPrintout::dayLines(const Timecard& card, const WorkDay& d)
 {
-    const QStringList spans =
-        wrap(daySpansText(card, d).split(QStringLiteral("  "), Qt::SkipEmptyParts), QStringLiteral("  "), SpansW);
-    QStringList notes;
-    if (const QString absences = absencesText(d.minutes); !absences.isEmpty())
-        notes += absences.split(QStringLiteral(", "));
+    const QStringList spans = wrap(daySpanTexts(card, d), QStringLiteral("  "), SpansW);
+    QStringList notes = absenceTexts(d.minutes);
     if (!d.holiday.isEmpty())
         notes << d.holiday;
-    const QString flags = dayFlagsText(d.flags);
-    if (!flags.isEmpty())
-        notes += flags.split(QStringLiteral(", "));
-    notes = wrap(notes, QStringLiteral(", "), NotesW);
+    notes = wrap(notes + dayFlagTexts(d.flags), QStringLiteral(", "), NotesW);
     const PayMinutes& m = d.minutes;
     const QString date = formatDate(d.date) + (d.corrected ? QStringLiteral(" *") : QString());
     QString first = cell(date, DateW) + u' ' + cell(italianWeekday(d.date), DayW) + QStringLiteral("  ") +
