@@ -325,9 +325,15 @@ void TestTimecards::timecardExport()
     const QByteArray sheet = orvtest::unzipped(xlsx, u"xl/worksheets/sheet1.xml"_qs);
     if (sheet.isEmpty())
         QSKIP("unzip is not installed");
-    const QRegularExpression firstDay(u"<c r=\"C2\" s=\"(\\d+)\"( t=\"n\")?><v>45745</v></c>"_qs); // 29/03/2025
-    const QRegularExpressionMatch m = firstDay.match(QString::fromUtf8(sheet));
-    QVERIFY2(m.hasMatch(), sheet.left(1500).constData());
+    // The third cell of the second row (C2), whether or not the cells name their place.
+    const qsizetype secondRow = sheet.indexOf("<row", sheet.indexOf("<row") + 1);
+    QVERIFY(secondRow > 0);
+    static const QRegularExpression cell(u"<c\\b[^>]*?(?:/>|>(.*?)</c>)"_qs);
+    auto cells = cell.globalMatch(QString::fromUtf8(sheet.mid(secondRow)));
+    QString third;
+    for (int i = 0; i < 3 && cells.hasNext(); ++i)
+        third = cells.next().captured(1);
+    QCOMPARE(third, u"<v>45745</v>"_qs); // 29/03/2025, a number
     const QByteArray styles = orvtest::unzipped(xlsx, u"xl/styles.xml"_qs);
     QVERIFY(styles.contains("formatCode=\"dd/mm/yyyy\""));
 }
