@@ -38,7 +38,6 @@ if LD_LIBRARY_PATH= ldd "$unpacked/usr/lib/orvalis/orvalis-report" | grep -E 'li
   fail "orvalis-report carica librerie grafiche"
 fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dipendenze Qt 6 mancanti"
-dpkg-deb -f "$deb" Depends | grep -q 'libxlsxwriter[0-9]' || fail "dipendenza libxlsxwriter mancante"
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || fail "dipendenza qt6-translations-l10n mancante"
 
 # Validators: errors and warnings fail the run; the README lists the notes

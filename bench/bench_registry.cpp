@@ -202,21 +202,4 @@ void BM_DeflateEmployeeXlsx(benchmark::State& state)
 }
 BENCHMARK(BM_DeflateEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same workbook as libxlsxwriter writes it (shared strings, its own
-// compression): the size the streamed file is held to.
-void BM_LibxlsxwriterEmployeeXlsx(benchmark::State& state)
-{
-    const auto& grid = exportGrid(int(state.range(0)));
-    const QString out = bench::folder() + QStringLiteral("Dipendenti_libxlsxwriter.xlsx");
-    const QString ours = bench::folder() + QStringLiteral("Dipendenti.xlsx");
-    for (auto _ : state)
-        if (!orv::writeEmployeeExportXlsxVia(out, grid, orv::XlsxTableWriter::Rows::Few))
-            state.SkipWithError("write");
-    if (!QFile::exists(ours) && !orv::writeEmployeeExportXlsx(ours, grid))
-        state.SkipWithError("write");
-    state.counters["bytes"] = double(QFile(out).size());
-    state.counters["ours/libxlsxwriter"] = double(QFile(ours).size()) / double(QFile(out).size());
-}
-BENCHMARK(BM_LibxlsxwriterEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 } // namespace

@@ -20,7 +20,7 @@ namespace orv {
 // others (disk::newFileMode); a replaced one keeps its owner and group bits.
 [[nodiscard]] Status replaceFile(const QString& path, QByteArrayView bytes);
 
-// For writers that must write a file themselves (libxlsxwriter): gives a temporary path in the same
+// For writers that write a file a piece at a time (the streamed workbook): gives a temporary path in the same
 // folder; commit() checks, fsyncs and renames it over `path`; the destructor removes it if not committed.
 class AtomicReplace {
 public:

@@ -1,6 +1,7 @@
 #include "CorrectionFile.h"
 
 #include "AttendanceArchive.h"
+#include "Minutes.h"
 #include "RecordFile.h"
 #include "Text.h"
 
@@ -60,17 +61,6 @@ qint64 digits(QByteArrayView t)
     return v;
 }
 
-// "hh:mm" up to 24:00 -> minutes; -1 otherwise.
-int clock(QByteArrayView t)
-{
-    if (t.size() != 5 || t[2] != ':')
-        return -1;
-    const qint64 h = digits(t.first(2)), m = digits(t.sliced(3));
-    if (h < 0 || m < 0 || m > 59 || h * 60 + m > 1440)
-        return -1;
-    return int(h * 60 + m);
-}
-
 // "yyyy-mm-dd" and "hh:mm:ss", by hand: a year of corrections is read on every timecard.
 QDate isoDate(QByteArrayView t)
 {
@@ -88,21 +78,15 @@ QTime isoTime(QByteArrayView t)
     return h < 0 || m < 0 || s < 0 ? QTime() : QTime(int(h), int(m), int(s));
 }
 
-QByteArray clockText(int minutes)
-{
-    return QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
-           QByteArray::number(minutes % 60).rightJustified(2, '0');
-}
-
 QByteArray detailsText(const Correction& c)
 {
     switch (c.kind) {
     case CorrectionKind::AddOperation:
-        return QByteArray(c.entry ? "INGRESSO " : "USCITA ") + clockText(c.minuteOfDay) + (c.nextDay ? " +1" : "");
+        return QByteArray(c.entry ? "INGRESSO " : "USCITA ") + clockBytes(c.minuteOfDay) + (c.nextDay ? " +1" : "");
     case CorrectionKind::CancelOperation:
         return QByteArray::number(c.position).rightJustified(10, '0') + ' ' + c.operationHash;
     case CorrectionKind::Absence:
-        return QByteArray::number(c.code) + ' ' + clockText(c.minutes);
+        return QByteArray::number(c.code) + ' ' + clockBytes(c.minutes);
     case CorrectionKind::Revoke:
         return QByteArray::number(c.target).rightJustified(6, '0');
     }
@@ -130,7 +114,7 @@ bool readDetails(QByteArrayView t, Correction& c)
         if (w.size() < 2 || w.size() > 3 || (w[0] != "INGRESSO" && w[0] != "USCITA") || (w.size() == 3 && w[2] != "+1"))
             return false;
         c.entry = w[0] == "INGRESSO";
-        c.minuteOfDay = clock(w[1]);
+        c.minuteOfDay = parseMinutes(w[1], 24 * 60);
         c.nextDay = w.size() == 3;
         return c.minuteOfDay >= 0 && c.minuteOfDay < 1440;
     case CorrectionKind::CancelOperation:
@@ -143,7 +127,7 @@ bool readDetails(QByteArrayView t, Correction& c)
         if (w.size() != 2 || w[0].size() != 1)
             return false;
         c.code = int(digits(w[0]));
-        c.minutes = clock(w[1]);
+        c.minutes = parseMinutes(w[1], 24 * 60);
         return c.code >= 1 && c.code <= AbsenceCodeCount && c.minutes > 0;
     case CorrectionKind::Revoke:
         if (w.size() != 1 || w[0].size() != 6)

@@ -1,6 +1,8 @@
 #include "PayrollSettings.h"
 
 #include "AtomicFile.h"
+#include "Minutes.h"
+#include "ProgramFolder.h"
 #include "Text.h"
 
 #include <QDate>
@@ -18,22 +20,11 @@ const QString kPatron = QStringLiteral("Patrono");
 
 } // namespace
 
-QString PayrollSettings::hoursText(int minutes)
-{
-    QString t = QString::number(minutes / 60.0, 'f', 2);
-    while (t.endsWith(u'0'))
-        t.chop(1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-    return t.replace(u'.', u',');
-}
+QString PayrollSettings::path() { return pathIn(ProgramFolder::path()); }
 
-QString PayrollSettings::timeText(int minutes)
-{
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
+QString PayrollSettings::hoursText(int minutes) { return decimalHoursText(minutes); }
+
+QString PayrollSettings::timeText(int minutes) { return clockText(minutes); }
 
 QString PayrollSettings::patronText(int month, int day)
 {
@@ -72,16 +63,7 @@ QString PayrollSettings::parseWeeklyHours(QStringView text, int& minutes)
     // Whole hours, or hours and one or two decimals after a comma; a point is
     // taken too, as the program once read it. Nothing else: no sign, no
     // exponent, no "nan".
-    const QString t = trimmed(text);
-    qsizetype sep = t.indexOf(u',');
-    if (sep < 0)
-        sep = t.indexOf(u'.');
-    const int hours = smallNumber(QStringView(t).left(sep < 0 ? t.size() : sep));
-    const QStringView decimals = sep < 0 ? QStringView() : QStringView(t).mid(sep + 1);
-    const int hundredths = sep < 0 ? 0 : smallNumber(decimals);
-    const int value = hours < 0 || hundredths < 0
-                          ? -1
-                          : hours * 60 + ((decimals.size() == 1 ? hundredths * 10 : hundredths) * 60 + 50) / 100;
+    const int value = parseDecimalHours(trimmed(text));
     if (value < 60 || value > 60 * 60)
         return QStringLiteral("Le ore settimanali ordinarie devono essere un numero da 1 a 60 (ad esempio 40 "
                               "oppure 37,5).");
@@ -92,14 +74,12 @@ QString PayrollSettings::parseWeeklyHours(QStringView text, int& minutes)
 QString PayrollSettings::parseTime(QStringView text, int& minutes)
 {
     const QString t = trimmed(text);
-    const qsizetype colon = t.indexOf(u':');
-    const int hh = colon < 0 ? -1 : smallNumber(QStringView(t).left(colon));
-    const int mm = colon < 0 || t.size() - colon != 3 ? -1 : smallNumber(QStringView(t).mid(colon + 1));
-    if (hh < 0 || hh > 23 || mm < 0 || mm > 59)
+    const int value = parseMinutes(t, 24 * 60 - 1);
+    if (value < 0)
         return QStringLiteral("L'orario %1 non è valido: indicarlo nel formato hh:mm, da 00:00 a 23:59, ad "
                               "esempio 22:00.")
             .arg(quoted(t));
-    minutes = hh * 60 + mm;
+    minutes = value;
     return {};
 }
 

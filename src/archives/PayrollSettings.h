@@ -28,6 +28,11 @@ struct PayrollSettings {
 
     bool operator==(const PayrollSettings&) const = default;
 
+    // The file in a data folder (its path ending in "/"), and in the program's own:
+    // every window and the command line read the same one.
+    static QString pathIn(const QString& folder) { return folder + QLatin1String(FileName); }
+    static QString path();
+
     // Reads `path`; absent: the defaults and ok. Each line's value is read on
     // its own: a bad one keeps its default and the others are used, with a
     // BadFormat status whose detail (the Italian text to show) quotes every bad

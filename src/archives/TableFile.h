@@ -49,16 +49,16 @@ QByteArray tableCsv(const Table& table);
 [[nodiscard]] Status writeTableCsv(const QString& path, const Table& table);
 [[nodiscard]] Status writeTableXlsx(const QString& path, const Table& table);
 
-// An XLSX worksheet written a row at a time. With `Rows::Many` the rows stream
-// into a workbook of our own (XlsxStream.h), deflated as they go on a second
-// thread: memory stays flat at any size. `Rows::Few` goes through
-// libxlsxwriter, texts in the shared table. The file replaces `path` only at finish(); until
-// then, and after any failure, the old file stays.
+class XlsxSheetStream;
+
+// An XLSX worksheet written a row at a time: the rows stream into the workbook
+// (XlsxStream.h), deflated as they go on a second thread, so memory stays flat
+// at any size; a table of a few rows makes the same bytes as writeTableXlsx.
+// The file replaces `path` only at finish(); until then, and after any
+// failure, the old file stays.
 class XlsxTableWriter {
 public:
-    enum class Rows { Few, Many };
-    XlsxTableWriter(const QString& path, const QString& sheet, std::span<const TableColumn> columns,
-                    Rows rows = Rows::Many);
+    XlsxTableWriter(const QString& path, const QString& sheet, std::span<const TableColumn> columns);
     ~XlsxTableWriter();
     XlsxTableWriter(const XlsxTableWriter&) = delete;
     XlsxTableWriter& operator=(const XlsxTableWriter&) = delete;
@@ -67,8 +67,7 @@ public:
     [[nodiscard]] Status finish();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<XlsxSheetStream> d;
 };
 
 } // namespace orv

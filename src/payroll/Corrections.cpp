@@ -1,6 +1,5 @@
 #include "Corrections.h"
 
-#include "archives/Text.h"
 
 #include <algorithm>
 
@@ -9,13 +8,6 @@ namespace orv {
 namespace {
 
 constexpr qint64 Day = 86400;
-
-QString hhmm(int minutes)
-{
-    const char text[5] = {char('0' + minutes / 600 % 10), char('0' + minutes / 60 % 10), ':',
-                          char('0' + minutes % 60 / 10), char('0' + minutes % 10)};
-    return QString::fromLatin1(text, 5);
-}
 
 // A cancellation of the year, waiting for its operation.
 struct Cancel {
@@ -43,43 +35,6 @@ std::vector<bool> inForce(const std::vector<const Correction*>& entries)
 }
 
 } // namespace
-
-QString deedText(const CorrectionDeed& d)
-{
-    switch (d.kind) {
-    case CorrectionKind::AddOperation:
-        return (d.entry ? QStringLiteral("Aggiunto ingresso alle ") : QStringLiteral("Aggiunta uscita alle ")) +
-               hhmm(d.minuteOfDay) + (d.nextDay ? QStringLiteral(" del giorno dopo") : QString());
-    case CorrectionKind::CancelOperation: {
-        QString t;
-        if (d.cancelledSecond < 0)
-            t = QStringLiteral("Annullata un'operazione del ") + formatDate(d.day);
-        else
-            t = (d.cancelledKind == ClockKind::Entry  ? QStringLiteral("Annullato l'ingresso delle ")
-                 : d.cancelledKind == ClockKind::Exit ? QStringLiteral("Annullata l'uscita delle ")
-                                                      : QStringLiteral("Annullata l'operazione delle ")) +
-                formatTime(QTime::fromMSecsSinceStartOfDay(d.cancelledSecond * 1000));
-        if (d.missing)
-            t += QStringLiteral(" (non più presente: il file delle presenze è cambiato)");
-        return t;
-    }
-    case CorrectionKind::Absence:
-        return absenceName(d.code) + u' ' + minutesText(d.minutes);
-    case CorrectionKind::Revoke:
-        return QStringLiteral("Revocata la correzione n. ") + QString::number(d.target);
-    }
-    return {};
-}
-
-QString correctionText(const CorrectionLine& line)
-{
-    QString t = deedText(line.deed);
-    if (line.revoked)
-        t += QStringLiteral(" (") + deedText(*line.revoked) + u')';
-    if (line.listedOn.isValid() && line.listedOn != line.day)
-        t += QStringLiteral(" (con effetto sul ") + formatDate(line.listedOn) + u')';
-    return t;
-}
 
 AppliedCorrections applyCorrections(const std::vector<RecordedYear>& years, const QDate& walkFrom, const QDate& walkTo,
                                     const QDate& start, const QDate& end, const Correction* proposed)

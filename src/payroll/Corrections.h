@@ -64,11 +64,6 @@ struct CorrectionLine {
     QDate listedOn;
 };
 
-// "Aggiunta uscita alle 17:30", "Ferie 8:00", "Annullato l'ingresso delle 08:31:12",
-// "Revocata la correzione n. 3 (Ferie 8:00)", "... (con effetto sul 01/04/2026)".
-QString correctionText(const CorrectionLine& line);
-QString deedText(const CorrectionDeed& deed);
-
 // What one correction in force does to the operations: the operation it
 // added, or the one it cancelled and where that stood among `ops`.
 struct CorrectionEffect {

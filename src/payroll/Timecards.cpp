@@ -1,5 +1,7 @@
 #include "Timecards.h"
 
+#include "Wording.h"
+
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
 #include "archives/IntervalScan.h"

@@ -172,25 +172,4 @@ struct MonthPart {
 };
 std::vector<MonthPart> monthParts(const Timecard& card);
 
-// ---- presentation -----------------------------------------------------------
-
-// "08:01-12:30"; an exit alone "?-17:01", an entry alone "08:01-?".
-QString spanText(const WorkSpan& span);
-// The day's spans joined by two blanks: "08:01-12:30  13:28-17:01".
-QString daySpansText(const Timecard& card, const WorkDay& day);
-// Minutes as "h:mm": 450 -> "7:30", 0 -> "0:00".
-QString minutesText(int minutes);
-// Blank for zero: the day cells of a table.
-QString dayMinutesText(int minutes);
-// The day's absences by code: "Ferie 8:00", several joined by ", "; empty when none.
-QString absencesText(const PayMinutes& minutes);
-// "Uscita mancante, Ingresso mancante"; "In servizio" when only that.
-QString dayFlagsText(quint8 flags);
-// "Lunedì" ... "Domenica".
-QString italianWeekday(const QDate& date);
-// The weekday, and the holiday's name on a public holiday: "Lunedì (Lunedì dell'Angelo)".
-QString dayName(const WorkDay& day);
-// "Gennaio" ... "Dicembre".
-QString italianMonth(int month);
-
 } // namespace orv

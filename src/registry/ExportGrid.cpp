@@ -114,12 +114,6 @@ Status writeEmployeeExport(const QString& path, const ExportGridModel& grid, con
 
 Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel)
 {
-    return writeEmployeeExportXlsxVia(path, grid, XlsxTableWriter::Rows::Many, cancel);
-}
-
-Status writeEmployeeExportXlsxVia(const QString& path, const ExportGridModel& grid, XlsxTableWriter::Rows rowsKind,
-                                  const CancelFlag* cancel)
-{
     std::vector<TableColumn> columns;
     for (const auto& c : EmployeeExport)
         columns.push_back({QString::fromUtf16(c.file.title), c.file.width / 7.0}); // pixels to characters
@@ -129,7 +123,7 @@ Status writeEmployeeExportXlsxVia(const QString& path, const ExportGridModel& gr
         const Emp::Field f = EmployeeExport[c].field;
         isDate[c] = f == Emp::DataNasc || f == Emp::DataSca || f == Emp::Assunzione || f == Emp::Scadenza;
     }
-    XlsxTableWriter writer(path, QString::fromLatin1(EmployeeExportSheet), columns, rowsKind);
+    XlsxTableWriter writer(path, QString::fromLatin1(EmployeeExportSheet), columns);
     std::vector<TableCell> row(EmployeeExport.size());
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r) {

@@ -57,9 +57,6 @@ private:
 Status writeEmployeeExport(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel = nullptr);
 // The same rows as an XLSX workbook: texts stay texts, dates are dates.
 Status writeEmployeeExportXlsx(const QString& path, const ExportGridModel& grid, const CancelFlag* cancel = nullptr);
-// The same through the writer `rows` picks (Few: libxlsxwriter, for the benchmark that compares sizes).
-Status writeEmployeeExportXlsxVia(const QString& path, const ExportGridModel& grid, XlsxTableWriter::Rows rows,
-                                  const CancelFlag* cancel = nullptr);
 inline constexpr const char* EmployeeXlsxFile = "Dipendenti.xlsx";
 
 } // namespace orv

@@ -120,7 +120,7 @@ QString unreadableWarning(qint64 count)
 PayrollSettings settingsOf(const QString& folder, std::FILE* err)
 {
     PayrollSettings pay;
-    if (const Status st = PayrollSettings::load(folder + QLatin1String(PayrollSettings::FileName), pay); !st)
+    if (const Status st = PayrollSettings::load(PayrollSettings::pathIn(folder), pay); !st)
         say(err, QStringLiteral("attenzione: %1").arg(st.detail));
     return pay;
 }

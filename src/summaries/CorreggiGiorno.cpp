@@ -4,6 +4,7 @@
 #include "SummaryRules.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTableWidget>
@@ -36,17 +36,6 @@ const QList<HoursColumn> OperationColumns = {{u"Ora", 90}, {u"Operazione", 190},
 const QList<HoursColumn> CorrectionColumns = {{u"N.", 44, true}, {u"Eseguita il", 150}, {u"Correzione", 310},
                                               {u"Motivo", 290}, {u"Stato", 100}};
 // clang-format on
-
-// "h:mm" or "hh:mm" -> minutes, up to `max`; -1 otherwise.
-int clockMinutes(const QString& text, int max)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):([0-5]\\d)$"));
-    const QRegularExpressionMatch m = form.match(trimmed(text));
-    if (!m.hasMatch())
-        return -1;
-    const int minutes = m.captured(1).toInt() * 60 + m.captured(2).toInt();
-    return minutes <= max ? minutes : -1;
-}
 
 // Who writes the correction: the account and the workstation.
 QString author()
@@ -73,7 +62,7 @@ QString figuresText(const char16_t* head, const TimecardResult& r)
     if (r.card.days.empty())
         return out + QStringLiteral("—");
     const WorkDay& d = r.card.days.front();
-    out += minutesText(d.minutes.worked);
+    out += durationText(d.minutes.worked);
     if (d.flags)
         out += u' ' + dayFlagsText(d.flags);
     return out;
@@ -85,13 +74,13 @@ QString hoursDetail(const TimecardResult& r)
     if (r.card.days.empty())
         return {};
     const PayMinutes& m = r.card.days.front().minutes;
-    QStringList out{QStringLiteral("ordinarie ") + minutesText(m.ordinary),
-                    QStringLiteral("straordinarie ") + minutesText(m.overtime),
-                    QStringLiteral("notturne ") + minutesText(m.night),
-                    QStringLiteral("festive ") + minutesText(m.festive)};
+    QStringList out{QStringLiteral("ordinarie ") + durationText(m.ordinary),
+                    QStringLiteral("straordinarie ") + durationText(m.overtime),
+                    QStringLiteral("notturne ") + durationText(m.night),
+                    QStringLiteral("festive ") + durationText(m.festive)};
     for (int code = 1; code <= AbsenceCodeCount; ++code)
         if (const int minutes = m.absent[size_t(code - 1)]; minutes > 0)
-            out << absenceName(code) + u' ' + minutesText(minutes);
+            out << absenceName(code) + u' ' + durationText(minutes);
     return out.join(QStringLiteral(", "));
 }
 
@@ -190,9 +179,8 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
     txtOreAssenza->setMaxLength(5);
     nameAfterCaption(txtOreAssenza, lblOreAssenza);
     txtOreAssenza->setAccessibleDescription(QStringLiteral("Nella forma h:mm, ad esempio 8:00"));
-    // A day's share of the ordinary week, over five working days: what a day of
-    // leave or sickness usually stands for. The administrator changes it for a part day.
-    txtOreAssenza->setText(minutesText(pay_.weeklyMinutes / 5));
+    // The administrator changes it for a part day.
+    txtOreAssenza->setText(durationText(defaultAbsenceMinutes(pay_)));
 
     QWidget* revoke = page("panRevoca");
     lblDaRevocare = makeLabel(revoke, QStringLiteral("lblDaRevocare"), QString(), QRect(0, 4, w - 40, 30), bold);
@@ -237,10 +225,9 @@ TfrmCorreggiGiorno::TfrmCorreggiGiorno(QWidget* parent, QString codFisc, QString
     connect(cboAzione, &QComboBox::currentIndexChanged, stkAzione, &QStackedWidget::setCurrentIndex);
     connect(cboAzione, &QComboBox::currentIndexChanged, this, &TfrmCorreggiGiorno::showPreview);
     connect(cboOperazione, &QComboBox::currentIndexChanged, this, [this] {
-        // Only a night shift's exit falls on the next day.
-        const bool exit = cboOperazione->currentIndex() == 1;
-        chkGiornoDopo->setEnabled(exit);
-        if (!exit)
+        const bool may = mayFallOnNextDay(cboOperazione->currentIndex() == 0);
+        chkGiornoDopo->setEnabled(may);
+        if (!may)
             chkGiornoDopo->setChecked(false);
         showPreview();
     });
@@ -353,15 +340,7 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
     int row = -1;
     switch (Action(cboAzione->currentIndex())) {
     case AddOperation:
-        c.kind = CorrectionKind::AddOperation;
-        c.entry = cboOperazione->currentIndex() == 0;
-        c.minuteOfDay = clockMinutes(txtOra->text(), 1439);
-        c.nextDay = !c.entry && chkGiornoDopo->isChecked();
-        if (c.minuteOfDay < 0)
-            return {{},
-                    QStringLiteral("Indicare l'ora dell'operazione nella forma hh:mm, ad esempio 17:30."),
-                    trimmed(txtOra->text()).isEmpty()};
-        break;
+        return operationDraft(day_, cboOperazione->currentIndex() == 0, txtOra->text(), chkGiornoDopo->isChecked());
     case CancelOperation:
         row = selectedRow(grdOperazioni);
         if (row < 0)
@@ -373,14 +352,7 @@ TfrmCorreggiGiorno::Proposal TfrmCorreggiGiorno::proposal() const
         c.operationHash = record_.operations[size_t(row)].hash;
         break;
     case Absence:
-        c.kind = CorrectionKind::Absence;
-        c.code = cboCausale->currentIndex() + 1;
-        c.minutes = clockMinutes(txtOreAssenza->text(), 24 * 60);
-        if (c.minutes <= 0)
-            return {{},
-                    QStringLiteral("Indicare le ore di assenza nella forma h:mm, da 0:01 a 24:00."),
-                    trimmed(txtOreAssenza->text()).isEmpty()};
-        break;
+        return absenceDraft(day_, cboCausale->currentIndex() + 1, txtOreAssenza->text());
     case Revoke:
         row = selectedRow(grdCorrezioni);
         if (row < 0)

@@ -6,6 +6,7 @@
 // the employee's corrections file.
 #include "archives/CorrectionFile.h"
 #include "archives/PayrollSettings.h"
+#include "payroll/NewCorrection.h"
 #include "payroll/Timecards.h"
 
 #include <QDate>
@@ -41,11 +42,7 @@ signals:
 
 private:
     // The correction the fields describe, or what is missing (an Italian sentence).
-    struct Proposal {
-        std::optional<Correction> correction;
-        QString problem;
-        bool untouched = false; // only that nothing was given yet: a hint, not a fault
-    };
+    using Proposal = CorrectionDraft;
     Proposal proposal() const;
     void load();
     void showPreview();

@@ -1,6 +1,5 @@
 #include "Impostazioni.h"
 
-#include "archives/ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 #include "platform/WidgetKit.h"
@@ -67,12 +66,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* parent) : QDialog(parent)
     load();
 }
 
-QString TfrmImpostazioni::path() { return ProgramFolder::path() + QLatin1String(PayrollSettings::FileName); }
-
 void TfrmImpostazioni::load()
 {
     PayrollSettings s;
-    const Status st = PayrollSettings::load(path(), s);
+    const Status st = PayrollSettings::load(PayrollSettings::path(), s);
     txtRagioneSociale->setText(s.employer);
     txtOreSettimanali->setText(PayrollSettings::hoursText(s.weeklyMinutes));
     txtNotteDalle->setText(PayrollSettings::timeText(s.nightFrom));
@@ -103,7 +100,7 @@ void TfrmImpostazioni::btnSalvaClick()
             field->selectAll();
             return;
         }
-    if (const Status st = PayrollSettings::save(path(), s); !st) {
+    if (const Status st = PayrollSettings::save(PayrollSettings::path(), s); !st) {
         logFailure(st, "save payroll settings");
         error(this, QStringLiteral("Attenzione: non è stato possibile salvare le impostazioni; restano quelle di "
                                    "prima.\n\nAccertarsi che la cartella del programma permetta la scrittura."));

@@ -18,9 +18,6 @@ public:
 
     static constexpr QSize DesignSize{640, 400};
 
-    // Where the settings live: the program folder's "Impostazioni.txt".
-    static QString path();
-
 public slots:
     void btnSalvaClick();
 

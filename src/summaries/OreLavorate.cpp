@@ -8,6 +8,7 @@
 #include "TimecardPrintout.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
@@ -147,7 +148,7 @@ void TfrmOreLavorate::FormShow()
 
 Status TfrmOreLavorate::loadTimecard()
 {
-    const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay_);
+    const Status settings = PayrollSettings::load(PayrollSettings::path(), pay_);
     result_ = readTimecard(ProgramFolder::path(), codFisc_, start_, end_, Clock::now(), pay_);
     titTipologia->setText(employee() + QStringLiteral(" (codice fiscale: ") + codFisc_ + u')');
     lblIntervallo->setText(summaryInterval(formatDate(start_), formatDate(end_)));
@@ -172,13 +173,13 @@ Status TfrmOreLavorate::loadTimecard()
     rows << QStringList{QStringLiteral("TOTALE"),
                         QString(),
                         QStringLiteral("Giorni lavorati: %1").arg(sum.daysWorked),
-                        minutesText(sum.minutes.worked),
-                        minutesText(sum.minutes.ordinary),
-                        minutesText(sum.minutes.overtime),
-                        minutesText(sum.minutes.night),
-                        minutesText(sum.minutes.festive),
+                        durationText(sum.minutes.worked),
+                        durationText(sum.minutes.ordinary),
+                        durationText(sum.minutes.overtime),
+                        durationText(sum.minutes.night),
+                        durationText(sum.minutes.festive),
                         QString::number(sum.meals),
-                        minutesText(sum.minutes.absentTotal()),
+                        durationText(sum.minutes.absentTotal()),
                         QStringLiteral("Giorni con anomalie: %1").arg(sum.anomalyDays)};
     setHoursRows(grdGiorni, Columns, rows);
     lblLegenda->setVisible(corrected);
@@ -198,7 +199,7 @@ Status TfrmOreLavorate::loadTimecard()
     fitRowsToText(grdGiorni, Columns);
     const TimecardTotals& t = result_.card.totals;
     lblGiorni->setText(QString::number(t.daysWorked));
-    lblOre->setText(minutesText(t.minutes.worked));
+    lblOre->setText(durationText(t.minutes.worked));
     lblPasti->setText(QString::number(t.meals));
     lblAnomalie->setText(QString::number(t.anomalyDays));
     return settings;

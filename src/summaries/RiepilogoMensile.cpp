@@ -6,6 +6,7 @@
 #include "SummaryWindow.h"
 #include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "payroll/MonthlyPrint.h"
 #include "platform/BusyCursor.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -38,7 +39,7 @@ const QList<HoursColumn> Columns = {{u"Cognome", 150},          {u"Nome", 120},
                                     {u"Straordinarie", 104, true}, {u"Notturne", 72, true},
                                     {u"Festive", 62, true},     {u"Pasti", 48, true},
                                     {u"Anomalie", 84, true}};
-constexpr int AbsencesAt = 9; // the month's absence codes go after "Festive"
+constexpr int AbsencesAt = 3 + MonthlyAbsencesAt; // after the three columns naming the employee
 constexpr int GridRoom = 1114; // the grid's 1140 pixels less its vertical scroll bar
 // clang-format on
 
@@ -68,30 +69,6 @@ QList<HoursColumn> monthColumns(const PayMinutes& total)
     return out;
 }
 // clang-format on
-
-QString fixed(const QString& s, int width, bool right = false)
-{
-    return right ? s.rightJustified(width, u' ', true) : s.leftJustified(width, u' ', true);
-}
-
-QStringList figures(const TimecardTotals& t)
-{
-    const PayMinutes& m = t.minutes;
-    return {QString::number(t.daysWorked), minutesText(m.worked),         minutesText(m.ordinary),
-            minutesText(m.overtime),       minutesText(m.night),          minutesText(m.festive),
-            QString::number(t.meals),      QString::number(t.anomalyDays)};
-}
-
-// The figures of the grid: those of the print, with the month's absence codes after "Festive".
-QStringList gridFigures(const TimecardTotals& t, const PayMinutes& total)
-{
-    QStringList out = figures(t);
-    qsizetype at = AbsencesAt - 3;
-    for (int c = 0; c < AbsenceCodeCount; ++c)
-        if (total.absent[size_t(c)] > 0)
-            out.insert(at++, minutesText(t.minutes.absent[size_t(c)]));
-    return out;
-}
 
 } // namespace
 
@@ -199,7 +176,7 @@ void TfrmRiepilogoMensile::build()
         worker_ = nullptr;
     }
     PayrollSettings pay;
-    const Status settings = PayrollSettings::load(TfrmImpostazioni::path(), pay);
+    const Status settings = PayrollSettings::load(PayrollSettings::path(), pay);
     if (!settings && firstRun_)
         whenShown(this, [this, text = settings.detail] { warning(this, text); });
     auto job = std::make_shared<Job>();
@@ -261,15 +238,9 @@ void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
         return;
     }
     lblProgresso->clear();
-    QList<QStringList> rows;
-    const PayMinutes& all = result_.total.minutes;
-    for (const MonthlyRow& m : result_.rows)
-        rows << QStringList{m.cognome, m.nome, m.codFisc} + gridFigures(m.totals, all);
-    if (!result_.rows.empty())
-        rows << QStringList{QStringLiteral("TOTALE"), QString(), QString()} + gridFigures(result_.total, all);
-    const QList<HoursColumn> columns = monthColumns(all);
+    const QList<HoursColumn> columns = monthColumns(result_.total.minutes);
     setHoursColumns(grdDipendenti, columns);
-    setHoursRows(grdDipendenti, columns, rows);
+    setHoursRows(grdDipendenti, columns, monthlyRows(result_));
     if (!result_.rows.empty()) {
         QFont bold = grdDipendenti->font();
         bold.setBold(true);
@@ -296,40 +267,9 @@ void TfrmRiepilogoMensile::finished(const std::shared_ptr<Job>& job)
         warning(this, alteredCorrectionsListNotice(result_.altered));
 }
 
-QString TfrmRiepilogoMensile::printTitle() const
-{
-    return QStringLiteral("Riepilogo mensile delle ore lavorate - ") + italianMonth(month()) + u' ' +
-           QString::number(year_).rightJustified(4, u'0');
-}
+QString TfrmRiepilogoMensile::printTitle() const { return monthlyPrintTitle(year_, month()); }
 
-QStringList TfrmRiepilogoMensile::printLines() const
-{
-    const auto line = [](const QString& cognome, const QString& nome, const QString& cf, const QStringList& f) {
-        QString out = fixed(cognome, 22) + u' ' + fixed(nome, 16) + u' ' + fixed(cf, 16);
-        const int widths[] = {4, 7, 7, 7, 7, 7, 5, 5};
-        for (qsizetype i = 0; i < f.size(); ++i)
-            out += u' ' + fixed(f[i], widths[i], true);
-        return out;
-    };
-    QStringList out{
-        line(QStringLiteral("Cognome"), QStringLiteral("Nome"), QStringLiteral("Codice fiscale"),
-             {QStringLiteral("Gg"), QStringLiteral("Ore"), QStringLiteral("Ord."), QStringLiteral("Str."),
-              QStringLiteral("Nott."), QStringLiteral("Fest."), QStringLiteral("Pasti"), QStringLiteral("Anom.")})};
-    // An employee's absences on a line of their own below: eight more columns would not fit the sheet.
-    const auto absences = [&out](const TimecardTotals& t) {
-        if (const QString a = absencesText(t.minutes); !a.isEmpty())
-            out << QString(23, u' ') + QStringLiteral("Assenze: ") + a;
-    };
-    for (const MonthlyRow& m : result_.rows) {
-        out << line(m.cognome, m.nome, m.codFisc, figures(m.totals));
-        absences(m.totals);
-    }
-    out << QStringLiteral("- - - - - - - - - - - - - - - -")
-        << line(QStringLiteral("TOTALE"), QString(), QString(), figures(result_.total));
-    absences(result_.total);
-    out << QStringLiteral("DIPENDENTI IN ELENCO:  ") + QString::number(result_.rows.size());
-    return out;
-}
+QStringList TfrmRiepilogoMensile::printLines() const { return monthlyPrintLines(result_); }
 
 void TfrmRiepilogoMensile::btnStampaClick()
 {

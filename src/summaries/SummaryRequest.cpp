@@ -2,6 +2,7 @@
 #include "SummaryRules.h"
 
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "payroll/WorkedHours.h"
 
 #include <QDate>

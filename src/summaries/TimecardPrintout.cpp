@@ -1,6 +1,7 @@
 #include "TimecardPrintout.h"
 
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "platform/report/ReportPrinter.h"
 
 namespace orv {
@@ -132,17 +133,11 @@ QString TimecardPrintout::headerLine()
 
 QStringList TimecardPrintout::dayLines(const Timecard& card, const WorkDay& d)
 {
-    const QStringList spans =
-        wrap(daySpansText(card, d).split(QStringLiteral("  "), Qt::SkipEmptyParts), QStringLiteral("  "), SpansW);
-    QStringList notes;
-    if (const QString absences = absencesText(d.minutes); !absences.isEmpty())
-        notes += absences.split(QStringLiteral(", "));
+    const QStringList spans = wrap(daySpanTexts(card, d), QStringLiteral("  "), SpansW);
+    QStringList notes = absenceTexts(d.minutes);
     if (!d.holiday.isEmpty())
         notes << d.holiday;
-    const QString flags = dayFlagsText(d.flags);
-    if (!flags.isEmpty())
-        notes += flags.split(QStringLiteral(", "));
-    notes = wrap(notes, QStringLiteral(", "), NotesW);
+    notes = wrap(notes + dayFlagTexts(d.flags), QStringLiteral(", "), NotesW);
     const PayMinutes& m = d.minutes;
     const QString date = formatDate(d.date) + (d.corrected ? QStringLiteral(" *") : QString());
     QString first = cell(date, DateW) + u' ' + cell(italianWeekday(d.date), DayW) + QStringLiteral("  ") +
@@ -162,15 +157,15 @@ QStringList TimecardPrintout::totalLines(const TimecardTotals& t)
 {
     const PayMinutes& m = t.minutes;
     QStringList lines{QStringLiteral("Giorni lavorati:      %1").arg(t.daysWorked),
-                      QStringLiteral("Ore lavorate:         %1").arg(minutesText(m.worked)),
-                      QStringLiteral("Ore ordinarie:        %1").arg(minutesText(m.ordinary)),
-                      QStringLiteral("Ore straordinarie:    %1").arg(minutesText(m.overtime)),
-                      QStringLiteral("Ore notturne:         %1").arg(minutesText(m.night)),
-                      QStringLiteral("Ore festive:          %1").arg(minutesText(m.festive)),
+                      QStringLiteral("Ore lavorate:         %1").arg(durationText(m.worked)),
+                      QStringLiteral("Ore ordinarie:        %1").arg(durationText(m.ordinary)),
+                      QStringLiteral("Ore straordinarie:    %1").arg(durationText(m.overtime)),
+                      QStringLiteral("Ore notturne:         %1").arg(durationText(m.night)),
+                      QStringLiteral("Ore festive:          %1").arg(durationText(m.festive)),
                       QStringLiteral("Pasti (giorni):       %1").arg(t.meals),
                       QStringLiteral("Giorni con anomalie:  %1").arg(t.anomalyDays)};
     const auto absence = [](const QString& label, int minutes) {
-        return (label + u':').leftJustified(26) + minutesText(minutes);
+        return (label + u':').leftJustified(26) + durationText(minutes);
     };
     lines << absence(QStringLiteral("Ore di assenza"), m.absentTotal());
     for (int c = 1; c <= AbsenceCodeCount; ++c)

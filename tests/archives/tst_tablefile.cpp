@@ -236,28 +236,33 @@ void TestTableFile::xlsxReadBack()
     QVERIFY(writeTableXlsx(path, sample()));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Cartellino.xlsx")});
 
-    const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QByteArray strings = unzipped(path, QStringLiteral("xl/sharedStrings.xml"));
-    const QByteArray styles = unzipped(path, QStringLiteral("xl/styles.xml"));
-    const QByteArray book = unzipped(path, QStringLiteral("xl/workbook.xml"));
-    QVERIFY(book.contains("name=\"Cartellino\""));
-    // Texts are shared strings, never formulas: "=1+1" and "00123" stay as written.
-    QVERIFY(!sheet.contains("<f>"));
-    QVERIFY(strings.contains("<t>=1+1</t>"));
-    QVERIFY(strings.contains("<t>00123</t>"));
-    QVERIFY(strings.contains("<t>-5</t>"));
-    QVERIFY(strings.contains("Niccol\xC3\xB2 Forl\xC3\xAC"));
-    QVERIFY(sheet.contains("<c r=\"B2\" s=\"2\" t=\"s\">"));
+    const ReadBook book = readBook(path);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheetName, u"Cartellino"_qs);
+    // Texts are texts, never formulas: "=1+1" and "00123" stay as written.
+    for (const auto& [ref, text] : {std::pair{"A2", u"=1+1"_qs}, std::pair{"B2", u"00123"_qs},
+                                    std::pair{"B3", u"-5"_qs}, std::pair{"A5", u"Niccolò Forlì"_qs}}) {
+        const ReadCell c = book.cells.value(QString::fromLatin1(ref));
+        QCOMPARE(c.type, u"inlineStr"_qs);
+        QCOMPARE(c.format, u"@"_qs);
+        QCOMPARE(c.shown, text);
+    }
     // Worked time as a fraction of a day in [h]:mm, seconds dropped: 8:30 and 170:05.
-    QVERIFY(styles.contains("formatCode=\"[h]:mm\""));
-    QVERIFY(sheet.contains("<c r=\"D2\" s=\"3\"><v>0.354166666666666"));
-    QVERIFY(sheet.contains("<c r=\"D4\" s=\"3\"><v>7.08680555555555"));
-    QVERIFY(sheet.contains("<c r=\"C4\"><v>22</v></c>"));
+    QCOMPARE(book.cells[u"D2"_qs].format, u"[h]:mm"_qs);
+    QVERIFY(book.cells[u"D2"_qs].shown.startsWith(u"0.354166666666666"_qs));
+    QVERIFY(book.cells[u"D4"_qs].shown.startsWith(u"7.08680555555555"_qs));
+    QCOMPARE(book.cells[u"C4"_qs].shown, u"22"_qs);
+    QCOMPARE(book.cells[u"C4"_qs].type, QString());
     // A bold, frozen header and column widths.
+    const QByteArray sheet = unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     QVERIFY(sheet.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"));
-    QVERIFY(sheet.contains("<c r=\"A1\" s=\"1\" t=\"s\">"));
-    QVERIFY(styles.contains("<b/>"));
+    QVERIFY(book.cells[u"A1"_qs].bold);
+    QCOMPARE(book.cells[u"A1"_qs].shown, u"Dipendente"_qs);
     QVERIFY(sheet.contains("<col min=\"1\" max=\"1\" width=\"30.7109375\""));
+    // The same table, the same bytes: nothing in the workbook depends on when it was written.
+    const QString again = dir.filePath(QStringLiteral("Again.xlsx"));
+    QVERIFY(writeTableXlsx(again, sample()));
+    QCOMPARE(orvtest::bytesOf(again), orvtest::bytesOf(path));
 }
 
 // A big table written a row at a time: texts inline, still never formulas;
@@ -458,7 +463,7 @@ void TestTableFile::streamedManyRows()
     }
 }
 
-// What a worksheet cannot hold fails the write, as libxlsxwriter's did: the old file stays.
+// What a worksheet cannot hold fails the write instead of making a file Excel refuses: the old file stays.
 void TestTableFile::streamedRefusals_data()
 {
     QTest::addColumn<QString>("sheet");
@@ -502,8 +507,7 @@ void TestTableFile::streamedRefusals()
 }
 
 // LibreOffice opens the deflated workbook and shows what the same parts
-// stored, as the writer used to leave them, show, and what libxlsxwriter's
-// workbook of the same rows shows: the same CSV, byte for byte.
+// stored, as the writer used to leave them, show: the same CSV, byte for byte.
 void TestTableFile::libreOfficeOpensIt()
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -514,13 +518,11 @@ void TestTableFile::libreOfficeOpensIt()
         QSKIP("zip or unzip is not installed");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Riepilogo.xlsx"));
-    // The same rows streamed, and through libxlsxwriter (each cell with its reference).
-    for (const auto rows : {XlsxTableWriter::Rows::Many, XlsxTableWriter::Rows::Few}) {
+    {
         Table t = sample();
         t.columns.push_back({QStringLiteral("Data"), 12});
         t.columns.push_back({QStringLiteral("Ora"), 10});
-        XlsxTableWriter w(rows == XlsxTableWriter::Rows::Many ? path : dir.filePath(QStringLiteral("Refs.xlsx")),
-                          t.sheet, t.columns, rows);
+        XlsxTableWriter w(path, t.sheet, t.columns);
         for (size_t i = 0; i < t.rows.size(); ++i) {
             std::vector<TableCell> row = t.rows[i];
             row.push_back(TableCell::fromDate(QDate(2024, 2, 27).addDays(qint64(i))));
@@ -552,8 +554,7 @@ void TestTableFile::libreOfficeOpensIt()
     office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"), QStringLiteral("--outdir"),
-                           dir.filePath(QStringLiteral("csv")), path, dir.filePath(QStringLiteral("Stored.xlsx")),
-                           dir.filePath(QStringLiteral("Refs.xlsx"))});
+                           dir.filePath(QStringLiteral("csv")), path, dir.filePath(QStringLiteral("Stored.xlsx"))});
     QVERIFY(office.waitForFinished(300000));
     const QByteArray deflated = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Riepilogo.csv")));
     const QByteArray stored = orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Stored.csv")));
@@ -564,8 +565,6 @@ void TestTableFile::libreOfficeOpensIt()
     QVERIFY(deflated.contains("\n\"Dipendente 19999 \xC3\xA8 _x0041_ \";\""));
     QCOMPARE(deflated.size(), stored.size());
     QVERIFY(deflated == stored);
-    // Every cell where a workbook that names each cell's place puts it.
-    QVERIFY(deflated == orvtest::bytesOf(dir.filePath(QStringLiteral("csv/Refs.csv"))));
 }
 
 void TestTableFile::failedWritesKeepTheOldFile_data()

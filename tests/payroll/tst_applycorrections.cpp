@@ -1,6 +1,7 @@
 // Corrections applied as data: operations and corrections in, the operations
 // the pairing walks and the lines the timecard lists out. No file is read.
 #include "payroll/Corrections.h"
+#include "payroll/Wording.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "payroll/Timecards.h"
+#include "payroll/Wording.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,10 +85,10 @@ QString friday(const TimecardResult& r)
     QStringList absent;
     for (int i = 0; i < AbsenceCodeCount; ++i)
         if (d.minutes.absent[size_t(i)])
-            absent << absenceName(i + 1) + u' ' + minutesText(d.minutes.absent[size_t(i)]);
+            absent << absenceName(i + 1) + u' ' + durationText(d.minutes.absent[size_t(i)]);
     return d.date.toString(QStringLiteral("dd/MM")) + (d.corrected ? QStringLiteral("* ") : QStringLiteral(" ")) +
-           daySpansText(r.card, d) + u'|' + minutesText(d.minutes.worked) + u'|' + minutesText(d.minutes.night) + u'|' +
-           absent.join(QStringLiteral(", ")) + u'|' + dayFlagsText(d.flags);
+           daySpansText(r.card, d) + u'|' + durationText(d.minutes.worked) + u'|' + durationText(d.minutes.night) +
+           u'|' + absent.join(QStringLiteral(", ")) + u'|' + dayFlagsText(d.flags);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "archives/EmployeeArchive.h"
 #include "archives/Text.h"
 #include "payroll/Timecards.h"
+#include "payroll/Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,8 +178,8 @@ QString monthlyRowText(const QString& who, const TimecardTotals& t)
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
         .arg(who)
         .arg(t.daysWorked)
-        .arg(minutesText(m.worked), minutesText(m.ordinary), minutesText(m.overtime), minutesText(m.night),
-             minutesText(m.festive))
+        .arg(durationText(m.worked), durationText(m.ordinary), durationText(m.overtime), durationText(m.night),
+             durationText(m.festive))
         .arg(t.meals)
         .arg(t.anomalyDays);
 }
@@ -324,9 +325,15 @@ void TestTimecards::timecardExport()
     const QByteArray sheet = orvtest::unzipped(xlsx, u"xl/worksheets/sheet1.xml"_qs);
     if (sheet.isEmpty())
         QSKIP("unzip is not installed");
-    const QRegularExpression firstDay(u"<c r=\"C2\" s=\"(\\d+)\"( t=\"n\")?><v>45745</v></c>"_qs); // 29/03/2025
-    const QRegularExpressionMatch m = firstDay.match(QString::fromUtf8(sheet));
-    QVERIFY2(m.hasMatch(), sheet.left(1500).constData());
+    // The third cell of the second row (C2), whether or not the cells name their place.
+    const qsizetype secondRow = sheet.indexOf("<row", sheet.indexOf("<row") + 1);
+    QVERIFY(secondRow > 0);
+    static const QRegularExpression cell(u"<c\\b[^>]*?(?:/>|>(.*?)</c>)"_qs);
+    auto cells = cell.globalMatch(QString::fromUtf8(sheet.mid(secondRow)));
+    QString third;
+    for (int i = 0; i < 3 && cells.hasNext(); ++i)
+        third = cells.next().captured(1);
+    QCOMPARE(third, u"<v>45745</v>"_qs); // 29/03/2025, a number
     const QByteArray styles = orvtest::unzipped(xlsx, u"xl/styles.xml"_qs);
     QVERIFY(styles.contains("formatCode=\"dd/mm/yyyy\""));
 }

@@ -1,5 +1,6 @@
 // The pairing of entries and exits into worked hours, one table row per rule.
 #include "archives/Text.h"
+#include "payroll/Wording.h"
 #include "payroll/WorkedHours.h"
 
 #include <QTest>
@@ -47,7 +48,7 @@ QStringList shown(const Timecard& c)
     for (const WorkDay& d : c.days)
         if (d.spanCount || d.meal || d.flags)
             out << d.date.toString(QStringLiteral("dd/MM ")) + daySpansText(c, d) + u'|' +
-                       minutesText(d.minutes.worked) + u'|' + QString::number(d.meal) + u'|' + dayFlagsText(d.flags);
+                       durationText(d.minutes.worked) + u'|' + QString::number(d.meal) + u'|' + dayFlagsText(d.flags);
     return out;
 }
 
@@ -55,7 +56,7 @@ QString totals(const Timecard& c)
 {
     return QStringLiteral("%1|%2|%3|%4")
         .arg(c.totals.daysWorked)
-        .arg(minutesText(c.totals.minutes.worked))
+        .arg(durationText(c.totals.minutes.worked))
         .arg(c.totals.meals)
         .arg(c.totals.anomalyDays);
 }
@@ -180,9 +181,9 @@ QStringList breakdown(const Timecard& c)
     QStringList out;
     for (const WorkDay& d : c.days)
         if (d.minutes.worked)
-            out << d.date.toString(QStringLiteral("dd/MM ")) + minutesText(d.minutes.worked) + u'|' +
-                       minutesText(d.minutes.ordinary) + u'|' + minutesText(d.minutes.overtime) + u'|' +
-                       minutesText(d.minutes.night) + u'|' + minutesText(d.minutes.festive);
+            out << d.date.toString(QStringLiteral("dd/MM ")) + durationText(d.minutes.worked) + u'|' +
+                       durationText(d.minutes.ordinary) + u'|' + durationText(d.minutes.overtime) + u'|' +
+                       durationText(d.minutes.night) + u'|' + durationText(d.minutes.festive);
     return out;
 }
 
@@ -484,8 +485,8 @@ void TestWorkedHours::breakdown()
         pairWorkedHours(ops(operations), parseDate(start), parseDate(end), at(QStringLiteral("01/01/2030 00:00")), pay);
     QCOMPARE(::breakdown(c), days);
     const PayMinutes& t = c.totals.minutes;
-    QCOMPARE(QStringList({minutesText(t.worked), minutesText(t.ordinary), minutesText(t.overtime), minutesText(t.night),
-                          minutesText(t.festive)})
+    QCOMPARE(QStringList({durationText(t.worked), durationText(t.ordinary), durationText(t.overtime),
+                          durationText(t.night), durationText(t.festive)})
                  .join(u'|'),
              totals);
 }
@@ -578,8 +579,8 @@ void TestWorkedHours::anyFileOrderPairsAsSorted()
 
 void TestWorkedHours::presentation()
 {
-    QCOMPARE(minutesText(0), QStringLiteral("0:00"));
-    QCOMPARE(minutesText(100 * 60 + 59), QStringLiteral("100:59"));
+    QCOMPARE(durationText(0), QStringLiteral("0:00"));
+    QCOMPARE(durationText(100 * 60 + 59), QStringLiteral("100:59"));
     QCOMPARE(dayMinutesText(0), QString());
     QCOMPARE(italianWeekday(QDate(2024, 3, 4)), QStringLiteral("Lunedì"));
     QCOMPARE(italianWeekday(QDate(2024, 3, 10)), QStringLiteral("Domenica"));
@@ -613,7 +614,7 @@ void TestWorkedHours::zoneIsAParameter()
         const Timecard c =
             pairWorkedHours(ops(night + QStringLiteral(" 22:00 I; ") + morning + QStringLiteral(" 06:00 U")),
                             parseDate(night), parseDate(night), at(QStringLiteral("01/01/2030 00:00")), pay);
-        return minutesText(c.totals.minutes.worked);
+        return durationText(c.totals.minutes.worked);
     };
     QCOMPARE(worked(u"29/03/2025"_qs, u"30/03/2025"_qs), spring);
     QCOMPARE(worked(u"25/10/2025"_qs, u"26/10/2025"_qs), autumn);

@@ -37,22 +37,6 @@ using orvtest::CF;
 
 using orvtest::bytesOf;
 
-// A workbook's parts, each as unpacked, with the moment libxlsxwriter stamps as
-// its creation blanked: that stamp is all two writes of the same table differ in.
-QByteArray workbookParts(const QString& path)
-{
-    QProcess list;
-    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
-    list.waitForFinished();
-    QByteArray all;
-    static const QRegularExpression stamp(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ"));
-    for (const QByteArray& name : list.readAllStandardOutput().split('\n'))
-        if (!name.isEmpty())
-            all += name + '\n' +
-                   QString::fromUtf8(orvtest::unzipped(path, QString::fromUtf8(name))).replace(stamp, u"-"_qs).toUtf8();
-    return all;
-}
-
 void record(const QStringList& ops)
 {
     for (const QString& text : ops) {
@@ -230,19 +214,11 @@ void TestReport::writesTheWindowsBytes()
     QCOMPARE(r.err, QByteArray());
     args.last() = u"-"_qs; // the same to the standard output
     const QByteArray piped = shell(args).out;
-    if (!xlsx) {
-        QCOMPARE(bytesOf(fromShell), window);
-        QCOMPARE(piped, window);
-        return;
-    }
-    const QByteArray parts = workbookParts(fromWindow);
-    QVERIFY(parts.contains("xl/worksheets/sheet1.xml"));
-    const QByteArray written = workbookParts(fromShell);
-    QCOMPARE(written, parts);
-    const QString pipedFile = dir_->file(u"uscita.xlsx"_qs);
-    orvtest::putFile(pipedFile, piped);
-    const QByteArray pipedParts = workbookParts(pipedFile);
-    QCOMPARE(pipedParts, parts);
+    // A workbook carries no moment of its own: the same request, the same bytes.
+    if (xlsx)
+        QVERIFY(orvtest::unzipped(fromWindow, u"xl/worksheets/sheet1.xml"_qs).contains("<sheetData>"));
+    QCOMPARE(bytesOf(fromShell), window);
+    QCOMPARE(piped, window);
 }
 
 void TestReport::fromAShell()

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -108,32 +109,26 @@ void revoke(const QDate& day, int target, const QString& reason, int made)
 void choose(QComboBox* c, const QString& item) { c->setCurrentIndex(c->findText(item)); }
 
 // Every cell of the first worksheet, by reference ("B7"): texts as written,
-// numbers as stored.
+// numbers as stored. A row or cell that does not name its place follows the one before.
 QHash<QString, QString> xlsxCells(const QString& path)
 {
-    QStringList shared;
-    QXmlStreamReader strings(orvtest::unzipped(path, u"xl/sharedStrings.xml"_qs));
-    while (!strings.atEnd()) {
-        strings.readNext();
-        if (strings.isStartElement() && strings.name() == u"si")
-            shared << QString();
-        else if (strings.isStartElement() && strings.name() == u"t" && !shared.isEmpty())
-            shared.last() += strings.readElementText();
-    }
     QHash<QString, QString> out;
     QXmlStreamReader sheet(orvtest::unzipped(path, u"xl/worksheets/sheet1.xml"_qs));
-    QString ref, type;
+    QString ref;
+    int row = 0, column = 0;
     while (!sheet.atEnd()) {
         sheet.readNext();
         if (!sheet.isStartElement())
             continue;
-        if (sheet.name() == u"c") {
-            ref = sheet.attributes().value(u"r"_qs).toString();
-            type = sheet.attributes().value(u"t"_qs).toString();
-        } else if (sheet.name() == u"v") {
-            const QString v = sheet.readElementText();
-            out[ref] = type == u"s" ? shared.value(v.toInt()) : v;
-        } else if (sheet.name() == u"t") {
+        const auto a = sheet.attributes();
+        if (sheet.name() == u"row") {
+            row = a.hasAttribute(u"r"_qs) ? a.value(u"r"_qs).toInt() : row + 1;
+            column = 0;
+        } else if (sheet.name() == u"c") {
+            ref = a.hasAttribute(u"r"_qs) ? a.value(u"r"_qs).toString()
+                                          : QString(QChar(u'A' + column)) + QString::number(row);
+            ++column;
+        } else if (sheet.name() == u"v" || sheet.name() == u"t") {
             out[ref] += sheet.readElementText();
         }
     }
@@ -338,6 +333,19 @@ void TestCorrectedHours::everyOutputShowsTheCorrectedMonth()
     }
     QCOMPARE(qRound64(cells.value(u"K33"_qs).toDouble() * 24 * 60), 16 * 60);
     QCOMPARE(qRound64(cells.value(u"L33"_qs).toDouble() * 24 * 60), 8 * 60);
+
+    // LibreOffice opens the workbook and shows, cell for cell, what the CSV export holds.
+    if (const QString soffice = QStandardPaths::findExecutable(u"soffice"_qs); !soffice.isEmpty()) {
+        QProcess office;
+        office.start(soffice, {u"-env:UserInstallation=file://"_qs + dir_->file(u"profile"_qs), u"--headless"_qs,
+                               u"--convert-to"_qs, u"csv:Text - txt - csv (StarCalc):59,34,76,1"_qs, u"--outdir"_qs,
+                               dir_->file(u"office"_qs), xlsx});
+        QVERIFY(office.waitForFinished(300000));
+        QByteArray shown = orvtest::bytesOf(dir_->file(u"office/cartellino.csv"_qs));
+        QVERIFY2(!shown.isEmpty(), office.readAllStandardError().constData());
+        // Its texts are quoted, ours only when they must be; none of these needs it.
+        QCOMPARE(shown.replace('"', QByteArray()).replace('\n', "\r\n"), orvtest::bytesOf(csv).mid(3));
+    }
 
     // The monthly summary: the same hours, a column for each code of the month.
     open<TfrmRiepilogoMensile>("btnRiepilogoMensile", [&](TfrmRiepilogoMensile* w) {

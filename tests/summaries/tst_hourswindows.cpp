@@ -373,9 +373,9 @@ void TestHoursWindows::settings()
     QFETCH(bool, saved);
     const PayrollSettings before{u"OLD SRL"_qs};
     if (folderInPlace)
-        QVERIFY(QDir().mkpath(TfrmImpostazioni::path()));
+        QVERIFY(QDir().mkpath(PayrollSettings::path()));
     else
-        QVERIFY(PayrollSettings::save(TfrmImpostazioni::path(), before));
+        QVERIFY(PayrollSettings::save(PayrollSettings::path(), before));
     open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
         const auto field = [&](const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
         QCOMPARE(field("txtRagioneSociale")->text(), folderInPlace ? QString() : u"OLD SRL"_qs);
@@ -391,9 +391,9 @@ void TestHoursWindows::settings()
     });
     QCOMPARE(dialogs_->texts(), said);
     PayrollSettings now;
-    const Status st = PayrollSettings::load(TfrmImpostazioni::path(), now);
+    const Status st = PayrollSettings::load(PayrollSettings::path(), now);
     if (folderInPlace) {
-        QVERIFY(QFileInfo(TfrmImpostazioni::path()).isDir());
+        QVERIFY(QFileInfo(PayrollSettings::path()).isDir());
         return;
     }
     QVERIFY(st);
@@ -408,12 +408,12 @@ void TestHoursWindows::settings()
 // that ends when it starts.
 void TestHoursWindows::settingsWindowNamesTheBadLines()
 {
-    QFile f(TfrmImpostazioni::path());
+    QFile f(PayrollSettings::path());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("RagioneSociale=ACME SRL\r\nOreSettimanali=nan\r\nNotturnoDalle=21:00\r\nNotturnoAlle=21:00\r\n"
             "Patrono=19/09\r\n");
     f.close();
-    const QByteArray before = orvtest::bytesOf(TfrmImpostazioni::path());
+    const QByteArray before = orvtest::bytesOf(PayrollSettings::path());
     open<TfrmImpostazioni>(child<QPushButton>(menu_, "btnImpostazioni"), [&](TfrmImpostazioni* w) {
         QTest::qWait(0);
         const auto field = [&](const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
@@ -438,7 +438,7 @@ void TestHoursWindows::settingsWindowNamesTheBadLines()
                                                 "inizia (ad esempio dalle 22:00 alle 06:00)."_qs});
         QCOMPARE(QApplication::focusWidget(), field("txtNotteAlle"));
     });
-    QCOMPARE(orvtest::bytesOf(TfrmImpostazioni::path()), before);
+    QCOMPARE(orvtest::bytesOf(PayrollSettings::path()), before);
 }
 
 void TestHoursWindows::settingsThatAreNoFile_data()
@@ -453,7 +453,7 @@ void TestHoursWindows::settingsThatAreNoFile_data()
 void TestHoursWindows::settingsThatAreNoFile()
 {
     QFETCH(QString, kind);
-    const QByteArray name = QFile::encodeName(TfrmImpostazioni::path());
+    const QByteArray name = QFile::encodeName(PayrollSettings::path());
     if (kind == u"fifo")
         QCOMPARE(::mkfifo(name.constData(), 0600), 0);
     else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) // the device of /dev/zero
