@@ -1,6 +1,5 @@
 #include "Corrections.h"
 
-
 #include <algorithm>
 
 namespace orv {
