@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#ifdef ORVALIS_BENCH_LIBXLSXWRITER
+#include <xlsxwriter.h>
+#endif
 
 #include <QtEndian>
 
@@ -201,5 +204,38 @@ void BM_DeflateEmployeeXlsx(benchmark::State& state)
     state.counters["deflated"] = double(written);
 }
 BENCHMARK(BM_DeflateEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+#ifdef ORVALIS_BENCH_LIBXLSXWRITER
+// The same workbook as libxlsxwriter writes it (shared strings, its own
+// compression): the size the streamed file is held to. Only here: the program
+// writes every workbook through its own streaming writer.
+void BM_LibxlsxwriterEmployeeXlsx(benchmark::State& state)
+{
+    const auto& grid = exportGrid(int(state.range(0)));
+    const QString out = bench::folder() + QStringLiteral("Dipendenti_libxlsxwriter.xlsx");
+    const QString ours = bench::folder() + QStringLiteral("Dipendenti.xlsx");
+    for (auto _ : state) {
+        lxw_workbook* book = workbook_new(QFile::encodeName(out).constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (int c = 0; c < grid.columnCount(); ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c),
+                                   grid.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8().constData(),
+                                   nullptr);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            for (int c = 0; c < grid.columnCount(); ++c) {
+                const QByteArray text = grid.data(grid.index(r, c), Qt::DisplayRole).toString().toUtf8();
+                if (!text.isEmpty())
+                    worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(c), text.constData(), nullptr);
+            }
+        if (workbook_close(book) != LXW_NO_ERROR)
+            state.SkipWithError("write");
+    }
+    if (!QFile::exists(ours) && !orv::writeEmployeeExportXlsx(ours, grid))
+        state.SkipWithError("write");
+    state.counters["bytes"] = double(QFile(out).size());
+    state.counters["ours/libxlsxwriter"] = double(QFile(ours).size()) / double(QFile(out).size());
+}
+BENCHMARK(BM_LibxlsxwriterEmployeeXlsx)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 } // namespace

@@ -6,6 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       qt6-translations-l10n
       libbenchmark-dev clang clang-format libclang-rt-14-dev zlib1g-dev unzip zip
+      libxlsxwriter-dev
       libreoffice-calc-nogui
       fonts-dejavu fonts-liberation poppler-utils xvfb xauth
       dpkg-dev file fakeroot lintian appstream desktop-file-utils)
