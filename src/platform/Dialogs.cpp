@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ModalRunner.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -47,6 +49,7 @@ public:
             b->setText(QStringLiteral("Annulla"));
         if (auto* b = box.button(QMessageBox::Yes))
             b->setText(QStringLiteral("Sì"));
+        const KeyboardReturn back(parent);
         return box.exec() == QMessageBox::Yes;
     }
 };
