@@ -40,6 +40,12 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case DialogKind::Question:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(QStringLiteral("Conferma"));
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
         case DialogKind::Message:
             box.setWindowTitle(QStringLiteral("Orvalis"));
             box.setStandardButtons(QMessageBox::Ok);
@@ -72,6 +78,7 @@ void warning(QWidget* parent, const QString& text) { installed()->show(parent, D
 void error(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Error, text); }
 void information(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Information, text); }
 bool confirm(QWidget* parent, const QString& text) { return installed()->show(parent, DialogKind::Confirmation, text); }
+bool ask(QWidget* parent, const QString& text) { return installed()->show(parent, DialogKind::Question, text); }
 void message(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Message, text); }
 
 void logFailure(const Status& status, const char* operation)
@@ -93,9 +100,9 @@ bool ScriptedDialogs::show(QWidget* parent, DialogKind kind, const QString& text
 {
     const QWindow* handle = parent ? parent->window()->windowHandle() : nullptr;
     shown.append({kind, text, handle && handle->isVisible()});
-    if (kind != DialogKind::Confirmation)
+    if (kind != DialogKind::Confirmation && kind != DialogKind::Question)
         return false;
-    return answers.isEmpty() ? true : answers.takeFirst();
+    return answers.isEmpty() ? kind == DialogKind::Confirmation : answers.takeFirst();
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -601,6 +601,7 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
         typePassword(n % 2 ? u"20240101120000"_qs : Pw);
         accedi();
         ++n;
+        clock_->advanceSecs(3 * 60); // an identical operation within two minutes is asked about
     };
     operation(); // first use: fonts, pictures and the like are loaded once
     dialogs_->clear();
