@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Format.h"
 #include "platform/Help.h"
+#include "platform/LoginLock.h"
 #include "platform/ModalRunner.h"
 #include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
@@ -125,6 +126,11 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
         (*infos[i])->setAlignment(Qt::AlignCenter);
     }
 
+    lblBlocco = makeLabel(pan, QStringLiteral("lblBlocco"), QString(), QRect(boxX - 100, 396, 900, 34),
+                          appFont(QStringLiteral("Verdana"), 15, true), Crimson);
+    lblBlocco->setAlignment(Qt::AlignCenter);
+    lock_ = new LoginLock(QStringLiteral("Accesso"), lblBlocco, {txtPassword, btnAccedi}, txtPassword);
+
     QLabel** hiddenLabels[] = {&lblCognome, &lblNome, &lblCodFisc, &lblRecapito, &lblAssunzione, &lblScadenza};
     const char* hiddenNames[] = {"lblCognome", "lblNome", "lblCodFisc", "lblRecapito", "lblAssunzione", "lblScadenza"};
     for (int i = 0; i < 6; ++i) {
@@ -167,13 +173,14 @@ void TfrmAccesso::FormShow()
     clearIdentity();
     txtPassword->clear();
     txtPassword->setFocus();
+    lock_->locked(); // a lock survives a restart: its countdown shows at once
 }
 
 void TfrmAccesso::btnAccediClick()
 {
     // A second press while the archive is read starts nothing: the window
     // takes no keys or clicks meanwhile, but a screen reader presses directly.
-    if (lookingUp_)
+    if (lookingUp_ || lock_->locked()) // no password is checked while locked
         return;
     const QString typed = txtPassword->text();
     if (typed.size() != PasswordLength) {
@@ -216,11 +223,13 @@ void TfrmAccesso::lookupDone(const LookupResult& found)
         clearIdentity();
         txtPassword->clear();
         txtPassword->setFocus();
+        lock_->wrong(this);
         return;
     case LookupOutcome::Found:
         break;
     }
 
+    lock_->right(this);
     showIdentity(found.who);
     runModal<TfrmRilevazioni>(this, [this](TfrmRilevazioni& entry) { entry.setIdentity(who_); });
 

@@ -15,6 +15,7 @@ namespace orv {
 class Navigator;
 class ClickableImage;
 class LinkLabel;
+class LoginLock;
 
 class TfrmAccesso : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QLabel* lblInfo03 = nullptr;
     QLabel* lblInfo04 = nullptr;
     ClickableImage* imgGuida = nullptr;
+    QLabel* lblBlocco = nullptr; // the countdown while wrong passwords keep the login locked
     // Hidden: who_ as shown.
     QLabel* lblCognome = nullptr;
     QLabel* lblNome = nullptr;
@@ -62,6 +64,7 @@ private:
     QList<QLabel*> identityLabels() const;
 
     Navigator& nav_;
+    LoginLock* lock_ = nullptr;
     Identity who_;           // the employee being served; empty between employees
     bool lookingUp_ = false; // a password is being looked up off the window's thread
 };

@@ -6,6 +6,7 @@
 
 #include "archives/AttendanceRecord.h"
 #include "archives/RecordFile.h"
+#include "archives/TerminalGuard.h"
 #include "attendance/Accesso.h"
 #include "attendance/Rilevazioni.h"
 #include "platform/Background.h"
@@ -128,6 +129,8 @@ private slots:
     void help();
     void closing();
     void thousandOperationsLeakNoDescriptor();
+    void wrongPasswordsLock_data();
+    void wrongPasswordsLock();
 
 private:
     void open();
@@ -617,6 +620,70 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
     const qint64 saved = QFileInfo(folder_->file(u"RSSMRA80A01H501U_2025.rpd"_qs)).size() +
                          QFileInfo(folder_->file(u"BNCNNA80A41H501U_2025.rpd"_qs)).size();
     QCOMPARE(saved, qint64(1 + 900) * 316);
+}
+
+void TestAccesso::wrongPasswordsLock_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<bool>("restart"); // the program closed and opened again before the last one
+    QTest::addColumn<bool>("blocked"); // the count's file cannot be written
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("4 wrong") << 4 << false << false << false;
+    QTest::newRow("5 wrong") << 5 << false << false << true;
+    QTest::newRow("5 wrong, a restart before the 5th") << 5 << true << false << true;
+    QTest::newRow("5 wrong, the count cannot be kept") << 5 << false << true << false;
+}
+
+void TestAccesso::wrongPasswordsLock()
+{
+    QFETCH(int, wrong);
+    QFETCH(bool, restart);
+    QFETCH(bool, blocked);
+    QFETCH(bool, locked);
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    const TerminalGuard guard(folder_->path(), u"Accesso"_qs);
+    if (blocked)
+        QVERIFY(QDir().mkdir(guard.statePath()));
+    ScriptedModalRunner runner;
+    open();
+    for (int i = 0; i < wrong; ++i) {
+        if (restart && i == wrong - 1) {
+            forms_.reset();
+            open();
+        }
+        typePassword(u"20000101000000"_qs);
+        accedi();
+        clock_->advanceSecs(5);
+    }
+    const QString unsaved = u"Attenzione: il conteggio delle password errate di questo terminale non può essere "
+                            u"registrato.\n\r\n\rSi prega di avvertire l'amministratore del sistema."_qs;
+    QCOMPARE(dialogs_->texts().contains(unsaved), blocked);
+    auto* field = child<QLineEdit>(acc_, "txtPassword");
+    auto* countdown = child<QLabel>(acc_, "lblBlocco");
+    QCOMPARE(!field->isEnabled(), locked);
+    QCOMPARE(countdown->isVisible(), locked);
+    if (!locked)
+        return;
+    QTRY_COMPARE(countdown->text(), u"Troppe password errate: accesso bloccato, riprovare tra 0:25"_qs);
+    QStringList log;
+    QVERIFY(TerminalGuard::readLog(folder_->path(), log));
+    QCOMPARE(log.size(), 1);
+
+    // Meanwhile not even the right password is looked up.
+    dialogs_->clear();
+    field->setText(Pw);
+    accedi();
+    QVERIFY(runner.classNames.isEmpty());
+    QVERIFY(dialogs_->shown.isEmpty());
+
+    clock_->advanceSecs(25);
+    QTRY_VERIFY(field->isEnabled());
+    QVERIFY(!countdown->isVisible());
+    QCOMPARE(QApplication::focusWidget(), field);
+    field->setText(Pw);
+    accedi();
+    QCOMPARE(runner.classNames.size(), 1);
+    QCOMPARE(guard.load().locks, 0); // a right password starts afresh
 }
 
 QTEST_MAIN(TestAccesso)
