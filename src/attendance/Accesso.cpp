@@ -15,6 +15,7 @@
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -91,6 +92,8 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     // Enter on the focused button presses it (Enter in the field only moves here).
     btnAccedi->setAutoDefault(true);
     EnterChain::link(txtPassword, btnAccedi);
+    // Installed after the chain, so it sees Enter first.
+    txtPassword->installEventFilter(this);
 
     lblInfo = makeLabel(pan, QStringLiteral("lblInfo"),
                         QStringLiteral("Si ricorda che la Password è costituita da 14 caratteri numerici."),
@@ -238,6 +241,21 @@ void TfrmAccesso::lookupDone(const LookupResult& found)
     clearIdentity();
     txtPassword->clear();
     txtPassword->setFocus();
+}
+
+bool TfrmAccesso::eventFilter(QObject* watched, QEvent* event)
+{
+    // A badge reader types the 14 digits and Enter: with the password whole,
+    // Enter looks it up at once, so one scan clocks in. With fewer digits
+    // Enter only moves on to "Accedi".
+    if (watched == txtPassword && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtPassword->text().size() == PasswordLength) {
+            btnAccediClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmAccesso::cmdWebClick()

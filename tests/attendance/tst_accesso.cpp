@@ -114,7 +114,7 @@ private slots:
     void keys_data();
     void keys();
     void pastedTextKeepsDigits();
-    void enterMovesToAccediWithoutLookup();
+    void enterMovesToAccediUntilThePasswordIsWhole();
     void wrongLengthRefusedBeforeTheArchive();
     void missingArchiveIsCreatedEmptyAndMatchesNobody();
     void lookup_data();
@@ -275,18 +275,24 @@ void TestAccesso::pastedTextKeepsDigits()
     QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), u"20250101"_qs);
 }
 
-void TestAccesso::enterMovesToAccediWithoutLookup()
+void TestAccesso::enterMovesToAccediUntilThePasswordIsWhole()
 {
     open();
-    typePassword(Pw);
+    typePassword(Pw.left(13));
     QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(acc_, "btnAccedi"));
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(!QFile::exists(folder_->file(Archive))); // nothing looked up yet
-    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw.left(13));
 
     // Enter on the button presses it.
     QTest::keyClick(child<QPushButton>(acc_, "btnAccedi"), Qt::Key_Return);
+    QCOMPARE(dialogs_->texts(), QStringList{WrongLength});
+
+    // The whole password and Enter, as a badge reader types them: looked up at once.
+    dialogs_->clear();
+    typePassword(Pw.right(1));
+    QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
     QVERIFY(backgroundSettled());
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -46,6 +47,13 @@ QString focusName()
 {
     QWidget* f = QApplication::focusWidget();
     return f ? f->objectName() : QString();
+}
+
+// The focused widget and, for a field, what it holds: what a failure reports.
+QString focusState()
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit ? focusName() + QStringLiteral(" \"") + edit->text() + u'"' : focusName();
 }
 
 bool activeModalIs(const char* className)
@@ -102,7 +110,7 @@ private:
             if (s.act)
                 s.act();
         } else if (since_.elapsed() > 8000) {
-            failure = s.name + QStringLiteral(" (focus: ") + focusName() + u')';
+            failure = s.name + QStringLiteral(" (focus: ") + focusState() + u')';
             finish();
         }
     }
@@ -130,6 +138,7 @@ private slots:
     void initTestCase();
     void twentyClockInsByKeyboard();
     void checkerWarningGivesTheFieldBack();
+    void badgeScansClockIn();
 
 private:
     void open();
@@ -187,7 +196,7 @@ void TestKeyboardReturn::twentyClockInsByKeyboard()
                   [i] { typeKeys(password(i)); }});
         s.append({n + QLatin1String("the password reached its field"), [this, i] { return pw_->text() == password(i); },
                   [] {
-                      pressKeys({QStringLiteral("Return"), QStringLiteral("Return")});
+                      pressKeys({QStringLiteral("Return")}); // the whole password: Enter looks it up
                   }});
         s.append({n + QLatin1String("the entry has the keyboard"),
                   [] { return activeModalIs("orv::TfrmRilevazioni") && focusName() == u"cboOperazione"; },
@@ -259,6 +268,39 @@ void TestKeyboardReturn::checkerWarningGivesTheFieldBack()
     s.append({u"the checker closed"_qs, [] { return !QApplication::activeModalWidget(); },
               [] { typeKeys(QStringLiteral("5")); }});
     s.append({u"the next key reached the password field"_qs, [this] { return pw_->text() == u"5"; }, {}});
+    waitDone();
+}
+
+// A badge reader that types like a keyboard: 14 digits and Enter within
+// 50 ms (3 ms between keys). Each scan opens the entry of its employee with
+// no message in between: no key lost, none left over.
+void TestKeyboardReturn::badgeScansClockIn()
+{
+    if (!pw_)
+        open();
+    QVERIFY(pw_);
+    pw_->clear();
+    QList<Driver::Step>& s = driver_.steps;
+    s.clear();
+    for (int i = 0; i < 10; ++i) {
+        const QString n = QStringLiteral("scan %1: ").arg(i + 1);
+        s.append({n + QLatin1String("login at rest"),
+                  [this] { return !QApplication::activeModalWidget() && pw_->text().isEmpty(); },
+                  [i] {
+                      // One xdotool run: the digits and Enter follow each other 3 ms apart.
+                      xkey({QStringLiteral("type"), QStringLiteral("--args"), QStringLiteral("1"),
+                            QStringLiteral("--delay"), QStringLiteral("3"), password(i), QStringLiteral("key"),
+                            QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("Return")});
+                  }});
+        s.append({n + QLatin1String("the entry of its employee"),
+                  [i] {
+                      if (!activeModalIs("orv::TfrmRilevazioni"))
+                          return false;
+                      auto* l = QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("lblCognome"));
+                      return l && l->text() == QStringLiteral("COGNOME%1").arg(i);
+                  },
+                  [] { pressKeys({QStringLiteral("Escape")}); }});
+    }
     waitDone();
 }
 
