@@ -1,5 +1,6 @@
 #include "Accesso.h"
 
+#include "Chiusura.h"
 #include "ClockIn.h"
 #include "Rilevazioni.h"
 #include "archives/ProgramFolder.h"
@@ -268,6 +269,15 @@ void TfrmAccesso::imgGuidaClick() { showHelp(this, HelpTopic::Accesso); }
 
 void TfrmAccesso::closeEvent(QCloseEvent* event)
 {
+    if (terminal_) {
+        if (runModal<TfrmChiusura>(this) != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        nav_.terminate();
+        return;
+    }
     if (!confirm(this, MsgClose)) {
         event->ignore();
         return;

@@ -24,6 +24,10 @@ public:
 
     static constexpr QSize DesignSize{1180, 720};
 
+    // The attendance terminal: closing asks for the administrator's password
+    // instead of a Yes or No.
+    void setTerminal(bool on) { terminal_ = on; }
+
 public slots:
     void FormShow();
     void btnAccediClick();
@@ -66,7 +70,8 @@ private:
 
     Navigator& nav_;
     LoginLock* lock_ = nullptr;
-    Identity who_;           // the employee being served; empty between employees
+    Identity who_; // the employee being served; empty between employees
+    bool terminal_ = false;
     bool lookingUp_ = false; // a password is being looked up off the window's thread
 };
 

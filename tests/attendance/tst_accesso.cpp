@@ -5,6 +5,7 @@
 #include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
+#include "archives/PasswordStore.h"
 #include "archives/RecordFile.h"
 #include "archives/TerminalGuard.h"
 #include "attendance/Accesso.h"
@@ -128,6 +129,8 @@ private slots:
     void showEmptiesTheScreen();
     void help();
     void closing();
+    void terminalClosingAsksTheAdministrator_data();
+    void terminalClosingAsksTheAdministrator();
     void thousandOperationsLeakNoDescriptor();
     void wrongPasswordsLock_data();
     void wrongPasswordsLock();
@@ -589,6 +592,38 @@ void TestAccesso::closing()
     dialogs_->answers = {true};
     QVERIFY(acc_->close());
     QVERIFY(forms_->terminated());
+}
+
+void TestAccesso::terminalClosingAsksTheAdministrator_data()
+{
+    QTest::addColumn<QString>("typed"); // in the closing window; empty: "Annulla"
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("the administrator's password") << u" Segreta "_qs << true << QStringList{};
+    QTest::newRow("a wrong one") << u"segreto"_qs << false << QStringList{u"Attenzione: password errata."_qs};
+    QTest::newRow("Annulla") << QString() << false << QStringList{};
+}
+
+void TestAccesso::terminalClosingAsksTheAdministrator()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, closes);
+    QVERIFY(PasswordStore::writePassword(folder_->file(QString::fromLatin1(PasswordStore::FileName)), u"SEGRETA"_qs));
+    ScriptedModalRunner runner([&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), u" Chiusura del terminale"_qs);
+        if (typed.isEmpty()) {
+            child<QPushButton>(d, "cmdAnnulla")->click();
+            return;
+        }
+        QTest::keyClicks(child<QLineEdit>(d, "txtPassword"), typed);
+        QTest::keyClick(child<QLineEdit>(d, "txtPassword"), Qt::Key_Return);
+    });
+    open();
+    acc_->setTerminal(true);
+    QCOMPARE(acc_->close(), closes);
+    QCOMPARE(forms_->terminated(), closes);
+    QCOMPARE(runner.classNames, QStringList{u"orv::TfrmChiusura"_qs});
+    QTEST(dialogs_->texts(), "said"); // never the Yes/No of the employees' screen
 }
 
 void TestAccesso::thousandOperationsLeakNoDescriptor()
