@@ -371,7 +371,10 @@ bool StatusHints::overBackground(QWidget* target) const
 
 bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter) {
+    // A picture button that takes the keyboard's focus shows its hint as the
+    // mouse over it does: the keyboard user learns its Alt+letter too.
+    const bool focusedPicture = event->type() == QEvent::FocusIn && qobject_cast<ClickableImage*>(watched);
+    if (event->type() == QEvent::Enter || focusedPicture) {
         for (const auto& [w, hint] : hints_)
             if (w == watched) {
                 status_->setText(withShortcut(w, hint));
