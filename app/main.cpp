@@ -31,6 +31,9 @@ int main(int argc, char* argv[])
     if (const auto exitCode = orv::openDataFolder(QApplication::arguments()))
         return *exitCode;
     orv::Forms forms;
-    orv::startProgram(forms);
+    if (orv::parseArguments(QApplication::arguments().mid(1)).terminal)
+        orv::startTerminal(forms);
+    else
+        orv::startProgram(forms);
     return QApplication::exec();
 }

@@ -5,10 +5,10 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
       qt6-translations-l10n
-      libbenchmark-dev clang clang-format libclang-rt-14-dev zlib1g-dev unzip zip
+      libbenchmark-dev clang clang-format libclang-rt-14-dev libzint-dev zlib1g-dev unzip zip
       libxlsxwriter-dev
       libreoffice-calc-nogui
-      fonts-dejavu fonts-liberation poppler-utils xvfb xauth
+      fonts-dejavu fonts-liberation poppler-utils xvfb xauth openbox xdotool zbar-tools
       dpkg-dev file fakeroot lintian appstream desktop-file-utils)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,5 +1,6 @@
 #include "Accesso.h"
 
+#include "Chiusura.h"
 #include "ClockIn.h"
 #include "Rilevazioni.h"
 #include "archives/ProgramFolder.h"
@@ -9,11 +10,13 @@
 #include "platform/Fonts.h"
 #include "platform/Format.h"
 #include "platform/Help.h"
+#include "platform/LoginLock.h"
 #include "platform/ModalRunner.h"
 #include "platform/Navigator.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -90,6 +93,8 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
     // Enter on the focused button presses it (Enter in the field only moves here).
     btnAccedi->setAutoDefault(true);
     EnterChain::link(txtPassword, btnAccedi);
+    // Installed after the chain, so it sees Enter first.
+    txtPassword->installEventFilter(this);
 
     lblInfo = makeLabel(pan, QStringLiteral("lblInfo"),
                         QStringLiteral("Si ricorda che la Password è costituita da 14 caratteri numerici."),
@@ -124,6 +129,11 @@ TfrmAccesso::TfrmAccesso(Navigator& nav, QWidget* parent) : QWidget(parent), nav
                               i < 3 ? Crimson : DarkBlue);
         (*infos[i])->setAlignment(Qt::AlignCenter);
     }
+
+    lblBlocco = makeLabel(pan, QStringLiteral("lblBlocco"), QString(), QRect(boxX - 100, 396, 900, 34),
+                          appFont(QStringLiteral("Verdana"), 15, true), Crimson);
+    lblBlocco->setAlignment(Qt::AlignCenter);
+    lock_ = new LoginLock(QStringLiteral("Accesso"), lblBlocco, {txtPassword, btnAccedi}, txtPassword);
 
     QLabel** hiddenLabels[] = {&lblCognome, &lblNome, &lblCodFisc, &lblRecapito, &lblAssunzione, &lblScadenza};
     const char* hiddenNames[] = {"lblCognome", "lblNome", "lblCodFisc", "lblRecapito", "lblAssunzione", "lblScadenza"};
@@ -167,13 +177,14 @@ void TfrmAccesso::FormShow()
     clearIdentity();
     txtPassword->clear();
     txtPassword->setFocus();
+    lock_->locked(); // a lock survives a restart: its countdown shows at once
 }
 
 void TfrmAccesso::btnAccediClick()
 {
     // A second press while the archive is read starts nothing: the window
     // takes no keys or clicks meanwhile, but a screen reader presses directly.
-    if (lookingUp_)
+    if (lookingUp_ || lock_->locked()) // no password is checked while locked
         return;
     const QString typed = txtPassword->text();
     if (typed.size() != PasswordLength) {
@@ -216,11 +227,13 @@ void TfrmAccesso::lookupDone(const LookupResult& found)
         clearIdentity();
         txtPassword->clear();
         txtPassword->setFocus();
+        lock_->wrong(this);
         return;
     case LookupOutcome::Found:
         break;
     }
 
+    lock_->right(this);
     showIdentity(found.who);
     runModal<TfrmRilevazioni>(this, [this](TfrmRilevazioni& entry) { entry.setIdentity(who_); });
 
@@ -229,6 +242,21 @@ void TfrmAccesso::lookupDone(const LookupResult& found)
     clearIdentity();
     txtPassword->clear();
     txtPassword->setFocus();
+}
+
+bool TfrmAccesso::eventFilter(QObject* watched, QEvent* event)
+{
+    // A badge reader types the 14 digits and Enter: with the password whole,
+    // Enter looks it up at once, so one scan clocks in. With fewer digits
+    // Enter only moves on to "Accedi".
+    if (watched == txtPassword && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtPassword->text().size() == PasswordLength) {
+            btnAccediClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmAccesso::cmdWebClick()
@@ -241,6 +269,15 @@ void TfrmAccesso::imgGuidaClick() { showHelp(this, HelpTopic::Accesso); }
 
 void TfrmAccesso::closeEvent(QCloseEvent* event)
 {
+    if (terminal_) {
+        if (runModal<TfrmChiusura>(this) != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        nav_.terminate();
+        return;
+    }
     if (!confirm(this, MsgClose)) {
         event->ignore();
         return;

@@ -15,6 +15,7 @@ namespace orv {
 class Navigator;
 class ClickableImage;
 class LinkLabel;
+class LoginLock;
 
 class TfrmAccesso : public QWidget {
     Q_OBJECT
@@ -22,6 +23,10 @@ public:
     explicit TfrmAccesso(Navigator& nav, QWidget* parent = nullptr);
 
     static constexpr QSize DesignSize{1180, 720};
+
+    // The attendance terminal: closing asks for the administrator's password
+    // instead of a Yes or No.
+    void setTerminal(bool on) { terminal_ = on; }
 
 public slots:
     void FormShow();
@@ -33,6 +38,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* imgTitolo = nullptr;
@@ -48,6 +54,7 @@ private:
     QLabel* lblInfo03 = nullptr;
     QLabel* lblInfo04 = nullptr;
     ClickableImage* imgGuida = nullptr;
+    QLabel* lblBlocco = nullptr; // the countdown while wrong passwords keep the login locked
     // Hidden: who_ as shown.
     QLabel* lblCognome = nullptr;
     QLabel* lblNome = nullptr;
@@ -62,7 +69,9 @@ private:
     QList<QLabel*> identityLabels() const;
 
     Navigator& nav_;
-    Identity who_;           // the employee being served; empty between employees
+    LoginLock* lock_ = nullptr;
+    Identity who_; // the employee being served; empty between employees
+    bool terminal_ = false;
     bool lookingUp_ = false; // a password is being looked up off the window's thread
 };
 

@@ -2,8 +2,11 @@
 
 #include "archives/AttendanceArchive.h"
 #include "archives/EmployeeArchive.h"
+#include "archives/IntervalScan.h"
 #include "archives/Text.h"
+#include "payroll/Timecards.h"
 #include "platform/Background.h"
+#include "platform/Dialogs.h"
 
 namespace orv {
 
@@ -53,6 +56,58 @@ LookupResult lookupPassword(const QString& folder, const QString& typed, const C
     result.outcome = LookupOutcome::Found;
     result.who = who;
     return result;
+}
+
+namespace {
+
+QDateTime wallOf(const QDateTime& now) { return QDateTime(now.date(), now.time(), Qt::UTC); }
+
+void readYear(const QString& folder, const QString& codFisc, int year, std::vector<PastOperation>& out)
+{
+    IntervalScan scan{folder,
+                      codFisc,
+                      QString::number(year),
+                      {DayInterval::key(QDate(year, 1, 1)), DayInterval::key(QDate(year, 12, 31))},
+                      IntervalScan::Absent::Skip};
+    const IntervalResult r = scanInterval(scan, [&](const AttendanceView& op, qint64 julianDay) {
+        const QString what = trimmed(op.get(Att::Operazione));
+        if (what != OpIngresso && what != OpUscita)
+            return true; // neither: not an operation to propose against
+        const QTime t = QTime::fromString(trimmed(op.get(Att::Ore)), QStringLiteral("HH:mm:ss"));
+        if (!t.isValid())
+            return false;
+        out.push_back({what, QDateTime(QDate::fromJulianDay(julianDay), t, Qt::UTC)});
+        return true;
+    });
+    logFailure(r.status, "reading the last operations");
+}
+
+} // namespace
+
+std::vector<PastOperation> readPastOperations(const QString& folder, const QString& codFisc, int year,
+                                              const QDateTime& now)
+{
+    std::vector<PastOperation> ops;
+    readYear(folder, codFisc, year, ops);
+    if (!lastOperation(ops, now))
+        readYear(folder, codFisc, year - 1, ops);
+    return ops;
+}
+
+EntryContext entryContext(const QString& folder, const QString& codFisc, const QDateTime& now)
+{
+    EntryContext c;
+    const QDateTime wall = wallOf(now);
+    c.last = lastOperation(readPastOperations(folder, codFisc, now.date().year(), wall), wall);
+    c.proposed = proposedOperation(c.last, wall);
+    const TimecardResult today = readTimecard(folder, codFisc, now.date(), now.date(), now);
+    if (!today.card.days.empty())
+        c.workedToday = today.card.days.front().minutes.worked;
+    if (today.card.inServiceSince >= 0) { // still at work: the open span counts so far, from midnight at most
+        const qint64 from = std::max(today.card.inServiceSince, clockSeconds(now.date(), 0));
+        c.workedToday += int(std::max<qint64>(0, clockSeconds(now) - from) / 60);
+    }
+    return c;
 }
 
 Stamp stampOf(const QDateTime& when)

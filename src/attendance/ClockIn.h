@@ -1,6 +1,7 @@
 #pragma once
 // The clock-in rules without widgets: finding a card by its access password
 // and appending one operation to the employee's attendance file of the year.
+#include "EntryRules.h"
 #include "archives/AttendanceRecord.h"
 #include "archives/Status.h"
 
@@ -60,6 +61,21 @@ enum class SaveOutcome {
     BadFiscalCode, // the fiscal code cannot name a file: nothing is created
     Failed,        // the file could not be opened, created or written
 };
+
+// The employee's entries and exits of `year` (wall times), and those of the
+// year before when `year` holds none up to `now`: an entry on New Year's Eve is
+// still the last operation on New Year's Day. Absent files are not created.
+std::vector<PastOperation> readPastOperations(const QString& folder, const QString& codFisc, int year,
+                                              const QDateTime& now);
+
+// What the entry screen tells the employee on opening.
+struct EntryContext {
+    std::optional<PastOperation> last;
+    QString proposed;    // "INGRESSO" or "USCITA"
+    int workedToday = 0; // minutes, the span still open included
+};
+// `now` is the clock's instant (Clock::now()).
+EntryContext entryContext(const QString& folder, const QString& codFisc, const QDateTime& now);
 
 // Appends `op` to the file named by its fiscal code and year in `folder`.
 SaveOutcome saveOperation(const QString& folder, const Operation& op, Status* status = nullptr);

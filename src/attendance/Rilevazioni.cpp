@@ -49,7 +49,7 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" Rilevazione presenza del dipendente"));
     // No title-bar buttons: the window is left through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedClientSize(this, QSize(770, 546));
+    setFixedClientSize(this, QSize(770, 546 + GreetingHeight));
     GradientBackground::apply(this, QColor(0xFF, 0xFF, 0xFF), QColor(0xC9, 0xD8, 0xF2));
 
     const QFont captionFont = appFont(QStringLiteral("Verdana"), 13, true);
@@ -165,6 +165,32 @@ TfrmRilevazioni::TfrmRilevazioni(QWidget* parent) : QDialog(parent)
         field->setAccessibleName(caption->text());
     }
 
+    // The design's lower half moves down to make room for the greeting.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->y() >= 238)
+            w->move(w->x(), w->y() + GreetingHeight);
+    cboOperazione->setFont(appFont(QStringLiteral("Verdana"), 20, true));
+    cboOperazione->setGeometry(250, 254 + GreetingHeight - 8, 200, 46);
+
+    struct Line {
+        QLabel** label;
+        const char* name;
+        int y, height, size;
+        bool bold;
+    };
+    const Line lines[] = {
+        {&lblSaluto, "lblSaluto", 246, 34, 18, true},
+        {&lblUltima, "lblUltima", 282, 24, 13, false},
+        {&lblOggi, "lblOggi", 308, 24, 13, false},
+    };
+    for (const Line& l : lines) {
+        *l.label = makeLabel(this, QString::fromLatin1(l.name), QString(), QRect(30, l.y, 710, l.height),
+                             appFont(QStringLiteral("Verdana"), l.size, l.bold));
+        QPalette p = (*l.label)->palette();
+        p.setColor(QPalette::WindowText, Caption);
+        (*l.label)->setPalette(p);
+    }
+
     lblOperazione = makeHiddenLabel(this, QStringLiteral("lblOperazione"));
     lblMensa = makeHiddenLabel(this, QStringLiteral("lblMensa"));
     lblAnno = makeHiddenLabel(this, QStringLiteral("lblAnno"));
@@ -204,7 +230,9 @@ void TfrmRilevazioni::FormShow()
     cboMensa->setCurrentIndex(1);
 
     // Date, time and year of the operation: one reading of the clock.
-    const Stamp now = stampOf(Clock::now());
+    const QDateTime instant = Clock::now();
+    const Stamp now = stampOf(instant);
+    opened_ = QDateTime(instant.date(), instant.time(), Qt::UTC);
     lblData->setText(now.data);
     lblOre->setText(now.ore);
     lblAnno->setText(now.anno);
@@ -215,6 +243,14 @@ void TfrmRilevazioni::FormShow()
     if (ActivityList::load(ProgramFolder::file(QLatin1String(ActivityList::FileName)), lines))
         lstRecords->addItems(lines);
     lstRecords->setCurrentIndex(-1);
+
+    // The opposite of his last operation is proposed: one who does not look
+    // still records the right one.
+    context_ = entryContext(ProgramFolder::path(), who_.codFisc, instant);
+    cboOperazione->setCurrentIndex(cboOperazione->findText(context_.proposed));
+    lblSaluto->setText(greeting(who_.nome, who_.cognome, instant.time()));
+    lblUltima->setText(lastOperationText(context_.last, instant.date()));
+    lblOggi->setText(workedTodayText(context_.workedToday));
 }
 
 void TfrmRilevazioni::btnSalvaClick()
@@ -228,6 +264,12 @@ void TfrmRilevazioni::btnSalvaClick()
     op.when = stamp_;
     lblOperazione->setText(op.operazione);
     lblMensa->setText(op.mensa);
+
+    if (!trimmed(op.attivita).isEmpty()) {
+        const QString again = doubleOperationQuestion(context_.last, op.operazione, opened_);
+        if (!again.isEmpty() && !ask(this, again))
+            return;
+    }
 
     switch (saveOperation(ProgramFolder::path(), op)) {
     case SaveOutcome::NoActivity:

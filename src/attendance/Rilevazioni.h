@@ -19,6 +19,8 @@ public:
 
     static constexpr int MaxActivity = 50;
     static constexpr int MaxNote = 40;
+    // The greeting's band pushes the design's lower half down by this much.
+    static constexpr int GreetingHeight = 96;
 
     // The employee whose operation this is; set by the opener before the run.
     void setIdentity(const Identity& who);
@@ -47,6 +49,10 @@ private:
     QLabel* lblRecapito = nullptr;
     QLabel* lblAssunzione = nullptr;
     QLabel* lblScadenza = nullptr;
+    // Who the program takes him for and what he recorded last, above the choices.
+    QLabel* lblSaluto = nullptr;
+    QLabel* lblUltima = nullptr;
+    QLabel* lblOggi = nullptr;
     QLabel* lblRigo09 = nullptr;
     QLabel* lblRigo10 = nullptr;
     QLabel* lblRigo11 = nullptr;
@@ -66,7 +72,9 @@ private:
     QLabel* lblAnno = nullptr;
 
     Identity who_;
-    Stamp stamp_; // the one reading of the clock at opening
+    Stamp stamp_;      // the one reading of the clock at opening
+    QDateTime opened_; // the same reading, as a wall time (EntryRules)
+    EntryContext context_;
 };
 
 } // namespace orv

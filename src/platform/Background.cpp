@@ -1,5 +1,7 @@
 #include "Background.h"
 
+#include "ModalRunner.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -87,7 +89,12 @@ void detail::startBackground(QWidget* owner, const QString& progress, std::funct
     auto* block = new InputBlock(owner ? owner->window() : nullptr, box);
     auto* timer = new QTimer(box);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, box, [box] { box->show(); });
+    // The box takes the keyboard when it shows: it goes back to the window when the box goes.
+    auto back = std::make_shared<std::unique_ptr<KeyboardReturn>>();
+    QObject::connect(timer, &QTimer::timeout, box, [box, back, alive] {
+        *back = std::make_unique<KeyboardReturn>(alive.data());
+        box->show();
+    });
     timer->start(g_progressDelayMs);
     QObject::connect(box, &QProgressDialog::canceled, box, [flag]() mutable { flag.cancel(); });
     // A window closed meanwhile needs no result.
@@ -97,15 +104,17 @@ void detail::startBackground(QWidget* owner, const QString& progress, std::funct
     QThread* thread = QThread::create([work = std::move(work), flag] { work(flag); });
     running().push_back({thread, flag});
     // The box goes with its window if that closes first.
-    QObject::connect(thread, &QThread::finished, qApp,
-                     [thread, box = QPointer<QProgressDialog>(box), block, flag, alive, finish = std::move(finish)] {
-                         std::erase_if(running(), [thread](const Task& t) { return t.thread == thread; });
-                         thread->deleteLater();
-                         delete block;
-                         delete box.data();
-                         QApplication::restoreOverrideCursor();
-                         finish(flag.cancelled() || !alive);
-                     });
+    QObject::connect(
+        thread, &QThread::finished, qApp,
+        [thread, box = QPointer<QProgressDialog>(box), block, flag, alive, back, finish = std::move(finish)] {
+            std::erase_if(running(), [thread](const Task& t) { return t.thread == thread; });
+            thread->deleteLater();
+            delete block;
+            delete box.data();
+            back->reset();
+            QApplication::restoreOverrideCursor();
+            finish(flag.cancelled() || !alive);
+        });
     static const bool joinOnQuit = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             for (Task& t : running())

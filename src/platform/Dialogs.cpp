@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ModalRunner.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -38,6 +40,12 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
             break;
+        case DialogKind::Question:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(QStringLiteral("Conferma"));
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            break;
         case DialogKind::Message:
             box.setWindowTitle(QStringLiteral("Orvalis"));
             box.setStandardButtons(QMessageBox::Ok);
@@ -47,6 +55,7 @@ public:
             b->setText(QStringLiteral("Annulla"));
         if (auto* b = box.button(QMessageBox::Yes))
             b->setText(QStringLiteral("Sì"));
+        const KeyboardReturn back(parent);
         return box.exec() == QMessageBox::Yes;
     }
 };
@@ -69,6 +78,7 @@ void warning(QWidget* parent, const QString& text) { installed()->show(parent, D
 void error(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Error, text); }
 void information(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Information, text); }
 bool confirm(QWidget* parent, const QString& text) { return installed()->show(parent, DialogKind::Confirmation, text); }
+bool ask(QWidget* parent, const QString& text) { return installed()->show(parent, DialogKind::Question, text); }
 void message(QWidget* parent, const QString& text) { installed()->show(parent, DialogKind::Message, text); }
 
 void logFailure(const Status& status, const char* operation)
@@ -90,9 +100,9 @@ bool ScriptedDialogs::show(QWidget* parent, DialogKind kind, const QString& text
 {
     const QWindow* handle = parent ? parent->window()->windowHandle() : nullptr;
     shown.append({kind, text, handle && handle->isVisible()});
-    if (kind != DialogKind::Confirmation)
+    if (kind != DialogKind::Confirmation && kind != DialogKind::Question)
         return false;
-    return answers.isEmpty() ? true : answers.takeFirst();
+    return answers.isEmpty() ? kind == DialogKind::Confirmation : answers.takeFirst();
 }
 
 QStringList ScriptedDialogs::texts() const

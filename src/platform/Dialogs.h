@@ -4,11 +4,13 @@
 //
 //   warning / error / information: modal, buttons OK and Cancel, answer ignored.
 //   confirm: Yes and No; true for Yes.
+//   ask: Yes and No with No as the default, for a step a hasty Enter must not take.
 //   message: the plain box with a single OK.
 //
 // Tests install a ScriptedDialogs (RAII): nothing is shown, every dialog is
-// recorded in `shown`, and confirmations take their answers from `answers`
-// (front first; Yes when the queue is empty).
+// recorded in `shown`, and confirmations and questions take their answers
+// from `answers` (front first; when the queue is empty, the default button:
+// Yes for a confirmation, No for a question).
 #include "archives/Status.h"
 
 #include <QList>
@@ -21,12 +23,13 @@ class QWidget;
 
 namespace orv {
 
-enum class DialogKind { Warning, Error, Information, Confirmation, Message };
+enum class DialogKind { Warning, Error, Information, Confirmation, Message, Question };
 
 void warning(QWidget* parent, const QString& text);
 void error(QWidget* parent, const QString& text);
 void information(QWidget* parent, const QString& text);
 bool confirm(QWidget* parent, const QString& text);
+bool ask(QWidget* parent, const QString& text);
 void message(QWidget* parent, const QString& text);
 // Logs why a file operation failed, beside the fixed message the screen shows.
 // Details are system error texts and fixed words: never a value of the files.
@@ -40,7 +43,7 @@ void whenShown(QWidget* window, std::function<void()> say);
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
-    // Returns true for Yes (confirmations); the value is ignored otherwise.
+    // Returns true for Yes (confirmations, questions); the value is ignored otherwise.
     virtual bool show(QWidget* parent, DialogKind kind, const QString& text) = 0;
 };
 

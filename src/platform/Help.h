@@ -20,6 +20,7 @@ enum class HelpTopic {
     ExpDipendenti, // employee export
     ExpPresenze,   // attendance export
     OreLavorate,   // worked hours, monthly summary and who is at work now (one text)
+    Tastiera,      // working without a mouse
 };
 
 void showHelp(QWidget* owner, HelpTopic topic);

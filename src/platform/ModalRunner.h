@@ -8,17 +8,39 @@
 // user's close box would) and returns the dialog's result. Dialogs opened
 // from inside a script go through the same runner and script, so a script
 // can switch on the dialog's class name.
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <utility>
 
 class QDialog;
-class QWidget;
 
 namespace orv {
 
 int runModal(QDialog* dialog);
+
+// Gives the keyboard back, when a modal window or message box closes, to the
+// window that had it when the modal opened (failing that, the modal's
+// parent's window), with the focus where it was. Qt activates a modal window
+// as it maps it, but nothing activates the one beneath when it unmaps: with
+// no window manager the X server drops the keyboard to the root window, and a
+// window manager hands it to the window it focused last, which may be the
+// modal itself, already on its way out; then no window takes keys until
+// someone reaches for the mouse. Every modal run of the program goes through
+// one of these.
+class KeyboardReturn {
+public:
+    explicit KeyboardReturn(QWidget* modalParent);
+    ~KeyboardReturn();
+    KeyboardReturn(const KeyboardReturn&) = delete;
+    KeyboardReturn& operator=(const KeyboardReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> focus_;
+};
 
 // A per-opening window from start to end: T(opener, args...) with the opener
 // as parent, `fill` prepares it (values, connections to the opener), it runs

@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -371,7 +372,15 @@ bool StatusHints::overBackground(QWidget* target) const
 
 bool StatusHints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter) {
+    // A picture button that the keyboard moves the focus to shows its hint
+    // as the mouse over it does: the keyboard user learns its Alt+letter too.
+    // The focus a window gives at opening leaves the design-time text alone.
+    bool focusedPicture = false;
+    if (event->type() == QEvent::FocusIn && qobject_cast<ClickableImage*>(watched)) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        focusedPicture = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::ShortcutFocusReason;
+    }
+    if (event->type() == QEvent::Enter || focusedPicture) {
         for (const auto& [w, hint] : hints_)
             if (w == watched) {
                 status_->setText(withShortcut(w, hint));

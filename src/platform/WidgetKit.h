@@ -85,9 +85,9 @@ public:
     // `status` is the label that shows the hints; the object is owned by it.
     explicit StatusHints(QLabel* status);
 
-    // Hovering `command` shows `hint`, followed by its shortcut if it has one
-    // ("... (Alt+S)"). The hint is also the command's accessible description,
-    // and the accessible name of a picture without a caption.
+    // Hovering `command`, or the focus reaching it when it is a picture
+    // button, shows `hint`, followed by its shortcut if it has one ("... (Alt+S)"). The hint is also the command's
+    // accessible description, and the accessible name of a picture without a caption.
     void add(QWidget* command, const QString& hint);
     void add(const QList<QPair<QWidget*, QString>>& table);
     // Moving the mouse over `background`, or over a caption label inside it

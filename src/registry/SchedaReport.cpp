@@ -1,6 +1,9 @@
 #include "SchedaReport.h"
 
 #include "archives/Text.h"
+#include "platform/Barcode.h"
+
+#include <algorithm>
 
 namespace orv::Scheda {
 
@@ -141,6 +144,12 @@ report::Report makeTemplate()
         page.objects[page.objects.size() - 2].padding = TextPadding;
         page.objects.last().padding = TextPadding;
     }
+    // The access password as a Code 128 barcode, on its row right of the digits.
+    ReportObject code;
+    code.name = QStringLiteral("imgCodice");
+    code.kind = ReportObject::Kind::Picture;
+    code.rect = cm(11.0, 2.4 + (PasswordRow - 1) - 0.1, 7.8, 0.85);
+    page.objects.append(code);
     page.objects.append(line("linSepara02", 0.3, 26.5, 18.5));
     page.objects.append(text(QStringLiteral("txtCalce"), cm(0.3, 26.9, 18.5, 0.6), 10, Qt::white, DarkOrange,
                              Qt::AlignHCenter, QStringLiteral("Termine scheda")));
@@ -162,6 +171,12 @@ void fill(report::Report& r, const QList<SchedaRow>& rowList, const QDateTime& n
     }
     if (ReportObject* o = r.findObject(QStringLiteral("txtCalce")))
         o->text = footer(now);
+    if (ReportObject* o = r.findObject(QStringLiteral("imgCodice"))) {
+        const QString password = PasswordRow <= rowList.size() ? rowList[PasswordRow - 1].value : QString();
+        const bool digits = password.size() == 14 && std::all_of(password.begin(), password.end(),
+                                                                 [](QChar c) { return c >= u'0' && c <= u'9'; });
+        o->image = digits ? code128(password) : QImage();
+    }
 }
 
 } // namespace orv::Scheda

@@ -15,6 +15,8 @@ struct SchedaRow {
 
 namespace Scheda {
 constexpr int RowCount = 24;
+// The row of the access password, which the barcode beside it repeats.
+constexpr int PasswordRow = 8;
 inline const char* const Title = "SCHEDA INFORMATIVA DEL DIPENDENTE";
 
 // The 24 rows in print order; every field text is trimmed, separators are kept

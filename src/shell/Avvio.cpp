@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Forms.h"
 #include "Info.h"
+#include "Registro.h"
 #include "Splash.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
@@ -156,6 +157,7 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
     makePanel(p, QStringLiteral("shpPiede"), {12, 640, 970, 40}, Qt::white);
     imgCopyright =
         makeImage(p, QStringLiteral(":/shell/copyright.svg"), QStringLiteral("imgCopyright"), {22, 650, 23, 22});
+    imgRegistro = makeImage(p, QStringLiteral(":/shell/chiave.svg"), QStringLiteral("imgRegistro"), {58, 652, 36, 18});
     imgSito = makeImage(p, QStringLiteral(":/shell/sito.svg"), QStringLiteral("imgSito"), {257, 647, 476, 31});
     imgSito->setText(build::makerWeb());
     imgSito->setFont(appFont(QStringLiteral("Tahoma"), 15, true));
@@ -168,11 +170,12 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
     command(imgInfo, QStringLiteral("Informazioni su Orvalis"), 'I');
     command(imgGuida, QStringLiteral("Guida"), 'G');
     command(imgCopyright, QStringLiteral("Crediti"), 'C');
+    command(imgRegistro, QStringLiteral("Registro del terminale"), 'T');
     command(imgSito, imgSito->text(), 'W');
     command(imgEsci, QStringLiteral("Esci dal programma"), 'U');
     // Tab follows the screen: the header, the three areas, the footer.
-    const QList<QWidget*> order = {imgInfo,      imgGuida,     btnDipendenti, btnRilevazione,
-                                   btnRiepilogo, imgCopyright, imgSito,       imgEsci};
+    const QList<QWidget*> order = {imgInfo,      imgGuida,    btnDipendenti, btnRilevazione, btnRiepilogo,
+                                   imgCopyright, imgRegistro, imgSito,       imgEsci};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     btnDipendenti->setFocus();
@@ -180,6 +183,7 @@ TfrmAvvio::TfrmAvvio(Navigator& nav, QWidget* parent) : QWidget(parent, Qt::Wind
     connect(imgGuida, &ClickableImage::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgInfo, &ClickableImage::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgCopyright, &ClickableImage::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgRegistro, &ClickableImage::clicked, this, &TfrmAvvio::imgRegistroClick);
     connect(imgSito, &ClickableImage::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &ClickableImage::clicked, this, &TfrmAvvio::imgEsciClick);
 
@@ -194,6 +198,8 @@ void TfrmAvvio::imgGuidaClick() { showHelp(this, HelpTopic::Avvio); }
 void TfrmAvvio::imgInfoClick() { runModal<TfrmInfo>(this); }
 
 void TfrmAvvio::imgCopyrightClick() { runModal<TfrmSplash>(this); }
+
+void TfrmAvvio::imgRegistroClick() { runModal<TfrmRegistro>(this); }
 
 void TfrmAvvio::imgSitoClick() { TMisc::Open(build::makerWeb()); }
 

@@ -26,6 +26,7 @@ public slots:
     void imgGuidaClick();
     void imgInfoClick();
     void imgCopyrightClick();
+    void imgRegistroClick();
     void imgSitoClick();
     void imgEsciClick();
 
@@ -47,6 +48,7 @@ private:
     ClickableImage* infRilevazione = nullptr;
     ClickableImage* infRiepilogo = nullptr;
     ClickableImage* imgCopyright = nullptr;
+    ClickableImage* imgRegistro = nullptr; // the terminal log: locks after wrong passwords
     ClickableImage* imgSito = nullptr;
     ClickableImage* imgEsci = nullptr;
 

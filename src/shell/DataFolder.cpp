@@ -100,9 +100,11 @@ QString commandLineUsage(const QString& perUserFolder)
                               ? QStringLiteral("nella cartella del programma")
                               : QStringLiteral("nella cartella dei dati dell'utente,\n                       %1")
                                     .arg(QDir::toNativeSeparators(perUserFolder));
-    return QStringLiteral("Uso: orvalis [--cartella CARTELLA]\n"
+    return QStringLiteral("Uso: orvalis [--cartella CARTELLA] [--terminale]\n"
                           "  --cartella CARTELLA  tiene i dati in CARTELLA (creata se manca) invece che\n"
                           "                       %1\n"
+                          "  --terminale          solo la registrazione delle presenze, a tutto schermo;\n"
+                          "                       chiuderla chiede la password dell'amministratore\n"
                           "  --help               mostra questo aiuto\n"
                           "  --version            mostra la versione")
         .arg(usual);
@@ -128,6 +130,10 @@ Arguments parseArguments(const QStringList& arguments)
             return {Arguments::Help, {}, {}};
         if (a == QLatin1String("--version"))
             return {Arguments::Version, {}, {}};
+        if (a == QLatin1String("--terminale")) {
+            out.terminal = true;
+            continue;
+        }
         QString value;
         if (a == kOption) {
             if (i + 1 >= arguments.size())

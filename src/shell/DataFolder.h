@@ -28,6 +28,7 @@ struct Arguments {
     Kind kind = Run;
     std::optional<QString> folder; // Run: the value of --cartella, if given
     QString problem;               // Bad: what is wrong, usage included
+    bool terminal = false;         // --terminale: the clock-in alone, full screen
 };
 Arguments parseArguments(const QStringList& arguments);
 

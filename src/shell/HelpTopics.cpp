@@ -312,6 +312,34 @@ HelpText oreLavorate()
         }};
 }
 
+HelpText tastiera()
+{
+    return {QStringLiteral("Uso da tastiera."),
+            {
+                QStringLiteral(
+                    "Ogni finestra si usa anche senza mouse. Il tasto Tab passa al comando successivo, Maiusc+Tab al "
+                    "precedente; Invio o la barra spaziatrice premono il pulsante o l'immagine che ha il fuoco. "
+                    "Quando un'immagine-pulsante riceve il fuoco, la barra di stato ne mostra la descrizione con la "
+                    "sua scorciatoia, come al passaggio del mouse."),
+                QStringLiteral(
+                    "Menu principale: Alt+A Anagrafica Dipendenti, Alt+R Rilevazione Presenze, Alt+P Riepilogo "
+                    "Presenze, Alt+I informazioni, Alt+G guida, Alt+C crediti, Alt+T registro del terminale, Alt+W "
+                    "sito web, Alt+U esci dal programma."),
+                QStringLiteral(
+                    "Rilevazione Ingressi e Uscite: digitare le 14 cifre della password e premere Invio; con meno "
+                    "cifre Invio porta al pulsante \"Accedi\". Un lettore di badge che scrive come una tastiera "
+                    "legge il codice a barre della scheda stampata e registra l'accesso con una sola lettura. "
+                    "Alt+M mostra o nasconde la password, Alt+G apre la guida."),
+                QStringLiteral(
+                    "Nella scheda di rilevazione Tab passa da un campo all'altro; Alt+Freccia giù o F4 apre l'elenco "
+                    "delle attività, le frecce scelgono e Invio conferma; Esc equivale ad \"Annulla\". Dopo ogni "
+                    "messaggio la tastiera torna al campo della password, pronta per il dipendente successivo."),
+                QStringLiteral(
+                    "Nelle finestre degli strumenti e dei controlli Esc chiude la finestra come il suo pulsante di "
+                    "chiusura. Nei campi Invio passa al campo successivo e non salva mai."),
+            }};
+}
+
 } // namespace
 
 void setHelpDataFolder(const QString& folder, bool portable) { dataFolder() = {!folder.isEmpty(), portable, folder}; }
@@ -333,14 +361,16 @@ HelpText helpText(HelpTopic topic)
         return esportazione(true);
     case HelpTopic::OreLavorate:
         return oreLavorate();
+    case HelpTopic::Tastiera:
+        return tastiera();
     }
     return {};
 }
 
 QList<HelpTopic> allHelpTopics()
 {
-    return {HelpTopic::Avvio,       HelpTopic::Anagrafica,    HelpTopic::Accesso,    HelpTopic::Riepilogo,
-            HelpTopic::OreLavorate, HelpTopic::ExpDipendenti, HelpTopic::ExpPresenze};
+    return {HelpTopic::Avvio,       HelpTopic::Anagrafica,    HelpTopic::Accesso,     HelpTopic::Riepilogo,
+            HelpTopic::OreLavorate, HelpTopic::ExpDipendenti, HelpTopic::ExpPresenze, HelpTopic::Tastiera};
 }
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/LoginLock.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,10 @@ TfrmPassword::TfrmPassword(Forms& forms, QWidget* parent) : QWidget(parent, Qt::
     btnCambiaPassword->setIcon(svgIcon(QStringLiteral(":/shell/chiave.svg"), {32, 16}));
     btnCambiaPassword->setIconSize({32, 16});
 
+    lblBlocco = makeLabel(this, QStringLiteral("lblBlocco"), QString(), {16, 287, 402, 18},
+                          appFont(QStringLiteral("Verdana"), 9, true), Crimson);
+    lock_ = new LoginLock(QStringLiteral("Amministratore"), lblBlocco, {txtPassword}, txtPassword);
+
     lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
 
     connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
@@ -115,7 +120,11 @@ void TfrmPassword::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void TfrmPassword::FormShow() { txtPassword->setFocus(); }
+void TfrmPassword::FormShow()
+{
+    txtPassword->setFocus();
+    lock_->locked(); // a lock survives a restart: its countdown shows at once
+}
 
 void TfrmPassword::txtPasswordChange() { cmdOK->setEnabled(!trimmed(txtPassword->text()).isEmpty()); }
 
@@ -138,6 +147,8 @@ bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPassword::cmdOKClick()
 {
+    if (lock_->locked()) // no password is checked while locked
+        return;
     QString stored;
     if (const Status st =
             PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored);
@@ -149,6 +160,7 @@ void TfrmPassword::cmdOKClick()
     }
     const QString typed = trimmed(asciiUpper(txtPassword->text()));
     if (!stored.isEmpty() && typed == stored) {
+        lock_->right(this);
         forms_.createOthers();
         forms_.switchTo(Form::Avvio, this);
         return;
@@ -156,6 +168,7 @@ void TfrmPassword::cmdOKClick()
     warning(this, QStringLiteral("Attenzione: password errata."));
     txtPassword->clear();
     txtPassword->setFocus();
+    lock_->wrong(this);
 }
 
 void TfrmPassword::cmdEsciClick()

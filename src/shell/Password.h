@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace orv {
 
+class LoginLock;
+
 class Forms;
 class ClickableImage;
 
@@ -49,6 +51,8 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEsci = nullptr;
     QPushButton* btnCambiaPassword = nullptr;
+    QLabel* lblBlocco = nullptr; // the countdown while wrong passwords keep the login locked
+    LoginLock* lock_ = nullptr;
     QLabel* lblMemory = nullptr; // hidden; kept empty: no password is ever parked in a widget
     ClickableImage* imgLogo = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "Password.h"
+#include "attendance/Accesso.h"
 #include "platform/BusyCursor.h"
 #include "platform/Fonts.h"
 #include "platform/Format.h"
@@ -91,6 +92,17 @@ void startProgram(Forms& forms)
     forms.createLogin();
     new AfterFirstPaint(forms, forms.frmPassword);
     forms.frmPassword->show();
+}
+
+void startTerminal(Forms& forms)
+{
+    applyAppearance();
+    finishAppearance();
+    forms.create();
+    forms.frmAccesso->setTerminal(true);
+    forms.frmAccesso->showFullScreen();
+    forms.frmAccesso->raise();
+    forms.frmAccesso->activateWindow();
 }
 
 void startUp(Forms& forms)

@@ -13,6 +13,9 @@ class Forms;
 // screen without waiting for windows the user cannot see yet; the login
 // creates them itself if it needs one earlier.
 void startProgram(Forms& forms);
+// The attendance terminal: the clock-in alone, full screen, with no way to
+// the main menu; closing it asks for the administrator's password.
+void startTerminal(Forms& forms);
 
 // The same with every long-lived window created before it returns (tests and
 // tools that drive the windows at once).

@@ -5,7 +5,9 @@
 #include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
+#include "archives/PasswordStore.h"
 #include "archives/RecordFile.h"
+#include "archives/TerminalGuard.h"
 #include "attendance/Accesso.h"
 #include "attendance/Rilevazioni.h"
 #include "platform/Background.h"
@@ -113,7 +115,7 @@ private slots:
     void keys_data();
     void keys();
     void pastedTextKeepsDigits();
-    void enterMovesToAccediWithoutLookup();
+    void enterMovesToAccediUntilThePasswordIsWhole();
     void wrongLengthRefusedBeforeTheArchive();
     void missingArchiveIsCreatedEmptyAndMatchesNobody();
     void lookup_data();
@@ -127,7 +129,11 @@ private slots:
     void showEmptiesTheScreen();
     void help();
     void closing();
+    void terminalClosingAsksTheAdministrator_data();
+    void terminalClosingAsksTheAdministrator();
     void thousandOperationsLeakNoDescriptor();
+    void wrongPasswordsLock_data();
+    void wrongPasswordsLock();
 
 private:
     void open();
@@ -272,18 +278,24 @@ void TestAccesso::pastedTextKeepsDigits()
     QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), u"20250101"_qs);
 }
 
-void TestAccesso::enterMovesToAccediWithoutLookup()
+void TestAccesso::enterMovesToAccediUntilThePasswordIsWhole()
 {
     open();
-    typePassword(Pw);
+    typePassword(Pw.left(13));
     QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(acc_, "btnAccedi"));
     QVERIFY(dialogs_->shown.isEmpty());
     QVERIFY(!QFile::exists(folder_->file(Archive))); // nothing looked up yet
-    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw);
+    QCOMPARE(child<QLineEdit>(acc_, "txtPassword")->text(), Pw.left(13));
 
     // Enter on the button presses it.
     QTest::keyClick(child<QPushButton>(acc_, "btnAccedi"), Qt::Key_Return);
+    QCOMPARE(dialogs_->texts(), QStringList{WrongLength});
+
+    // The whole password and Enter, as a badge reader types them: looked up at once.
+    dialogs_->clear();
+    typePassword(Pw.right(1));
+    QTest::keyClick(child<QLineEdit>(acc_, "txtPassword"), Qt::Key_Return);
     QVERIFY(backgroundSettled());
     QCOMPARE(dialogs_->texts(), QStringList{NoMatch});
 }
@@ -582,6 +594,38 @@ void TestAccesso::closing()
     QVERIFY(forms_->terminated());
 }
 
+void TestAccesso::terminalClosingAsksTheAdministrator_data()
+{
+    QTest::addColumn<QString>("typed"); // in the closing window; empty: "Annulla"
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("the administrator's password") << u" Segreta "_qs << true << QStringList{};
+    QTest::newRow("a wrong one") << u"segreto"_qs << false << QStringList{u"Attenzione: password errata."_qs};
+    QTest::newRow("Annulla") << QString() << false << QStringList{};
+}
+
+void TestAccesso::terminalClosingAsksTheAdministrator()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, closes);
+    QVERIFY(PasswordStore::writePassword(folder_->file(QString::fromLatin1(PasswordStore::FileName)), u"SEGRETA"_qs));
+    ScriptedModalRunner runner([&](QDialog* d) {
+        QCOMPARE(d->windowTitle(), u" Chiusura del terminale"_qs);
+        if (typed.isEmpty()) {
+            child<QPushButton>(d, "cmdAnnulla")->click();
+            return;
+        }
+        QTest::keyClicks(child<QLineEdit>(d, "txtPassword"), typed);
+        QTest::keyClick(child<QLineEdit>(d, "txtPassword"), Qt::Key_Return);
+    });
+    open();
+    acc_->setTerminal(true);
+    QCOMPARE(acc_->close(), closes);
+    QCOMPARE(forms_->terminated(), closes);
+    QCOMPARE(runner.classNames, QStringList{u"orv::TfrmChiusura"_qs});
+    QTEST(dialogs_->texts(), "said"); // never the Yes/No of the employees' screen
+}
+
 void TestAccesso::thousandOperationsLeakNoDescriptor()
 {
     folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw},
@@ -601,6 +645,7 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
         typePassword(n % 2 ? u"20240101120000"_qs : Pw);
         accedi();
         ++n;
+        clock_->advanceSecs(3 * 60); // an identical operation within two minutes is asked about
     };
     operation(); // first use: fonts, pictures and the like are loaded once
     dialogs_->clear();
@@ -616,6 +661,70 @@ void TestAccesso::thousandOperationsLeakNoDescriptor()
     const qint64 saved = QFileInfo(folder_->file(u"RSSMRA80A01H501U_2025.rpd"_qs)).size() +
                          QFileInfo(folder_->file(u"BNCNNA80A41H501U_2025.rpd"_qs)).size();
     QCOMPARE(saved, qint64(1 + 900) * 316);
+}
+
+void TestAccesso::wrongPasswordsLock_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<bool>("restart"); // the program closed and opened again before the last one
+    QTest::addColumn<bool>("blocked"); // the count's file cannot be written
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("4 wrong") << 4 << false << false << false;
+    QTest::newRow("5 wrong") << 5 << false << false << true;
+    QTest::newRow("5 wrong, a restart before the 5th") << 5 << true << false << true;
+    QTest::newRow("5 wrong, the count cannot be kept") << 5 << false << true << false;
+}
+
+void TestAccesso::wrongPasswordsLock()
+{
+    QFETCH(int, wrong);
+    QFETCH(bool, restart);
+    QFETCH(bool, blocked);
+    QFETCH(bool, locked);
+    folder_->writeCards({{u"Rossi"_qs, u"Mario"_qs, u"RSSMRA80A01H501U"_qs, Pw}});
+    const TerminalGuard guard(folder_->path(), u"Accesso"_qs);
+    if (blocked)
+        QVERIFY(QDir().mkdir(guard.statePath()));
+    ScriptedModalRunner runner;
+    open();
+    for (int i = 0; i < wrong; ++i) {
+        if (restart && i == wrong - 1) {
+            forms_.reset();
+            open();
+        }
+        typePassword(u"20000101000000"_qs);
+        accedi();
+        clock_->advanceSecs(5);
+    }
+    const QString unsaved = u"Attenzione: il conteggio delle password errate di questo terminale non può essere "
+                            u"registrato.\n\r\n\rSi prega di avvertire l'amministratore del sistema."_qs;
+    QCOMPARE(dialogs_->texts().contains(unsaved), blocked);
+    auto* field = child<QLineEdit>(acc_, "txtPassword");
+    auto* countdown = child<QLabel>(acc_, "lblBlocco");
+    QCOMPARE(!field->isEnabled(), locked);
+    QCOMPARE(countdown->isVisible(), locked);
+    if (!locked)
+        return;
+    QTRY_COMPARE(countdown->text(), u"Troppe password errate: accesso bloccato, riprovare tra 0:25"_qs);
+    QStringList log;
+    QVERIFY(TerminalGuard::readLog(folder_->path(), log));
+    QCOMPARE(log.size(), 1);
+
+    // Meanwhile not even the right password is looked up.
+    dialogs_->clear();
+    field->setText(Pw);
+    accedi();
+    QVERIFY(runner.classNames.isEmpty());
+    QVERIFY(dialogs_->shown.isEmpty());
+
+    clock_->advanceSecs(25);
+    QTRY_VERIFY(field->isEnabled());
+    QVERIFY(!countdown->isVisible());
+    QCOMPARE(QApplication::focusWidget(), field);
+    field->setText(Pw);
+    accedi();
+    QCOMPARE(runner.classNames.size(), 1);
+    QCOMPARE(guard.load().locks, 0); // a right password starts afresh
 }
 
 QTEST_MAIN(TestAccesso)

@@ -4,7 +4,9 @@
 #include "Controls.h"
 
 #include "archives/AttendanceRecord.h"
+#include "archives/ProgramFolder.h"
 #include "archives/Text.h"
+#include "attendance/ClockIn.h"
 #include "attendance/Rilevazioni.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -45,6 +47,19 @@ std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code,
     return e;
 }
 
+// An operation recorded earlier: "INGRESSO 06/03/2025 15:05:00".
+void recorded(const QString& spec)
+{
+    const QStringList w = spec.split(u' ');
+    Operation op;
+    op.who = {u"Rossi"_qs, u"Mario"_qs, Code, {}, {}, {}};
+    op.operazione = w[0];
+    op.mensa = u"No"_qs;
+    op.attivita = u"Magazzino"_qs;
+    op.when = {w[1], w[2], w[1].right(4)};
+    QCOMPARE(saveOperation(ProgramFolder::path(), op), SaveOutcome::Saved);
+}
+
 QByteArray field(const QByteArray& record, Att::Field f)
 {
     const FieldDef& d = AttendanceView::def(f);
@@ -60,6 +75,9 @@ private slots:
     void init();
     void cleanup();
     void preparesTheScreen();
+    void greetsAndProposes_data();
+    void greetsAndProposes();
+    void sameOperationAgainIsAsked();
     void withoutActivityListOffersNothing();
     void save_data();
     void save();
@@ -98,7 +116,7 @@ void TestRilevazioni::preparesTheScreen()
 {
     auto e = openEntry();
     QCOMPARE(e->windowTitle(), u" Rilevazione presenza del dipendente"_qs);
-    QCOMPARE(e->size(), QSize(770, 546));
+    QCOMPARE(e->size(), QSize(770, 546 + TfrmRilevazioni::GreetingHeight));
     QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentText(), u"INGRESSO"_qs);
     QCOMPARE(child<QComboBox>(e, "cboMensa")->currentText(), u"No"_qs);
     QCOMPARE(child<QComboBox>(e, "cboMensa")->itemText(0), u"Sì"_qs);
@@ -116,6 +134,63 @@ void TestRilevazioni::preparesTheScreen()
     QCOMPARE(child<QLabel>(e, "lblRecapito")->text(), u"333 1234567"_qs);
     QCOMPARE(child<QLabel>(e, "lblRigo04")->text(), u"Telefono:"_qs);
     QVERIFY(dialogs_->shown.isEmpty());
+}
+
+void TestRilevazioni::greetsAndProposes_data()
+{
+    QTest::addColumn<QStringList>("before"); // the clock reads 07/03/2025 08:05:09
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("worked");
+    QTest::newRow("no operation") << QStringList{} << u"INGRESSO"_qs << u"Nessuna operazione registrata"_qs
+                                  << u"0:00"_qs;
+    QTest::newRow("entry 3 h ago") << QStringList{u"INGRESSO 07/03/2025 05:05:00"_qs} << u"USCITA"_qs
+                                   << u"Ultima operazione: INGRESSO oggi alle 05:05"_qs << u"3:00"_qs;
+    QTest::newRow("exit 10 min ago") << QStringList{u"INGRESSO 07/03/2025 06:00:00"_qs,
+                                                    u"USCITA 07/03/2025 07:55:00"_qs}
+                                     << u"INGRESSO"_qs << u"Ultima operazione: USCITA oggi alle 07:55"_qs << u"1:55"_qs;
+    QTest::newRow("entry 17 h ago") << QStringList{u"INGRESSO 06/03/2025 15:05:00"_qs} << u"INGRESSO"_qs
+                                    << u"Ultima operazione: INGRESSO il 06/03/2025 alle 15:05"_qs << u"0:00"_qs;
+    QTest::newRow("entry dated tomorrow") << QStringList{u"INGRESSO 08/03/2025 08:00:00"_qs} << u"INGRESSO"_qs
+                                          << u"Nessuna operazione registrata"_qs << u"0:00"_qs;
+    QTest::newRow("last one in last year's file")
+        << QStringList{u"USCITA 31/12/2024 18:00:00"_qs} << u"INGRESSO"_qs
+        << u"Ultima operazione: USCITA il 31/12/2024 alle 18:00"_qs << u"0:00"_qs;
+}
+
+void TestRilevazioni::greetsAndProposes()
+{
+    QFETCH(QStringList, before);
+    for (const QString& op : before)
+        recorded(op);
+    const QStringList files = folder_->attendanceFiles();
+    auto e = openEntry();
+    QTEST(child<QComboBox>(e, "cboOperazione")->currentText(), "proposed");
+    QCOMPARE(child<QLabel>(e, "lblSaluto")->text(), u"Buongiorno, MARIO ROSSI"_qs);
+    QTEST(child<QLabel>(e, "lblUltima")->text(), "last");
+    QFETCH(QString, worked);
+    QCOMPARE(child<QLabel>(e, "lblOggi")->text(), u"Tempo lavorato oggi: "_qs + worked);
+    QCOMPARE(folder_->attendanceFiles(), files); // reading creates no file
+}
+
+void TestRilevazioni::sameOperationAgainIsAsked()
+{
+    recorded(u"INGRESSO 07/03/2025 08:04:00"_qs);
+    auto e = openEntry();
+    child<QComboBox>(e, "lstRecords")->setCurrentIndex(0);
+    child<QComboBox>(e, "cboOperazione")->setCurrentIndex(0); // INGRESSO again, against the proposal
+    const QString question = u"Hai già registrato un INGRESSO alle 08:04. Registrarne un altro?"_qs;
+    child<QPushButton>(e, "btnSalva")->click(); // unanswered: the default, No
+    QCOMPARE(dialogs_->texts(), QStringList{question});
+    QCOMPARE(dialogs_->shown[0].kind, DialogKind::Question);
+    QVERIFY(e->isVisible());
+    QCOMPARE(folder_->read(File2025).size(), 316);
+
+    dialogs_->clear();
+    dialogs_->answers = {true};
+    child<QPushButton>(e, "btnSalva")->click();
+    QCOMPARE(dialogs_->texts(), QStringList({question, Saved}));
+    QCOMPARE(folder_->read(File2025).size(), 2 * 316);
 }
 
 void TestRilevazioni::withoutActivityListOffersNothing()

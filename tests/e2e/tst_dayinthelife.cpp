@@ -447,7 +447,8 @@ void TestDayInTheLife::clockingInAndOut()
             QCOMPARE(child<QLabel>(e, "lblRecapito")->text(), QStringLiteral("333 4567890"));
             QCOMPARE(child<QLabel>(e, "lblData")->text(), QStringLiteral("07/03/2025"));
             QCOMPARE(child<QLabel>(e, "lblOre")->text(), op.at.toString(QStringLiteral("hh:mm:ss")));
-            QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentText(), QStringLiteral("INGRESSO"));
+            // Proposed: the entry in the morning, the exit after it.
+            QCOMPARE(child<QComboBox>(e, "cboOperazione")->currentIndex(), op.operazione);
             QCOMPARE(child<QComboBox>(e, "cboMensa")->currentText(), QStringLiteral("No"));
             // The employee takes a while: the stamp stays that of the opening.
             clock_->advanceSecs(40);

@@ -188,7 +188,7 @@ void TestKeyboard::screenReaderNames_data()
     QTest::newRow("main menu") << "main menu" << QStringList{
         "button: Informazioni su Orvalis", "button: Guida", "button: Anagrafica Dipendenti",
         "button: Rilevazione Presenze", "button: Riepilogo Presenze", "button: Crediti",
-        "button: https://www.orvalis.example/", "button: Esci dal programma"};
+        "button: Registro del terminale", "button: https://www.orvalis.example/", "button: Esci dal programma"};
     QTest::newRow("guide") << "guide" << QStringList{
         "field: Testo della guida", "scroll bar: Scorrimento della guida", "button: Visualizza guida in formato PDF",
         "button: Chiudi"};

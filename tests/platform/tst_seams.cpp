@@ -36,6 +36,7 @@ void TestSeams::dialogsRecordKindAndText_data()
     QTest::newRow("information") << int(DialogKind::Information);
     QTest::newRow("confirmation") << int(DialogKind::Confirmation);
     QTest::newRow("message") << int(DialogKind::Message);
+    QTest::newRow("question") << int(DialogKind::Question);
 }
 
 void TestSeams::dialogsRecordKindAndText()
@@ -58,6 +59,9 @@ void TestSeams::dialogsRecordKindAndText()
         break;
     case DialogKind::Message:
         message(nullptr, text);
+        break;
+    case DialogKind::Question:
+        QCOMPARE(ask(nullptr, text), false); // unanswered: the default, No
         break;
     }
     QCOMPARE(dialogs.shown.size(), 1);

@@ -276,6 +276,8 @@ void TestWidgetKit::clickableImageByKeyboardAndScreenReader()
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), save); // after the three fields; the logo is never reached
+    QCOMPARE(status->text(), QStringLiteral("Salva la scheda corrente in archivio. (Alt+S)")); // as the mouse shows it
+    status->clear();
     QTest::keyClick(save, Qt::Key_Return);
     QTest::keyClick(save, Qt::Key_Space);
     QCOMPARE(clicks, 2);

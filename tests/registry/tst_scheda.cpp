@@ -98,6 +98,38 @@ private slots:
         QCOMPARE(page.find("txtCampo08")->text, QString("20140301093005"));
     }
 
+    // A badge reader reads the password off the printed card: the barcode
+    // read back from the sheet as printed equals the digits beside it.
+    void barcodeReadsBackAsThePassword()
+    {
+        if (QStandardPaths::findExecutable("zbarimg").isEmpty())
+            QSKIP("zbarimg (zbar-tools) is not installed");
+        report::Report r = Scheda::makeTemplate();
+        const QDateTime now(QDate(2014, 3, 1), QTime(9, 30, 5));
+        Scheda::fill(r, Scheda::rows(fullText), now);
+        const report::PreparedPage page = r.prepare(now).pages.first();
+        const auto* code = page.find("imgCodice");
+        QVERIFY(code && !code->image.isNull());
+        QVERIFY(code->rect.bottom() < page.find(Scheda::valueObject(Scheda::PasswordRow + 1))->rect.top());
+        QTemporaryDir dir;
+        const QString png = dir.filePath("scheda.png");
+        QVERIFY(report::renderImage(page, 8).save(png)); // 8 dots per mm: a 200 dpi print
+        QProcess zbar;
+        zbar.start("zbarimg", {"--quiet", "--raw", "-Scode128.enable", png});
+        QVERIFY(zbar.waitForFinished(30000));
+        QCOMPARE(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QString("20140301093005"));
+    }
+
+    void noBarcodeForAPasswordThatIsNot14Digits()
+    {
+        const auto text = [](Emp::Field f) {
+            return f == Emp::Password ? QStringLiteral("2014030109300") : fullText(f);
+        };
+        report::Report r = Scheda::makeTemplate();
+        Scheda::fill(r, Scheda::rows(text), QDateTime(QDate(2014, 3, 1), QTime(9, 30, 5)));
+        QVERIFY(r.findObject("imgCodice")->image.isNull());
+    }
+
     // Each label's text starts inside its teal box, not on its left edge.
     void labelsHaveRoomInsideTheirBoxes()
     {

@@ -113,6 +113,8 @@ void TestDataFolder::choice_data()
     QTest::newRow("no name") << QStringList{"--cartella"} << true << no << "manca il nome";
     QTest::newRow("blank name") << QStringList{"--cartella", " "} << true << no << "manca il nome";
     QTest::newRow("twice") << QStringList{"--cartella", "dati", "--cartella=nuova"} << true << no << "una volta sola";
+    QTest::newRow("terminal, folder given") << QStringList{"--terminale", "--cartella", "dati"} << false << given
+                                            << "dati";
     QTest::newRow("typo") << QStringList{"--cartela", "dati"} << true << no << "non riconosciuto: --cartela";
     QTest::newRow("stray word") << QStringList{"dati"} << true << no << "non riconosciuto: dati";
     QTest::newRow("help") << QStringList{"--help"} << true << int(DataFolderChoice::Usage) << "";
@@ -282,7 +284,7 @@ void TestDataFolder::commandLineWithoutADisplay_data()
     QTest::addColumn<QString>("out");     // the start of what goes to stdout
     QTest::addColumn<QString>("err");     // the start of what goes to stderr; all of it when the start fails (1)
     QTest::addColumn<QString>("display"); // DISPLAY, when set
-    const QString usage = QStringLiteral("Uso: orvalis [--cartella CARTELLA]\n");
+    const QString usage = QStringLiteral("Uso: orvalis [--cartella CARTELLA] [--terminale]\n");
     const QString noScreen = QStringLiteral("Orvalis: nessuno schermo disponibile (DISPLAY non impostato).\n");
     QTest::newRow("help") << QStringList{"--help"} << 0 << usage << ""
                           << "";

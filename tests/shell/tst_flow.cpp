@@ -266,8 +266,8 @@ void TestFlow::menuTabOrderAndArrows()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnDipendenti"));
 
     // One stop per command, in the order of the screen, round to the start.
-    const QStringList order{"imgInfo",      "imgGuida",     "btnDipendenti", "btnRilevazione",
-                            "btnRiepilogo", "imgCopyright", "imgSito",       "imgEsci"};
+    const QStringList order{"imgInfo",      "imgGuida",    "btnDipendenti", "btnRilevazione", "btnRiepilogo",
+                            "imgCopyright", "imgRegistro", "imgSito",       "imgEsci"};
     child<ClickableImage>(&m, "imgInfo")->setFocus();
     QStringList seen;
     for (int i = 0; i < order.size(); ++i) {

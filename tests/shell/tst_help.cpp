@@ -57,6 +57,7 @@ void TestHelp::topics_data()
     QTest::newRow("attendance export") << int(HelpTopic::ExpPresenze)
                                        << "Esportazione archivio presenze in Microsoft Excel." << 3
                                        << "anno solare";
+    QTest::newRow("keyboard") << int(HelpTopic::Tastiera) << "Uso da tastiera." << 5 << "Alt+T registro del terminale";
     // clang-format on
 }
 

@@ -3,18 +3,22 @@
 #include "Controls.h"
 #include "TestFolder.h"
 #include "archives/PasswordStore.h"
+#include "archives/ProgramFolder.h"
+#include "archives/TerminalGuard.h"
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Forms.h"
 #include "shell/Password.h"
+#include "shell/Registro.h"
 #include "shell/StartUp.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,6 +93,7 @@ private slots:
     void typedPasswordUnlocks_data();
     void typedPasswordUnlocks();
     void wrongPasswordEmptiesField();
+    void fiveWrongLockTheLoginAndAreLogged();
     void blankFieldKeepsOkDisabled();
     void missingStoreIsAWrongPasswordEveryTime();
     void unreadableStoreKeepsTheField();
@@ -159,6 +164,30 @@ void TestLogin::wrongPasswordEmptiesField()
     QVERIFY(p.login().isVisible() && !p.forms.frmAvvio->isVisible());
     p.type(child<QLineEdit>(&p.login(), "txtPassword"), QStringLiteral("x"));
     QVERIFY(child<QPushButton>(&p.login(), "cmdOK")->isEnabled());
+}
+
+void TestLogin::fiveWrongLockTheLoginAndAreLogged()
+{
+    Program p;
+    for (int i = 0; i < 5; ++i)
+        p.tryLogin(QStringLiteral("orvalix"));
+    auto* field = child<QLineEdit>(&p.login(), "txtPassword");
+    QVERIFY(!field->isEnabled());
+    QVERIFY(child<QLabel>(&p.login(), "lblBlocco")->text().startsWith(u"Troppe password errate"_qs));
+    // The right password is not even checked meanwhile.
+    field->setText(QStringLiteral("orvalis"));
+    QTest::mouseClick(child<QPushButton>(&p.login(), "cmdOK"), Qt::LeftButton);
+    QVERIFY(!p.unlocked());
+    QCOMPARE(p.dialogs.shown.size(), 5);
+
+    QStringList log;
+    QVERIFY(TerminalGuard::readLog(ProgramFolder::path(), log));
+    QCOMPARE(log.size(), 1);
+    QVERIFY(log[0].contains(u"\tAmministratore\t5 password errate\tbloccato per 30 s"_qs));
+    TfrmRegistro registro;
+    const QStringList shown = child<QPlainTextEdit>(&registro, "txtRegistro")->toPlainText().split(u'\n');
+    QCOMPARE(shown.size(), 2); // the heading and the lock
+    QVERIFY(shown[1].contains(u"Amministratore"_qs));
 }
 
 void TestLogin::blankFieldKeepsOkDisabled()

@@ -18,6 +18,7 @@
 // where a band taller than the page is split: a slot is never cut in two.
 #include <QColor>
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -58,8 +59,11 @@ struct ReportObject {
     QColor lineColor = Qt::black;
     double lineWidth = 0.2; // mm
 
-    // Pictures: a resource or file path (SVG or bitmap), scaled into rect.
+    // Pictures: a resource or file path (SVG or bitmap), scaled into rect;
+    // or, when set, an image made at run time (a barcode), scaled into rect
+    // without smoothing so that its edges stay sharp.
     QString picture;
+    QImage image;
 
     // A text box of a template, black on no fill until the template says otherwise.
     static ReportObject textBox(const char* name, QRectF rect, const char* family, double points, bool bold,

@@ -61,6 +61,13 @@ void paintText(QPainter& p, const ReportObject& o, const QRectF& box, double dot
 
 void paintPicture(QPainter& p, const ReportObject& o, const QRectF& r)
 {
+    if (!o.image.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(r, o.image);
+        p.restore();
+        return;
+    }
     if (o.picture.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer svg(o.picture);
         if (svg.isValid())
