@@ -100,7 +100,9 @@ EntryContext entryContext(const QString& folder, const QString& codFisc, const Q
     const QDateTime wall = wallOf(now);
     c.last = lastOperation(readPastOperations(folder, codFisc, now.date().year(), wall), wall);
     c.proposed = proposedOperation(c.last, wall);
-    const TimecardResult today = readTimecard(folder, codFisc, now.date(), now.date(), now);
+    PayrollSettings pay; // the business's night window and zone; a settings file that cannot be read: the defaults
+    (void)PayrollSettings::load(PayrollSettings::pathIn(folder), pay);
+    const TimecardResult today = readTimecard(folder, codFisc, now.date(), now.date(), now, pay);
     if (!today.card.days.empty())
         c.workedToday = today.card.days.front().minutes.worked;
     if (today.card.inServiceSince >= 0) { // still at work: the open span counts so far, from midnight at most

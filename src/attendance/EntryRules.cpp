@@ -1,5 +1,6 @@
 #include "EntryRules.h"
 
+#include "archives/Minutes.h"
 #include "archives/Text.h"
 #include "payroll/WorkedHours.h"
 
@@ -54,6 +55,6 @@ QString lastOperationText(const std::optional<PastOperation>& last, const QDate&
     return QStringLiteral("Ultima operazione: %1 il %2 alle %3").arg(last->operazione, formatDate(last->at.date()), at);
 }
 
-QString workedTodayText(int minutes) { return QStringLiteral("Tempo lavorato oggi: ") + minutesText(minutes); }
+QString workedTodayText(int minutes) { return QStringLiteral("Tempo lavorato oggi: ") + durationText(minutes); }
 
 } // namespace orv

@@ -7,6 +7,7 @@
 #include "archives/Text.h"
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
+#include "platform/LoginLock.h"
 #include "platform/WidgetKit.h"
 
 #include <QCloseEvent>
@@ -94,6 +95,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(Forms& forms, QWidget* parent) : QWidget(
     cmdEsci->setFont(button);
 
     lblMemory = makeHiddenLabel(this, QStringLiteral("lblMemory"));
+    // The same count as the administrator's login: guesses here lock both.
+    lblBlocco = makeLabel(this, QStringLiteral("lblBlocco"), QString(), {16, 294, 402, 18},
+                          appFont(QStringLiteral("Verdana"), 9, true), QColor(0xDC, 0x14, 0x3C));
+    lock_ = new LoginLock(QStringLiteral("Amministratore"), lblBlocco, {txtPasswordOld, txtPasswordNew, txtConferma},
+                          txtPasswordOld);
 
     connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
     connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
@@ -116,6 +122,7 @@ void TfrmCambiaPassword::FormShow()
     txtConferma->clear();
     lblMemory->clear();
     txtPasswordOld->setFocus();
+    lock_->locked(); // a lock from the login or an earlier run: its countdown shows at once
 }
 
 void TfrmCambiaPassword::fieldsChange()
@@ -134,6 +141,8 @@ bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmCambiaPassword::cmdOKClick()
 {
+    if (lock_->locked()) // no password is checked while locked
+        return;
     QString stored;
     if (const Status st = PasswordStore::readPassword(storePath(), stored); !st) {
         logFailure(st, "reading the password store");
@@ -144,8 +153,10 @@ void TfrmCambiaPassword::cmdOKClick()
         message(this, QStringLiteral("Attenzione: vecchia password errata."));
         txtPasswordOld->clear();
         txtPasswordOld->setFocus();
+        lock_->wrong(this);
         return;
     }
+    lock_->right(this);
     if (trimmed(txtPasswordNew->text()) != trimmed(txtConferma->text())) {
         message(this, QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. E' "
                                      "necessario reinserire entrambi i valori."));

@@ -10,6 +10,7 @@ class QPushButton;
 namespace orv {
 
 class Forms;
+class LoginLock;
 class ClickableImage;
 
 class TfrmCambiaPassword : public QWidget {
@@ -46,6 +47,8 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdEsci = nullptr;
     QLabel* lblMemory = nullptr; // hidden; kept empty
+    QLabel* lblBlocco = nullptr; // the countdown while the administrator's login is locked
+    LoginLock* lock_ = nullptr;  // the old password is one more way to guess the administrator's
     ClickableImage* imgLogo = nullptr;
 
     void FormClose();

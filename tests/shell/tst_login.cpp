@@ -102,6 +102,7 @@ private slots:
     void changeTakesEffectAtNextOk();
     void changeRefusals_data();
     void changeRefusals();
+    void wrongOldPasswordsLockTheAdministrator();
     void changeWithMissingOrBrokenStore();
     void passwordCharacters_data();
     void passwordCharacters();
@@ -322,6 +323,30 @@ void TestLogin::changeRefusals()
     QString stored;
     QVERIFY(PasswordStore::readPassword(p.store(), stored));
     QCOMPARE(stored, QStringLiteral("ORVALIS"));
+}
+
+// The old password asked by "Cambia Password" is the administrator's too:
+// five wrong ones lock the change and the login alike.
+void TestLogin::wrongOldPasswordsLockTheAdministrator()
+{
+    Program p;
+    p.openChange();
+    for (int i = 0; i < 5; ++i)
+        p.tryChange(QStringLiteral("orvalix"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+    QCOMPARE(p.dialogs.texts(), QStringList(5, WrongOld));
+    QVERIFY(!child<QLineEdit>(&p.change(), "txtPasswordOld")->isEnabled());
+    QVERIFY(child<QLabel>(&p.change(), "lblBlocco")->text().startsWith(u"Troppe password errate"_qs));
+    // The right old password is not checked meanwhile, and the store keeps the old one.
+    child<QLineEdit>(&p.change(), "txtPasswordOld")->setText(QStringLiteral("orvalis"));
+    QTest::mouseClick(child<QPushButton>(&p.change(), "cmdOK"), Qt::LeftButton);
+    QCOMPARE(p.dialogs.shown.size(), 5);
+    QString stored;
+    QVERIFY(PasswordStore::readPassword(p.store(), stored));
+    QCOMPARE(stored, QStringLiteral("ORVALIS"));
+    QTest::mouseClick(child<QPushButton>(&p.change(), "cmdEsci"), Qt::LeftButton);
+    p.tryLogin(QStringLiteral("orvalis"));
+    QVERIFY(!p.unlocked());
+    QVERIFY(!child<QLineEdit>(&p.login(), "txtPassword")->isEnabled());
 }
 
 void TestLogin::passwordCharacters_data()
