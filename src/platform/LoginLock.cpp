@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <map>
 
 namespace orv {
 
@@ -18,6 +19,21 @@ const QString MsgUnsaved = QStringLiteral(
     "Si prega di avvertire l'amministratore del sistema.");
 
 qint64 nowSecs() { return Clock::now().toSecsSinceEpoch(); }
+
+// The count of a login whose file could not be written, by that file's name:
+// kept here for as long as the program runs, so that a folder that refuses the
+// file does not also switch the lock off.
+std::map<QString, GuardState>& unsaved()
+{
+    static std::map<QString, GuardState> counts;
+    return counts;
+}
+
+GuardState current(const TerminalGuard& guard)
+{
+    const auto it = unsaved().find(guard.statePath());
+    return it != unsaved().end() ? it->second : guard.load();
+}
 
 } // namespace
 
@@ -41,7 +57,7 @@ QString LoginLock::countdownText(qint64 secs)
 
 bool LoginLock::locked()
 {
-    const GuardState state = TerminalGuard(ProgramFolder::path(), login_).load();
+    const GuardState state = current(TerminalGuard(ProgramFolder::path(), login_));
     if (state.remaining(nowSecs()) == 0)
         return false;
     until_ = state.lockedUntil;
@@ -76,13 +92,16 @@ void LoginLock::tick()
 void LoginLock::wrong(QWidget* dialogParent)
 {
     const TerminalGuard guard(ProgramFolder::path(), login_);
-    GuardState state = guard.load();
+    GuardState state = current(guard);
     const qint64 now = nowSecs();
     const qint64 lock = state.wrong(now);
     bool kept = true;
     if (const Status st = guard.save(state); !st) {
         logFailure(st, "saving the count of wrong passwords");
         kept = false;
+        unsaved()[guard.statePath()] = state;
+    } else {
+        unsaved().erase(guard.statePath());
     }
     if (lock > 0) {
         const QDateTime at = Clock::now();
@@ -102,11 +121,13 @@ void LoginLock::wrong(QWidget* dialogParent)
 void LoginLock::right(QWidget* dialogParent)
 {
     const TerminalGuard guard(ProgramFolder::path(), login_);
-    const GuardState state = guard.load();
+    const GuardState state = current(guard);
+    unsaved().erase(guard.statePath());
     if (state.failures.empty() && state.locks == 0 && state.lockedUntil == 0)
         return; // nothing to forget: no write at every clock-in
     if (const Status st = guard.save(GuardState()); !st) {
         logFailure(st, "resetting the count of wrong passwords");
+        unsaved()[guard.statePath()] = GuardState(); // the old count in the file no longer holds
         tellUnsaved(dialogParent);
     }
 }
