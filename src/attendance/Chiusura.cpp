@@ -49,26 +49,8 @@ TfrmChiusura::TfrmChiusura(QWidget* parent) : QDialog(parent)
 
 void TfrmChiusura::cmdOKClick()
 {
-    if (lock_->locked()) // no password is checked while locked
-        return;
-    QString stored;
-    if (const Status st =
-            PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored);
-        !st) {
-        logFailure(st, "reading the password store");
-        message(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                     "password. Si consiglia di reinstallare il software."));
-        return;
-    }
-    if (!stored.isEmpty() && trimmed(asciiUpper(txtPassword->text())) == stored) {
-        lock_->right(this);
+    if (administratorPasswordRight(this, *lock_, txtPassword))
         accept();
-        return;
-    }
-    warning(this, QStringLiteral("Attenzione: password errata."));
-    txtPassword->clear();
-    txtPassword->setFocus();
-    lock_->wrong(this);
 }
 
 } // namespace orv

@@ -2,11 +2,13 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "archives/PasswordStore.h"
 #include "archives/ProgramFolder.h"
 #include "archives/TerminalGuard.h"
 #include "archives/Text.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <map>
 
@@ -133,5 +135,29 @@ void LoginLock::right(QWidget* dialogParent)
 }
 
 void LoginLock::tellUnsaved(QWidget* parent) { warning(parent, MsgUnsaved); }
+
+bool administratorPasswordRight(QWidget* parent, LoginLock& lock, QLineEdit* field)
+{
+    if (lock.locked())
+        return false;
+    QString stored;
+    if (const Status st =
+            PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored);
+        !st) {
+        logFailure(st, "reading the password store");
+        message(parent, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
+                                       "password. Si consiglia di reinstallare il software."));
+        return false;
+    }
+    if (!stored.isEmpty() && trimmed(asciiUpper(field->text())) == stored) {
+        lock.right(parent);
+        return true;
+    }
+    warning(parent, QStringLiteral("Attenzione: password errata."));
+    field->clear();
+    field->setFocus();
+    lock.wrong(parent);
+    return false;
+}
 
 } // namespace orv

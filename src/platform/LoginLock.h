@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace orv {
@@ -42,5 +43,11 @@ private:
     QTimer timer_;
     qint64 until_ = 0;
 };
+
+// The administrator's password typed in `field`, checked under `lock` (not at
+// all while it is locked): true when right, and the count starts afresh. A
+// wrong one is said, counted, and the field emptied for the next try; a
+// password store that cannot be read is said too.
+bool administratorPasswordRight(QWidget* parent, LoginLock& lock, QLineEdit* field);
 
 } // namespace orv

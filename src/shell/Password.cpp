@@ -147,28 +147,10 @@ bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmPassword::cmdOKClick()
 {
-    if (lock_->locked()) // no password is checked while locked
+    if (!administratorPasswordRight(this, *lock_, txtPassword))
         return;
-    QString stored;
-    if (const Status st =
-            PasswordStore::readPassword(ProgramFolder::file(QString::fromLatin1(PasswordStore::FileName)), stored);
-        !st) {
-        logFailure(st, "reading the password store");
-        message(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                     "password. Si consiglia di reinstallare il software."));
-        return;
-    }
-    const QString typed = trimmed(asciiUpper(txtPassword->text()));
-    if (!stored.isEmpty() && typed == stored) {
-        lock_->right(this);
-        forms_.createOthers();
-        forms_.switchTo(Form::Avvio, this);
-        return;
-    }
-    warning(this, QStringLiteral("Attenzione: password errata."));
-    txtPassword->clear();
-    txtPassword->setFocus();
-    lock_->wrong(this);
+    forms_.createOthers();
+    forms_.switchTo(Form::Avvio, this);
 }
 
 void TfrmPassword::cmdEsciClick()

@@ -672,7 +672,8 @@ void TestAccesso::wrongPasswordsLock_data()
     QTest::newRow("4 wrong") << 4 << false << false << false;
     QTest::newRow("5 wrong") << 5 << false << false << true;
     QTest::newRow("5 wrong, a restart before the 5th") << 5 << true << false << true;
-    QTest::newRow("5 wrong, the count cannot be kept") << 5 << false << true << false;
+    // Told, and counted in memory for the rest of the run: the lock still holds.
+    QTest::newRow("5 wrong, the count cannot be kept") << 5 << false << true << true;
 }
 
 void TestAccesso::wrongPasswordsLock()

@@ -103,7 +103,6 @@ private slots:
     void changeRefusals_data();
     void changeRefusals();
     void wrongOldPasswordsLockTheAdministrator();
-    void countThatCannotBeSavedStillLocks();
     void changeWithMissingOrBrokenStore();
     void passwordCharacters_data();
     void passwordCharacters();
@@ -348,24 +347,6 @@ void TestLogin::wrongOldPasswordsLockTheAdministrator()
     p.tryLogin(QStringLiteral("orvalis"));
     QVERIFY(!p.unlocked());
     QVERIFY(!child<QLineEdit>(&p.login(), "txtPassword")->isEnabled());
-}
-
-// A folder where the count's file should be: the user is told, and the
-// count is kept for the rest of the run, so the fifth still locks.
-void TestLogin::countThatCannotBeSavedStillLocks()
-{
-    Program p;
-    const QString count =
-        ProgramFolder::file(QStringLiteral("Tentativi_Amministratore_") + TerminalGuard::terminalName() + u".txt"_qs);
-    QVERIFY(QDir().mkpath(count));
-    for (int i = 0; i < 5; ++i)
-        p.tryLogin(QStringLiteral("orvalix"));
-    QVERIFY(p.dialogs.texts().contains(
-        u"Attenzione: il conteggio delle password errate di questo terminale non può essere registrato.\n\r\n\r"
-        "Si prega di avvertire l'amministratore del sistema."_qs));
-    QVERIFY(!child<QLineEdit>(&p.login(), "txtPassword")->isEnabled());
-    QVERIFY(QFileInfo(count).isDir());
-    QVERIFY(QDir(count).removeRecursively());
 }
 
 void TestLogin::passwordCharacters_data()
