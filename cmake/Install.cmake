@@ -91,10 +91,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVALIS_MAKER_WEB}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found by name, not linked: the faces the windows fall back on and Qt's own
-# translations: without them the buttons of every message box and the file and
-# print dialogs are in English.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, qt6-translations-l10n")
+# Found by name, not linked: the faces the windows fall back on, libzint, opened
+# on the first card printed, and Qt's own translations: without them the buttons
+# of every message box and the file and print dialogs are in English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation, ${ZINT_PACKAGE}, qt6-translations-l10n")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackPerGenerator.cmake)
 include(CPack)
 
