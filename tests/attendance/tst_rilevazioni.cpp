@@ -48,9 +48,9 @@ std::unique_ptr<TfrmRilevazioni> openEntry(const QString& codFisc = Code,
 }
 
 // An operation recorded earlier: "INGRESSO 06/03/2025 15:05:00".
-void recorded(const QString& spec)
+void recorded(const QString& text)
 {
-    const QStringList w = spec.split(u' ');
+    const QStringList w = text.split(u' ');
     Operation op;
     op.who = {u"Rossi"_qs, u"Mario"_qs, Code, {}, {}, {}};
     op.operazione = w[0];
